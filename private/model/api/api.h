@@ -1,0 +1,297 @@
+// The in-memory model of one service: its records, their loading, the
+// normalisation passes and the renderers of the generated Go package.
+//
+// Ownership: an API owns its operations and shapes through stable
+// allocations, so links stay valid while passes re-key the tables. A record
+// that leaves its table while links may still point at it (a shape replaced
+// under its name, a member dropped by a customization) moves to the API's
+// retired storage instead of being destroyed. A Shape owns its member, key and
+// value references; an Operation owns its input and output references.
+// `refs`, `API`, `Shape` and `Operation` links are non-owning.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "private/util/json.h"
+
+namespace smelter::api {
+
+// The import-path prefix under which every SDK package lies.
+inline constexpr std::string_view SDKRootPath = "qor.example/sdk";
+
+struct API;
+struct Shape;
+struct ShapeRef;
+struct Operation;
+
+struct XMLInfo {
+  std::string Prefix;
+  std::string URI;
+};
+
+struct HTTPInfo {
+  std::string Method;
+  std::string RequestURI;
+  uint64_t ResponseCode = 0;
+};
+
+struct Metadata {
+  std::string APIVersion;
+  std::string EndpointPrefix;
+  std::string SigningName;
+  std::string ServiceAbbreviation;
+  std::string ServiceFullName;
+  std::string SignatureVersion;
+  std::string JSONVersion;
+  std::string TargetPrefix;
+  std::string Protocol;
+};
+
+// A use of a shape, with the traits of that use.
+struct ShapeRef {
+  ::smelter::api::API* API = nullptr;      // owning service, set when linked
+  ::smelter::api::Shape* Shape = nullptr;  // the referenced shape, once linked
+  std::string Documentation;
+  std::string ShapeName;  // JSON "shape"; empty: no reference
+  std::string Location;
+  std::string LocationName;
+  std::string QueryName;
+  bool Flattened = false;
+  bool Streaming = false;
+  bool XMLAttribute = false;
+  XMLInfo XMLNamespace;
+  std::string Payload;
+
+  // Type mapping (shape.cc); raise the missing-shape failure when unlinked.
+  std::string GoType() const;
+  std::string GoTypeWithPkgName() const;
+  std::string GoTypeElem() const;
+  // Struct tag text, backquotes included (shape.cc).
+  std::string GoTags(bool toplevel, bool isRequired) const;
+  // Own documentation, else the shape's (shape.cc).
+  std::string Docstring() const;
+  // Source-literal form of the record, for failure texts (shape.cc).
+  std::string GoString() const;
+};
+
+// One data type.
+struct Shape {
+  ::smelter::api::API* API = nullptr;
+  std::string ShapeName;
+  std::string Documentation;
+  std::map<std::string, std::unique_ptr<ShapeRef>> MemberRefs;  // JSON "members"
+  ShapeRef MemberRef;                                           // JSON "member"
+  ShapeRef KeyRef;                                              // JSON "key"
+  ShapeRef ValueRef;                                            // JSON "value"
+  std::vector<std::string> Required;
+  std::string Payload;
+  std::string Type;
+  bool Exception = false;
+  std::vector<std::string> Enum;
+  std::vector<std::string> EnumConsts;
+  bool Flattened = false;
+  bool Streaming = false;
+  std::string Location;
+  std::string LocationName;
+  XMLInfo XMLNamespace;
+  int64_t Min = 0;
+  int64_t Max = 0;
+  std::vector<ShapeRef*> refs;  // every reference that points here, each once
+  std::string resolvePkg;       // import path of the package that declares it, if another
+
+  // A deep copy of the record (member references are copied too); `refs` is copied as is.
+  std::unique_ptr<Shape> Clone() const;
+
+  // Bookkeeping (shape.cc).
+  void Rename(const std::string& newName);
+  void removeRef(const ShapeRef* ref);
+
+  // Exportable names (exportable_name.cc).
+  std::string EnumName(size_t n) const;
+
+  // Type mapping (shape.cc).
+  std::string goType(bool withPkgName) const;
+  std::string GoType() const { return goType(false); }
+  std::string GoTypeWithPkgName() const { return goType(true); }
+  std::string GoTypeElem() const;
+  // Type of the member `name` when it is this structure's streaming payload;
+  // empty otherwise.
+  std::string streamingPayloadType(const std::string& name, const ShapeRef& member) const;
+
+  // Declarations (shape.cc).
+  std::string GoCode() const;
+  std::string goCodeStringers() const;
+  std::vector<std::string> MemberNames() const;
+  std::string Docstring() const { return Documentation; }
+  bool IsEnum() const { return Type == "string" && !Enum.empty(); }
+  bool IsInternal() const { return resolvePkg.empty(); }
+  bool IsRequired(std::string_view member) const;
+};
+
+struct Paginator {
+  util::JsonValue InputTokens;   // JSON "input_token"
+  util::JsonValue OutputTokens;  // JSON "output_token"
+  std::string LimitKey;          // JSON "limit_key"
+  std::string MoreResults;       // JSON "more_results"
+
+  // `[]string{"A", "B"}` (pagination.cc); a type-mismatch failure for other values.
+  std::string InputTokensString() const;
+  std::string OutputTokensString() const;
+};
+
+struct Operation {
+  ::smelter::api::API* API = nullptr;
+  std::string ExportedName;
+  std::string Name;
+  std::string Documentation;
+  HTTPInfo HTTP;
+  ShapeRef InputRef;   // JSON "input"
+  ShapeRef OutputRef;  // JSON "output"
+  std::optional<::smelter::api::Paginator> Paginator;
+
+  bool HasInput() const { return !InputRef.ShapeName.empty(); }
+  bool HasOutput() const { return !OutputRef.ShapeName.empty(); }
+
+  // Rendering (operation.cc).
+  std::string GoCode() const;
+  std::string InterfaceSignature() const;
+  // Examples (operation.cc / example walker).
+  std::string Example() const;
+  std::string ExampleInput() const;
+};
+
+struct WaitAcceptor {
+  util::JsonValue Expected;
+  std::string Matcher;
+  std::string State;
+  std::string Argument;
+
+  std::string ExpectedString() const;  // waiters.cc
+};
+
+struct Waiter {
+  std::string Name;
+  int64_t Delay = 0;
+  int64_t MaxAttempts = 0;
+  std::string OperationName;                         // JSON "operation"
+  ::smelter::api::Operation* Operation = nullptr;    // linked when attached
+  std::vector<WaitAcceptor> Acceptors;
+
+  std::string GoCode() const;  // waiters.cc
+};
+
+// One service model.
+struct API {
+  ::smelter::api::Metadata Metadata;
+  std::map<std::string, std::unique_ptr<Operation>> Operations;
+  std::map<std::string, std::unique_ptr<Shape>> Shapes;
+  std::vector<Waiter> Waiters;
+  std::string Documentation;
+  bool NoRemoveUnusedShapes = false;
+  bool NoRenameToplevelShapes = false;
+  bool NoInitMethods = false;
+  bool NoStringerMethods = false;
+  bool NoConstServiceNames = false;
+
+  bool initialized = false;
+  std::set<std::string> imports;  // import paths of the file being rendered
+  std::string name;               // cache of StructName
+  std::string path;               // directory of the definition file last attached
+
+  API() = default;
+  API(const API&) = delete;
+  API& operator=(const API&) = delete;
+
+  // Loading (load.cc).
+  void Attach(const std::string& filename);
+  void AttachString(std::string_view text);
+  void Setup();
+
+  // Companion files.
+  void AttachPaginators(const std::string& filename);  // pagination.cc
+  void AttachDocs(const std::string& filename);        // docstring.cc
+  void AttachWaiters(const std::string& filename);     // waiters.cc
+
+  // Service naming and listings (api.cc).
+  std::string StructName();
+  std::string PackageName();
+  std::string InterfacePackageName();
+  std::string NiceName() const;
+  bool UseInitMethods() const { return !NoInitMethods; }
+  std::string ProtocolPackage() const;
+  std::vector<std::string> OperationNames() const;
+  std::vector<Operation*> OperationList() const;
+  std::vector<std::string> ShapeNames() const;
+  std::vector<Shape*> ShapeList() const;
+
+  static std::string ExportableName(std::string_view name);  // exportable_name.cc
+
+  // Normalisation passes (passes.cc), in the order Setup runs them.
+  void writeShapeNames();
+  void resolveReferences();
+  void fixStutterNames();
+  void renameExportable();
+  void renameToplevelShapes();
+  void updateTopLevelShapeReferences();
+  void createInputOutputShapes();
+  Shape* makeIOShape(const std::string& name);
+  void customizationPasses();  // customization_passes.cc
+  void removeUnusedShapes();
+
+  // Table bookkeeping: register a shape or operation under a name, retiring
+  // (not destroying) whatever was registered there; take one out of its table
+  // into retired storage. Links to retired records stay valid.
+  Shape* registerShape(const std::string& key, std::unique_ptr<Shape> shape);
+  void retireShape(const std::string& key);
+  Operation* registerOperation(const std::string& key, std::unique_ptr<Operation> op);
+  // Moves the operation under `from` to `to` (retiring what was under `to`).
+  void rekeyOperation(const std::string& from, const std::string& to);
+  // Keeps a member reference alive after it leaves its table.
+  void retireRef(std::unique_ptr<ShapeRef> ref);
+
+  // Rendering (api.cc and the file assembly sources).
+  void resetImports();
+  std::string importsGoCode() const;
+  std::string APIGoCode();
+  std::string ServiceGoCode();
+  std::string InterfaceGoCode();
+  std::string ExampleGoCode();
+  std::string WaitersGoCode();
+  std::string NewAPIGoCodeWithPkgName(const std::string& cfg);
+
+ private:
+  std::vector<std::unique_ptr<Shape>> retiredShapes_;
+  std::vector<std::unique_ptr<Operation>> retiredOperations_;
+  std::vector<std::unique_ptr<ShapeRef>> retiredRefs_;
+};
+
+// Service customizations (customization_passes.cc).
+void kestoCustomizations(API& a);
+void nimbrelCustomizations(API& a);
+void tabulonstreamsCustomizations(API& a);
+
+// Documentation comments (docstring.cc).
+std::string docstring(std::string_view html);
+std::string wrap(std::string_view text, int width);
+std::string commentify(std::string_view text);
+
+// The example walker for one operation (operation.cc).
+struct example {
+  const Operation* op;
+  std::map<std::string, int> visited;
+
+  std::string traverseAny(const Shape* s, bool required, bool payload);
+  std::string traverseStruct(const Shape* s, bool required, bool payload);
+  std::string traverseList(const Shape* s, bool required, bool payload);
+  std::string traverseMap(const Shape* s, bool required, bool payload);
+  std::string traverseScalar(const Shape* s, bool required, bool payload);
+};
+
+}  // namespace smelter::api

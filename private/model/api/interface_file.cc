@@ -1,0 +1,9 @@
+// The interface file.
+#include "private/model/api/api.h"
+#include "private/util/failure.h"
+
+namespace smelter::api {
+
+std::string API::InterfaceGoCode() { throw util::Failure("not implemented yet"); }
+
+}  // namespace smelter::api

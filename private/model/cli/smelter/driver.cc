@@ -1,0 +1,7 @@
+#include "private/model/cli/smelter/driver.h"
+
+namespace smelter::cli {
+
+int Run(int, char**) { return 0; }
+
+}  // namespace smelter::cli

@@ -1,0 +1,3 @@
+#include "private/model/cli/smelter/driver.h"
+
+int main(int argc, char** argv) { return smelter::cli::Run(argc, argv); }

@@ -1,0 +1,25 @@
+#include "private/util/failure.h"
+
+namespace smelter::util {
+namespace {
+thread_local std::vector<std::string> g_trace;
+}
+
+Failure::Failure(const std::string& message) : std::runtime_error(message), trace_(g_trace) {}
+
+TraceFrame::TraceFrame(std::string what) { g_trace.push_back(std::move(what)); }
+TraceFrame::~TraceFrame() { g_trace.pop_back(); }
+
+const std::vector<std::string>& CurrentTrace() { return g_trace; }
+
+std::string FormatTrace(const std::vector<std::string>& frames) {
+  std::string out;
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+    out += "  in ";
+    out += *it;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace smelter::util

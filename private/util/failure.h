@@ -1,0 +1,39 @@
+// Failures raised by loading, the passes and rendering, with the trace of
+// what was being worked on when they were raised.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace smelter::util {
+
+// An unrecoverable error carrying the system's text. It snapshots the frames
+// of the raising thread's trace when it is constructed.
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(const std::string& message);
+  const std::vector<std::string>& trace() const { return trace_; }
+
+ private:
+  std::vector<std::string> trace_;
+};
+
+// Scope guard: pushes a frame such as "api.go" or "operation CreateWidget"
+// onto the thread's trace for as long as it lives.
+class TraceFrame {
+ public:
+  explicit TraceFrame(std::string what);
+  ~TraceFrame();
+  TraceFrame(const TraceFrame&) = delete;
+  TraceFrame& operator=(const TraceFrame&) = delete;
+};
+
+// The frames of the current thread, outermost first.
+const std::vector<std::string>& CurrentTrace();
+
+// Readable form of a trace: one "  in <frame>" line per frame, innermost
+// first, each ended by a line feed; empty for an empty trace.
+std::string FormatTrace(const std::vector<std::string>& frames);
+
+}  // namespace smelter::util

@@ -1,0 +1,206 @@
+#include "private/util/gofmt/tabwriter.h"
+
+#include <algorithm>
+#include <array>
+
+namespace smelter::gofmt {
+namespace {
+
+// Bytes that end a run of plain text outside an escape.
+constexpr std::array<bool, 256> MakeSpecial() {
+  std::array<bool, 256> t{};
+  t['\t'] = t['\v'] = t['\n'] = t['\f'] = t[0xff] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kSpecial = MakeSpecial();
+
+bool IsContinuation(unsigned char c, unsigned char lo = 0x80, unsigned char hi = 0xbf) {
+  return c >= lo && c <= hi;
+}
+
+// Length of the valid UTF-8 sequence at s[i] (lead byte >= 0x80), or 1.
+size_t SequenceLength(std::string_view s, size_t i) {
+  const auto at = [&](size_t k) -> unsigned char {
+    return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0;
+  };
+  unsigned char c = at(0);
+  if (c >= 0xc2 && c <= 0xdf) return IsContinuation(at(1)) ? 2 : 1;
+  if (c >= 0xe0 && c <= 0xef) {
+    unsigned char lo = c == 0xe0 ? 0xa0 : 0x80, hi = c == 0xed ? 0x9f : 0xbf;
+    return IsContinuation(at(1), lo, hi) && IsContinuation(at(2)) ? 3 : 1;
+  }
+  if (c >= 0xf0 && c <= 0xf4) {
+    unsigned char lo = c == 0xf0 ? 0x90 : 0x80, hi = c == 0xf4 ? 0x8f : 0xbf;
+    return IsContinuation(at(1), lo, hi) && IsContinuation(at(2)) && IsContinuation(at(3)) ? 4
+                                                                                           : 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+size_t RuneCount(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++n) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+    } else {
+      i += SequenceLength(s, i);
+    }
+  }
+  return n;
+}
+
+Tabwriter::Tabwriter(std::string* out, TabwriterOptions options)
+    : out_(out), options_(options) {
+  line_starts_.push_back(0);
+}
+
+void Tabwriter::CountWidth() {
+  cell_.width += static_cast<int32_t>(RuneCount(std::string_view(buf_).substr(counted_)));
+  counted_ = buf_.size();
+}
+
+void Tabwriter::EndEscape() {
+  CountWidth();
+  // Without stripping, the two escape bytes are in the text but not in the width.
+  if (!(options_.flags & kStripEscape)) cell_.width -= 2;
+  in_escape_ = false;
+}
+
+size_t Tabwriter::TerminateCell(bool htab) {
+  cell_.htab = htab;
+  cell_.size = static_cast<uint32_t>(buf_.size() - cell_begin_);
+  cells_.push_back(cell_);
+  cell_ = Cell{};
+  cell_begin_ = buf_.size();
+  return cells_.size() - line_starts_.back();
+}
+
+void Tabwriter::Write(std::string_view text) {
+  const bool strip = options_.flags & kStripEscape;
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    if (in_escape_) {
+      size_t end = text.find(kTabwriterEscape, i);
+      if (end == std::string_view::npos) {
+        buf_.append(text.substr(i));
+        return;
+      }
+      buf_.append(text.substr(i, end - i));
+      if (!strip) buf_.push_back(kTabwriterEscape);
+      EndEscape();
+      i = end + 1;
+      continue;
+    }
+    size_t j = i;
+    while (j < n && !kSpecial[static_cast<unsigned char>(text[j])]) ++j;
+    buf_.append(text.substr(i, j - i));
+    if (j == n) return;
+    const char c = text[j];
+    i = j + 1;
+    if (c == kTabwriterEscape) {
+      CountWidth();
+      if (!strip) buf_.push_back(kTabwriterEscape);
+      in_escape_ = true;
+      continue;
+    }
+    CountWidth();
+    size_t ncells = TerminateCell(c == '\t');
+    if (c == '\n' || c == '\f') {
+      line_starts_.push_back(static_cast<uint32_t>(cells_.size()));
+      // A single cell never joins a column, so such a line closes them all.
+      if (c == '\f' || ncells == 1) FlushLines();
+    }
+  }
+}
+
+void Tabwriter::Flush() {
+  if (buf_.size() > cell_begin_) {
+    if (in_escape_) EndEscape();
+    CountWidth();
+    TerminateCell(false);
+  }
+  FlushLines();
+}
+
+void Tabwriter::FlushLines() {
+  FormatBlock(0, 0, line_starts_.size());
+  buf_.clear();
+  cells_.clear();
+  line_starts_.assign(1, 0);
+  widths_.clear();
+  cell_ = Cell{};
+  cell_begin_ = counted_ = 0;
+  in_escape_ = false;
+}
+
+// Lines line0..line1 share the columns in widths_. Each run of lines with a
+// cell in the next column opens that column, sized by its widest cell.
+size_t Tabwriter::FormatBlock(size_t pos, size_t line0, size_t line1) {
+  const size_t column = widths_.size();
+  const auto has_cell = [&](size_t line) { return LineBegin(line) + column + 1 < LineEnd(line); };
+  for (size_t line = line0; line < line1; ++line) {
+    if (!has_cell(line)) continue;
+    pos = WriteLines(pos, line0, line);
+    line0 = line;
+    int width = options_.min_width;
+    bool discardable = true;
+    for (; line < line1 && has_cell(line); ++line) {
+      const Cell& c = cells_[LineBegin(line) + column];
+      width = std::max(width, c.width + options_.padding);
+      if (c.width > 0 || c.htab) discardable = false;
+    }
+    if (discardable && (options_.flags & kDiscardEmptyColumns)) width = 0;
+    widths_.push_back(width);
+    pos = FormatBlock(pos, line0, line);
+    widths_.pop_back();
+    line0 = line;
+    if (line == line1) return pos;
+  }
+  return WriteLines(pos, line0, line1);
+}
+
+size_t Tabwriter::WriteLines(size_t pos, size_t line0, size_t line1) {
+  for (size_t line = line0; line < line1; ++line) {
+    bool use_tabs = options_.flags & kTabIndent;
+    const size_t begin = LineBegin(line), end = LineEnd(line);
+    for (size_t k = begin; k < end; ++k) {
+      const Cell& c = cells_[k];
+      const size_t j = k - begin;
+      if (c.size > 0) {
+        use_tabs = false;
+        out_->append(buf_, pos, c.size);
+        pos += c.size;
+      }
+      if (j < widths_.size()) WritePadding(c.width, widths_[j], use_tabs);
+    }
+    // The last buffered line has no line break yet.
+    if (line + 1 < line_starts_.size()) out_->push_back('\n');
+  }
+  return pos;
+}
+
+void Tabwriter::WritePadding(int text_width, int cell_width, bool use_tabs) {
+  if (options_.pad_char == '\t' || use_tabs) {
+    const int tw = options_.tab_width;
+    if (tw <= 0) return;
+    cell_width = (cell_width + tw - 1) / tw * tw;
+    const int n = cell_width - text_width;
+    if (n > 0) out_->append(static_cast<size_t>((n + tw - 1) / tw), '\t');
+    return;
+  }
+  if (cell_width > text_width) out_->append(static_cast<size_t>(cell_width - text_width), options_.pad_char);
+}
+
+std::string AlignCells(std::string_view text, const TabwriterOptions& options) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  Tabwriter tw(&out, options);
+  tw.Write(text);
+  tw.Flush();
+  return out;
+}
+
+}  // namespace smelter::gofmt

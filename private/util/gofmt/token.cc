@@ -1,0 +1,61 @@
+#include "private/util/gofmt/token.h"
+
+#include <array>
+
+namespace smelter::gofmt {
+
+namespace {
+
+constexpr int kNumTokens = static_cast<int>(Token::kVar) + 1;
+
+constexpr std::array<std::string_view, kNumTokens> kNames = {
+    "ILLEGAL", "EOF", "COMMENT",
+    "IDENT", "INT", "FLOAT", "IMAG", "CHAR", "STRING",
+    "+", "-", "*", "/", "%",
+    "&", "|", "^", "<<", ">>", "&^",
+    "+=", "-=", "*=", "/=", "%=",
+    "&=", "|=", "^=", "<<=", ">>=", "&^=",
+    "&&", "||", "<-", "++", "--",
+    "==", "<", ">", "=", "!",
+    "!=", "<=", ">=", ":=", "...",
+    "(", "[", "{", ",", ".",
+    ")", "]", "}", ";", ":", "~",
+    "break", "case", "chan", "const", "continue", "default", "defer", "else",
+    "fallthrough", "for", "func", "go", "goto", "if", "import", "interface",
+    "map", "package", "range", "return", "select", "struct", "switch", "type",
+    "var",
+};
+
+}  // namespace
+
+std::string_view TokenString(Token t) {
+  int i = static_cast<int>(t);
+  return i >= 0 && i < kNumTokens ? kNames[i] : "ILLEGAL";
+}
+
+bool IsKeyword(Token t) { return t >= Token::kBreak && t <= Token::kVar; }
+bool IsLiteral(Token t) { return t >= Token::kIdent && t <= Token::kString; }
+bool IsOperator(Token t) { return t >= Token::kAdd && t <= Token::kTilde; }
+
+int Precedence(Token t) {
+  switch (t) {
+    case Token::kLOr: return 1;
+    case Token::kLAnd: return 2;
+    case Token::kEql: case Token::kNeq: case Token::kLss:
+    case Token::kLeq: case Token::kGtr: case Token::kGeq: return 3;
+    case Token::kAdd: case Token::kSub: case Token::kOr: case Token::kXor: return 4;
+    case Token::kMul: case Token::kQuo: case Token::kRem: case Token::kShl:
+    case Token::kShr: case Token::kAnd: case Token::kAndNot: return 5;
+    default: return kLowestPrec;
+  }
+}
+
+Token LookupKeyword(std::string_view s) {
+  if (s.size() < 2 || s.size() > 11 || s[0] < 'b' || s[0] > 'v') return Token::kIdent;
+  for (int i = static_cast<int>(Token::kBreak); i < kNumTokens; ++i) {
+    if (kNames[i] == s) return static_cast<Token>(i);
+  }
+  return Token::kIdent;
+}
+
+}  // namespace smelter::gofmt

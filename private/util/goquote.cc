@@ -1,0 +1,172 @@
+#include "private/util/goquote.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "private/util/unicode_class.h"
+
+namespace smelter::util {
+namespace {
+
+// Decodes one UTF-8 sequence at s[i]; returns the code point and sets *len.
+// An invalid sequence gives -1 with *len = 1.
+int32_t DecodeRune(std::string_view s, size_t i, size_t* len) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  *len = 1;
+  if (c < 0x80) return c;
+  int need;
+  int32_t r;
+  int32_t min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1, r = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2, r = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3, r = c & 0x07, min = 0x10000;
+  } else {
+    return -1;
+  }
+  for (int k = 1; k <= need; ++k) {
+    if (i + k >= s.size()) return -1;
+    unsigned char cc = b(i + k);
+    if ((cc & 0xC0) != 0x80) return -1;
+    r = (r << 6) | (cc & 0x3F);
+  }
+  if (r < min || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) return -1;
+  *len = static_cast<size_t>(need) + 1;
+  return r;
+}
+
+void AppendHex(std::string& out, unsigned v, int digits) {
+  static const char* hex = "0123456789abcdef";
+  for (int k = digits - 1; k >= 0; --k) out.push_back(hex[(v >> (4 * k)) & 0xF]);
+}
+
+}  // namespace
+
+std::string GoQuote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.push_back('"');
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t len;
+    int32_t r = DecodeRune(s, i, &len);
+    if (r < 0) {
+      out += "\\x";
+      AppendHex(out, static_cast<unsigned char>(s[i]), 2);
+      i += 1;
+      continue;
+    }
+    if (r == '"' || r == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(r));
+    } else if (r < 0x80 && r >= 0x20 && r != 0x7F) {
+      out.push_back(static_cast<char>(r));
+    } else if (r >= 0x80 && IsGoPrint(r)) {
+      out.append(s.substr(i, len));
+    } else {
+      switch (r) {
+        case '\a': out += "\\a"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\v': out += "\\v"; break;
+        default:
+          if (r < 0x20 || r == 0x7F) {
+            out += "\\x";
+            AppendHex(out, static_cast<unsigned>(r), 2);
+          } else if (r < 0x10000) {
+            out += "\\u";
+            AppendHex(out, static_cast<unsigned>(r), 4);
+          } else {
+            out += "\\U";
+            AppendHex(out, static_cast<unsigned>(r), 8);
+          }
+      }
+    }
+    i += len;
+  }
+  out.push_back('"');
+  return out;
+}
+
+bool IsGoIdentifier(std::string_view s) {
+  static const char* const kKeywords[] = {
+      "break",  "case",   "chan",   "const",       "continue", "default", "defer",
+      "else",   "fallthrough", "for", "func",      "go",       "goto",    "if",
+      "import", "interface", "map",  "package",    "range",    "return",  "select",
+      "struct", "switch", "type",   "var"};
+  if (s.empty()) return false;
+  for (const char* k : kKeywords) {
+    if (s == k) return false;
+  }
+  size_t i = 0;
+  bool first = true;
+  while (i < s.size()) {
+    size_t len;
+    int32_t r = DecodeRune(s, i, &len);
+    if (r < 0) return false;
+    bool ok = r == '_' || IsGoLetter(r) || (!first && IsGoDigit(r));
+    if (!ok) return false;
+    first = false;
+    i += len;
+  }
+  return true;
+}
+
+std::string GoFormatFloat(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "+Inf" : "-Inf";
+  // Shortest round-trip digits in scientific form: d.ddde[+-]x.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string sci(buf, res.ptr);
+  size_t e = sci.find('e');
+  std::string mant = sci.substr(0, e);
+  int exp = std::atoi(sci.c_str() + e + 1);
+  bool neg = !mant.empty() && mant[0] == '-';
+  if (neg) mant.erase(0, 1);
+  std::string digits;
+  for (char c : mant) {
+    if (c != '.') digits.push_back(c);
+  }
+  std::string out = neg ? "-" : "";
+  if (exp < -4 || exp >= 6) {
+    out.push_back(digits[0]);
+    if (digits.size() > 1) {
+      out.push_back('.');
+      out.append(digits, 1, std::string::npos);
+    }
+    out.push_back('e');
+    out.push_back(exp < 0 ? '-' : '+');
+    int a = exp < 0 ? -exp : exp;
+    if (a < 10) out.push_back('0');
+    out += std::to_string(a);
+    return out;
+  }
+  if (exp < 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-exp - 1), '0');
+    out += digits;
+    return out;
+  }
+  size_t intLen = static_cast<size_t>(exp) + 1;
+  if (digits.size() <= intLen) {
+    out += digits;
+    out.append(intLen - digits.size(), '0');
+  } else {
+    out.append(digits, 0, intLen);
+    out.push_back('.');
+    out.append(digits, intLen, std::string::npos);
+  }
+  return out;
+}
+
+}  // namespace smelter::util

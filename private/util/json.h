@@ -1,0 +1,78 @@
+// JSON reading for model files: the first JSON value of a text, any-value
+// trees, and a reader that fills records field by field with the model
+// files' key rule (exact name first, else the first field whose name equals
+// the key ignoring letter case).
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+namespace smelter::util {
+
+// Any JSON value: null, boolean, number (double), string, list or object.
+struct JsonValue {
+  enum class Kind { Null, Bool, Number, String, List, Object };
+  Kind kind = Kind::Null;
+  bool boolean = false;
+  double number = 0;
+  std::string string;
+  std::vector<JsonValue> list;
+  std::map<std::string, JsonValue> object;
+
+  bool IsNull() const { return kind == Kind::Null; }
+  bool operator==(const JsonValue&) const = default;
+};
+
+using JsonNode = rapidjson::Value;
+
+// Parses the first JSON value of the text and ignores what follows it.
+// Returns false and sets *error (a readable "json: ..." text) when that first
+// value is malformed.
+bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error);
+// Parses text that must be exactly one JSON value (white space around it allowed).
+bool ParseWholeJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error);
+
+JsonValue ToJsonValue(const JsonNode& node);
+
+// Index of the field that a key fills: the exact name, else the first name
+// equal to it ignoring ASCII letter case; -1 when none.
+int MatchField(std::string_view key, std::span<const std::string_view> names);
+
+// Fills values of records from JSON nodes. A node of the wrong kind leaves its
+// target untouched; reading goes on, and the first such mismatch is kept as
+// error() (callers that read strictly raise it). A JSON null leaves scalars
+// untouched and empties lists and maps.
+class JsonReader {
+ public:
+  // `where` names the field in error texts, e.g. "Shape.Min".
+  void String(const JsonNode& v, std::string& out, std::string_view where);
+  void Bool(const JsonNode& v, bool& out, std::string_view where);
+  void Int64(const JsonNode& v, int64_t& out, std::string_view where);
+  void Uint64(const JsonNode& v, uint64_t& out, std::string_view where);
+  void Any(const JsonNode& v, JsonValue& out) { out = ToJsonValue(v); }
+  void StringList(const JsonNode& v, std::vector<std::string>& out, std::string_view where);
+
+  // True when the node is an object (the caller then walks its members);
+  // false for null (nothing to do) and for other kinds (a mismatch is noted).
+  bool Object(const JsonNode& v, std::string_view where);
+  // The same for lists.
+  bool List(const JsonNode& v, std::string_view where);
+
+  void Mismatch(const JsonNode& v, std::string_view where, std::string_view type);
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string error_;
+};
+
+// A short name of the node's kind, as used in error texts ("string", "number 2.5", ...).
+std::string JsonKindText(const JsonNode& v);
+
+}  // namespace smelter::util

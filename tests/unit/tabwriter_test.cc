@@ -1,0 +1,118 @@
+// Elastic tabstop alignment. Expected outputs were taken from the Go
+// toolchain's text/tabwriter with the same options.
+#include "private/util/gofmt/tabwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace smelter::gofmt {
+namespace {
+
+constexpr unsigned kGofmt = kDiscardEmptyColumns | kTabIndent | kStripEscape;
+
+struct AlignCase {
+  const char* name;
+  TabwriterOptions options;
+  std::string input;
+  std::string want;
+};
+
+const AlignCase kCases[] = {
+    {"column block", {0, 8, 1, ' ', kGofmt},
+     "a\tbbb\tc\naaaa\tb\tcc\n",
+     "a    bbb c\naaaa b   cc\n"},
+    {"documented example", {0, 8, 1, ' ', kGofmt},
+     "aaaa\tbbb\td\naa\tb\tdd\na\t\naa\tcccc\teee\n",
+     "aaaa bbb d\naa   b   dd\na    \naa   cccc eee\n"},
+    {"last cell not in a column", {0, 8, 1, ' ', kGofmt},
+     "x\tlong trailing text\nxxxx\ty\n",
+     "x    long trailing text\nxxxx y\n"},
+    {"single-cell line ends columns", {0, 8, 1, ' ', kGofmt},
+     "a\tb\nplain\nlonger\tc\n",
+     "a b\nplain\nlonger c\n"},
+    {"form feed ends columns", {0, 8, 1, ' ', kGofmt},
+     "a\tb\flonger\tc\n",
+     "a b\nlonger c\n"},
+    {"tab indent", {0, 8, 1, ' ', kGofmt},
+     "\tx\t1\n\t\ty\n\tlonger\t2\n",
+     "\tx      1\n\t\ty\n\tlonger 2\n"},
+    {"soft empty column discarded", {0, 8, 1, ' ', kGofmt},
+     "a\v\vb\nc\v\vd\n",
+     "a b\nc d\n"},
+    {"hard empty column kept", {0, 8, 1, ' ', kGofmt},
+     "a\t\tb\nc\t\td\n",
+     "a  b\nc  d\n"},
+    {"runes counted", {0, 8, 1, ' ', kGofmt},
+     "\xc3""\xa9""t\xc3""\xa9""\tx\nab\ty\n",
+     "\xc3""\xa9""t\xc3""\xa9"" x\nab  y\n"},
+    {"escape opaque and stripped", {0, 8, 1, ' ', kGofmt},
+     "\xff""\"a\tb\"\xff""\tx\nc\ty\n",
+     "\"a\tb\" x\nc     y\n"},
+    {"escape kept without strip", {0, 8, 1, ' ', kDiscardEmptyColumns | kTabIndent},
+     "\xff""\"a\tb\"\xff""\tx\nc\ty\n",
+     "\xff""\"a\tb\"\xff"" x\nc     y\n"},
+    {"unterminated escape", {0, 8, 1, ' ', kGofmt},
+     "a\tb\n\xff""x\ty\n",
+     "a b\nx\ty\n"},
+    {"unterminated last line", {0, 8, 1, ' ', kGofmt},
+     "a\tb\nccc\t",
+     "a b\nccc"},
+    {"min width and padding", {6, 8, 2, '.', 0u},
+     "a\tb\nccc\td\n",
+     "a.....b\nccc...d\n"},
+    {"tab padding", {0, 8, 1, '\t', 0u},
+     "a\tb\nccccccccc\td\n",
+     "a\t\tb\nccccccccc\td\n"},
+    {"no flags", {0, 8, 1, ' ', 0u},
+     "\ta\n\t\tb\n",
+     " a\n  b\n"},
+    {"empty", {0, 8, 1, ' ', kGofmt},
+     "",
+     ""},
+};
+
+TEST(Tabwriter, AlignsLikeElasticTabstops) {
+  for (const AlignCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AlignCells(c.input, c.options), c.want);
+  }
+}
+
+// Cells, escapes and multi-byte runes may be split across writes.
+TEST(Tabwriter, ByteByByteWritesGiveTheSameOutput) {
+  for (const AlignCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    Tabwriter tw(&out, c.options);
+    for (char ch : c.input) tw.Write(std::string_view(&ch, 1));
+    tw.Flush();
+    EXPECT_EQ(out, c.want);
+  }
+}
+
+// Output is produced once a line closes every column; later text cannot
+// change it, and the writer is reusable after Flush.
+TEST(Tabwriter, WritesCompletedBlocksEarlyAndIsReusable) {
+  std::string out;
+  Tabwriter tw(&out, {0, 8, 1, ' ', kGofmt});
+  tw.Write("a\tb\nplain\n");
+  EXPECT_EQ(out, "a b\nplain\n");
+  tw.Write("xx\ty\n");
+  EXPECT_EQ(out, "a b\nplain\n");
+  tw.Flush();
+  tw.Write("long\tz\nq\tr\n");
+  tw.Flush();
+  EXPECT_EQ(out, "a b\nplain\nxx y\nlong z\nq    r\n");
+}
+
+TEST(Tabwriter, RuneCountCountsInvalidBytesOneEach) {
+  EXPECT_EQ(RuneCount(""), 0u);
+  EXPECT_EQ(RuneCount("abc"), 3u);
+  EXPECT_EQ(RuneCount("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"), 3u);
+  EXPECT_EQ(RuneCount("\xe2\x82" "a"), 3u);         // truncated sequence
+  EXPECT_EQ(RuneCount("\xc0\xaf\xed\xa0\x80"), 5u);  // overlong, surrogate
+}
+
+}  // namespace
+}  // namespace smelter::gofmt
