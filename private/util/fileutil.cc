@@ -1,5 +1,6 @@
 #include "private/util/fileutil.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,15 +14,6 @@
 #include "private/util/failure.h"
 
 namespace smelter::util {
-namespace {
-// The file-creation mask, read once at start-up, before any thread runs:
-// reading it means setting it, which must never race with file creation.
-const mode_t g_umask = [] {
-  mode_t m = ::umask(0);
-  ::umask(m);
-  return m;
-}();
-}  // namespace
 
 std::string ErrnoText(int err) {
   std::string s = std::strerror(err);
@@ -118,44 +110,101 @@ bool MakeDirs(const std::string& path, mode_t mode) {
   return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data, mode_t mode) {
-  std::string dir = DirName(path);
-  size_t slash = path.rfind('/');
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string tmpl = JoinPath(dir, "." + base + ".tmp-XXXXXX");
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return "open " + path + ": " + ErrnoText(errno);
-  std::string tmp(name.data());
-  auto fail = [&](const char* op, int err) -> std::optional<std::string> {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return std::string(op) + " " + path + ": " + ErrnoText(err);
-  };
-  // mkstemp creates 0600; give the file the mode the caller asked for, masked
-  // as a plain create would be.
-  if (::fchmod(fd, mode & ~g_umask) != 0) return fail("chmod", errno);
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail("write", errno);
+      return false;
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
+  return true;
+}
+
+// A name beside the target that no other writer uses at the same time.
+std::string TempNameFor(const std::string& path) {
+  static std::atomic<unsigned long> counter{0};
+  std::string dir = DirName(path);
+  size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return JoinPath(dir, "." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(counter.fetch_add(1)));
+}
+
+std::optional<std::string> Failed(const char* op, const std::string& path, int err) {
+  return std::string(op) + " " + path + ": " + ErrnoText(err);
+}
+
+// Fallback for file systems without anonymous files: a named temporary file,
+// renamed over the target once complete.
+std::optional<std::string> WriteViaNamedTemp(const std::string& path, std::string_view data, mode_t mode) {
+  std::string tmp = TempNameFor(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return Failed("open", path, errno);
+  if (!WriteAll(fd, data)) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return Failed("write", path, err);
+  }
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    return "close " + path + ": " + ErrnoText(err);
+    return Failed("close", path, err);
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
-    return "rename " + path + ": " + ErrnoText(err);
+    return Failed("rename", path, err);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data, mode_t mode) {
+  // The content goes into an anonymous file in the target's directory; only
+  // once it is complete does it get a name (a temporary one, then the target's
+  // through rename). A process killed at any moment leaves the target as it
+  // was or complete, and leaves no partial file behind.
+  std::string dir = DirName(path);
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) {
+    int err = errno;
+    if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL) return WriteViaNamedTemp(path, data, mode);
+    return Failed("open", path, err);
+  }
+  if (!WriteAll(fd, data)) {
+    int err = errno;
+    ::close(fd);
+    return Failed("write", path, err);
+  }
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  std::string tmp;
+  for (int attempt = 0;; ++attempt) {
+    tmp = TempNameFor(path);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+    int err = errno;
+    if (err == EEXIST && attempt < 8) continue;
+    ::close(fd);
+    if (err == ENOENT || err == EPERM || err == EXDEV) return WriteViaNamedTemp(path, data, mode);
+    return Failed("link", path, err);
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return Failed("close", path, err);
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return Failed("rename", path, err);
   }
   return std::nullopt;
 }

@@ -253,6 +253,10 @@ struct API {
   Operation* registerOperation(const std::string& key, std::unique_ptr<Operation> op);
   // Moves the operation under `from` to `to` (retiring what was under `to`).
   void rekeyOperation(const std::string& from, const std::string& to);
+  void retireOperation(const std::string& key);
+  // Hands over the ownership of a shape held in `Shapes` (under its name or
+  // any other key) or in retired storage; null when this API does not own it.
+  std::unique_ptr<Shape> releaseShape(const Shape* shape);
   // Keeps a member reference alive after it leaves its table.
   void retireRef(std::unique_ptr<ShapeRef> ref);
 

@@ -1,10 +1,62 @@
 // Exportable names and enumeration constant names.
+#include <re2/re2.h>
+
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
 
 namespace smelter::api {
+namespace {
 
-std::string API::ExportableName(std::string_view) { throw util::Failure("not implemented yet"); }
-std::string Shape::EnumName(size_t) const { throw util::Failure("not implemented yet"); }
+// Characters that cannot take part in a constant name (the five delimiters
+// stay, they mark word breaks).
+const RE2& enumStrip() {
+  static const RE2 re(R"([^a-zA-Z0-9_:\./-])");
+  return re;
+}
+// A lower-case letter followed by an upper-case one: a word break.
+const RE2& enumCamelCase() {
+  static const RE2 re("([a-z])([A-Z])");
+  return re;
+}
+const RE2& enumDelims() {
+  static const RE2 re(R"([-_:\./]+)");
+  return re;
+}
+
+char UpperASCII(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowerASCII(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string API::ExportableName(std::string_view name) {
+  std::string out(name);
+  if (!out.empty()) out[0] = UpperASCII(out[0]);
+  return out;
+}
+
+std::string Shape::EnumName(size_t n) const {
+  std::string v = n < Enum.size() ? Enum[n] : std::string();
+  RE2::GlobalReplace(&v, enumStrip(), "");
+  RE2::GlobalReplace(&v, enumCamelCase(), "\\1-\\2");
+
+  std::string out;
+  auto addPiece = [&](std::string_view piece) {
+    for (size_t i = 0; i < piece.size(); ++i) {
+      out += i == 0 ? UpperASCII(piece[i]) : LowerASCII(piece[i]);
+    }
+  };
+  re2::StringPiece text(v);
+  size_t start = 0;
+  re2::StringPiece m;
+  while (start <= v.size() && enumDelims().Match(text, start, v.size(), RE2::UNANCHORED, &m, 1)) {
+    size_t at = static_cast<size_t>(m.data() - v.data());
+    addPiece(std::string_view(v).substr(start, at - start));
+    start = at + m.size();
+  }
+  addPiece(std::string_view(v).substr(start));
+  // A value without letters or digits has no name of its own: empty suffix.
+  if (!out.empty()) out[0] = UpperASCII(out[0]);
+  return out;
+}
 
 }  // namespace smelter::api

@@ -1,11 +1,42 @@
 // Reading definition files and running the pipeline.
 #include "private/model/api/api.h"
+#include "private/model/api/model_json.h"
 #include "private/util/failure.h"
+#include "private/util/fileutil.h"
 
 namespace smelter::api {
 
-void API::Attach(const std::string&) { throw util::Failure("not implemented yet"); }
-void API::AttachString(std::string_view) { throw util::Failure("not implemented yet"); }
-void API::Setup() { throw util::Failure("not implemented yet"); }
+void API::Attach(const std::string& filename) {
+  path = util::DirName(filename);
+  const std::string text = util::ReadFile(filename);
+  // The definition file is read leniently: a malformed first value fills
+  // nothing, and fields of the wrong kind are skipped without a report.
+  rapidjson::Document doc;
+  if (!util::ParseFirstJsonValue(text, doc, nullptr)) return;
+  util::JsonReader reader;
+  ReadAPI(reader, doc, *this);
+}
+
+void API::AttachString(std::string_view text) {
+  rapidjson::Document doc;
+  if (util::ParseWholeJsonValue(text, doc, nullptr)) {
+    util::JsonReader reader;
+    ReadAPI(reader, doc, *this);
+  }
+  if (!initialized) Setup();
+}
+
+void API::Setup() {
+  writeShapeNames();
+  resolveReferences();
+  fixStutterNames();
+  renameExportable();
+  if (!NoRenameToplevelShapes) renameToplevelShapes();
+  updateTopLevelShapeReferences();
+  createInputOutputShapes();
+  customizationPasses();
+  if (!NoRemoveUnusedShapes) removeUnusedShapes();
+  initialized = true;
+}
 
 }  // namespace smelter::api

@@ -1,1 +1,208 @@
-int main() { return 0; }
+// smelter-fmt: puts Go source in canonical layout.
+//
+//   smelter-fmt                 format standard input to standard output
+//   smelter-fmt [-l] [-w] path...
+//
+// Paths are files or directories (searched recursively for *.go files).
+// -l lists the files whose layout differs from the canonical one, -w
+// rewrites them in place; without either the formatted files are printed.
+// Source that does not parse is reported as "file:line:column: message" on
+// standard error and makes the exit status 2.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "private/util/gofmt/format.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  bool list = false;
+  bool write = false;
+};
+
+int status = 0;
+
+void Report(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+  std::fputc('\n', stderr);
+  status = 2;
+}
+
+void WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Reads a whole file with one buffer sized from its length.
+bool ReadFile(int fd, std::string* out) {
+  struct stat st;
+  size_t cap = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  out->resize(cap + 1);
+  size_t len = 0;
+  for (;;) {
+    if (len == out->size()) out->resize(out->size() * 2 + 65536);
+    ssize_t n = ::read(fd, out->data() + len, out->size() - len);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    len += static_cast<size_t>(n);
+  }
+  out->resize(len);
+  return true;
+}
+
+// Replaces path by a file holding data: a temporary file beside it, renamed
+// over it, with the mode of the original.
+bool Rewrite(const std::string& path, std::string_view data, mode_t mode) {
+  std::string tmp = path + ".smelter-fmt-XXXXXX";
+  int fd = mkstemp(tmp.data());
+  if (fd < 0) return false;
+  WriteAll(fd, data);
+  bool ok = fchmod(fd, mode & 07777) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(tmp.c_str());
+  return false;
+}
+
+void ProcessFile(const std::string& path, const Options& opt, std::string* buf) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !ReadFile(fd, buf)) {
+    Report(path + ": " + std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  ::close(fd);
+  smelter::gofmt::FormatResult r = smelter::gofmt::FormatSource(*buf, false);
+  if (!r.ok) {
+    Report(path + ":" + r.error);
+    return;
+  }
+  bool differs = r.output != *buf;
+  if (opt.list && differs) {
+    std::string line = path + "\n";
+    WriteAll(1, line);
+  }
+  if (opt.write) {
+    if (differs && !Rewrite(path, r.output, st.st_mode)) {
+      Report(path + ": cannot rewrite: " + std::strerror(errno));
+    }
+  } else if (!opt.list) {
+    WriteAll(1, r.output);
+  }
+}
+
+bool IsGoFile(const fs::path& p) {
+  std::string name = p.filename().string();
+  return name.size() > 3 && name[0] != '.' && name.compare(name.size() - 3, 3, ".go") == 0;
+}
+
+// Every Go file below dir, in lexical order of the paths.
+void Walk(const fs::path& dir, std::vector<std::string>* files) {
+  std::error_code ec;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    entries.push_back(*it);
+  }
+  if (ec) {
+    Report(dir.string() + ": " + ec.message());
+    return;
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const auto& e : entries) {
+    std::error_code tec;
+    if (e.is_directory(tec)) {
+      Walk(e.path(), files);
+    } else if (e.is_regular_file(tec) && IsGoFile(e.path())) {
+      files->push_back(e.path().string());
+    }
+  }
+}
+
+int Usage() {
+  std::fputs("usage: smelter-fmt [-l] [-w] [path ...]\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  std::vector<std::string> paths;
+  bool flags_done = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (!flags_done && a == "--") {
+      flags_done = true;
+    } else if (!flags_done && a.size() > 1 && a[0] == '-') {
+      for (char c : a.substr(1)) {
+        if (c == 'l') {
+          opt.list = true;
+        } else if (c == 'w') {
+          opt.write = true;
+        } else {
+          return Usage();
+        }
+      }
+    } else {
+      flags_done = true;
+      paths.emplace_back(a);
+    }
+  }
+
+  std::string buf;
+  if (paths.empty()) {
+    if (opt.write) {
+      std::fputs("smelter-fmt: cannot use -w with standard input\n", stderr);
+      return 2;
+    }
+    if (!ReadFile(0, &buf)) {
+      Report(std::string("<standard input>: ") + std::strerror(errno));
+      return status;
+    }
+    smelter::gofmt::FormatResult r = smelter::gofmt::Format(buf);
+    if (!r.ok) {
+      Report("<standard input>:" + r.error);
+    } else if (opt.list) {
+      if (r.output != buf) WriteAll(1, "<standard input>\n");
+    } else {
+      WriteAll(1, r.output);
+    }
+    return status;
+  }
+
+  for (const std::string& p : paths) {
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) {
+      std::vector<std::string> files;
+      Walk(p, &files);
+      for (const std::string& f : files) ProcessFile(f, opt, &buf);
+    } else {
+      ProcessFile(p, opt, &buf);
+    }
+  }
+  return status;
+}

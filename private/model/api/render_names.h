@@ -1,0 +1,40 @@
+// Checks shared by the renderers: names that must be Go identifiers, names
+// that one generated file declares, and documentation texts in comment form.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace smelter::api {
+
+// `what` named in failure texts: `shape "Foo"`, `operation "Bar"`, ...
+std::string describe(std::string_view kind, std::string_view name);
+
+// Raises `<what>: name is not a valid Go identifier` unless the name is one.
+void checkGoIdentifier(std::string_view what, std::string_view name);
+
+// A documentation text ready to stand in front of a declaration: a text made
+// only of comment lines ("//...") and blank lines is kept as it is (with a
+// final line feed); any other text gets each line behind "// ". The empty
+// text stays empty.
+std::string commentFormOf(std::string_view text);
+
+// The names that one generated file declares in one scope (the package, the
+// client type's methods, one structure's fields and methods). Declaring a
+// name twice raises a failure naming both declaring model elements.
+class DeclaredNames {
+ public:
+  explicit DeclaredNames(std::string scope) : scope_(std::move(scope)) {}
+
+  // `who` says which model element declares the name, e.g.
+  // `the request builder of operation "List"`.
+  void Declare(const std::string& name, const std::string& who);
+  bool Has(const std::string& name) const { return names_.count(name) != 0; }
+
+ private:
+  std::string scope_;
+  std::map<std::string, std::string> names_;
+};
+
+}  // namespace smelter::api

@@ -1,0 +1,42 @@
+// From command-line arguments to the list of model files to load: wildcard
+// expansion, the guard against unsupported services, sorting, one path per
+// service, and the package filter.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace smelter::cli {
+
+// Package names that are never generated.
+const std::set<std::string>& ExcludedServices();
+
+// The existing paths that match the pattern, element by element, in ascending
+// order. A malformed pattern matches nothing.
+std::vector<std::string> Glob(const std::string& pattern);
+
+// Each argument that holds "*" replaced by its matches; every other argument
+// kept as it is, whether the file exists or not.
+std::vector<std::string> ExpandArgs(const std::vector<std::string>& args);
+
+// The excluded name that the value of SERVICES contains anywhere, if any.
+std::optional<std::string> UnsupportedService(std::string_view services);
+
+// The directory that names a service: the third "/"-separated element from
+// the end (models/apis/widgets/2015-06-30/api-2.json gives widgets). A path
+// with fewer elements is its own key.
+std::string ServiceKey(std::string_view path);
+
+// Sorts the paths and blanks every path whose service key is shared with a
+// path that sorts after it, so only the last (newest version) stays.
+void SortAndDeduplicate(std::vector<std::string>& paths);
+
+// Whether the package passes the SERVICES filter: an empty value lets every
+// package through; otherwise one of its ","-separated elements (not trimmed)
+// must equal the package name.
+bool ServiceSelected(std::string_view services, std::string_view packageName);
+
+}  // namespace smelter::cli

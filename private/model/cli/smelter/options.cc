@@ -1,0 +1,101 @@
+#include "private/model/cli/smelter/options.h"
+
+#include <string_view>
+
+#include "private/util/fileutil.h"
+
+namespace smelter::cli {
+namespace {
+
+struct OptionSpec {
+  const char* name;
+  const char* help;
+  std::string Options::*field;
+};
+
+// In the order of the summary (names in ascending order).
+const OptionSpec kOptions[] = {
+    {"path", "directory to generate service clients in", &Options::Path},
+    {"sessionPath", "generate session service client factories", &Options::SessionPath},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string Quote(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+ParsedArgs Fail(ParsedArgs r, const std::string& complaint) {
+  r.ok = false;
+  r.diagnostics = complaint.empty() ? OptionSummary() : complaint + "\n" + OptionSummary();
+  return r;
+}
+
+}  // namespace
+
+Options::Options() : Path("service"), SessionPath(util::JoinPath("qor", "session")) {}
+
+std::string OptionSummary() {
+  const Options defaults;
+  std::string out = "Usage of smelter:\n";
+  for (const OptionSpec& spec : kOptions) {
+    out += "  -";
+    out += spec.name;
+    out += " string\n    \t";
+    out += spec.help;
+    const std::string& def = defaults.*spec.field;
+    if (!def.empty()) out += " (default " + Quote(def) + ")";
+    out += '\n';
+  }
+  return out;
+}
+
+ParsedArgs ParseOptions(const std::vector<std::string>& args) {
+  ParsedArgs r;
+  size_t i = 0;
+  while (i < args.size()) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') break;  // "-" alone is a path too
+    size_t dashes = arg[1] == '-' ? 2 : 1;
+    if (dashes == 2 && arg.size() == 2) {  // "--" ends the options
+      ++i;
+      break;
+    }
+    std::string_view name = std::string_view(arg).substr(dashes);
+    if (name.empty() || name[0] == '-' || name[0] == '=') return Fail(r, "bad flag syntax: " + arg);
+    std::string value;
+    bool hasValue = false;
+    if (size_t eq = name.find('='); eq != std::string_view::npos) {
+      value = std::string(name.substr(eq + 1));
+      name = name.substr(0, eq);
+      hasValue = true;
+    }
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) {
+      if (name == "h" || name == "help") return Fail(r, "");
+      return Fail(r, "flag provided but not defined: -" + std::string(name));
+    }
+    ++i;
+    if (!hasValue) {
+      if (i == args.size()) return Fail(r, "flag needs an argument: -" + std::string(name));
+      value = args[i++];
+    }
+    r.options.*spec->field = std::move(value);
+  }
+  r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  r.ok = true;
+  return r;
+}
+
+}  // namespace smelter::cli

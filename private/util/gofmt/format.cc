@@ -1,0 +1,90 @@
+#include "private/util/gofmt/format.h"
+
+#include <string>
+
+#if __has_include("private/util/gofmt/parser.cc")
+#define SMELTER_GOFMT_HAVE_PARSER 1
+#include "private/util/gofmt/parser.h"
+#endif
+
+namespace smelter::gofmt {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsIdentByte(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+         u >= 0x80;
+}
+
+}  // namespace
+
+bool StartsWithPackageClause(std::string_view s) {
+  if (s.substr(0, 3) == "\xef\xbb\xbf") s.remove_prefix(3);
+  size_t i = 0;
+  while (i < s.size()) {
+    if (IsSpace(s[i])) {
+      ++i;
+    } else if (s.compare(i, 2, "//") == 0) {
+      size_t nl = s.find('\n', i);
+      if (nl == std::string_view::npos) return false;
+      i = nl + 1;
+    } else if (s.compare(i, 2, "/*") == 0) {
+      size_t end = s.find("*/", i + 2);
+      if (end == std::string_view::npos) return false;
+      i = end + 2;
+    } else {
+      break;
+    }
+  }
+  constexpr std::string_view kPackage = "package";
+  if (s.compare(i, kPackage.size(), kPackage) != 0) return false;
+  size_t after = i + kPackage.size();
+  return after == s.size() || !IsIdentByte(s[after]);
+}
+
+FragmentFrame FrameOf(std::string_view s) {
+  FragmentFrame f;
+  size_t line = 0, code = 0;
+  while (code < s.size() && IsSpace(s[code])) {
+    if (s[code] == '\n') line = code + 1;
+    ++code;
+  }
+  if (code == s.size()) {
+    f.blank = true;
+    f.leading = s;
+    return f;
+  }
+  f.leading = s.substr(0, line);
+  // Tabs count one level each; spaces count one level only without tabs.
+  bool spaces = false;
+  for (size_t k = line; k < code; ++k) {
+    if (s[k] == '\t') ++f.indent;
+    if (s[k] == ' ') spaces = true;
+  }
+  if (f.indent == 0 && spaces) f.indent = 1;
+  size_t end = s.size();
+  while (end > 0 && IsSpace(s[end - 1])) --end;
+  f.trailing = s.substr(end);
+  return f;
+}
+
+FormatResult FormatSource(std::string_view source, bool allow_fragment) {
+  const bool whole_file = StartsWithPackageClause(source);
+  FragmentFrame frame;
+  if (!whole_file && allow_fragment) {
+    frame = FrameOf(source);
+    if (frame.blank) return {true, std::string(source), {}};
+  }
+#ifdef SMELTER_GOFMT_HAVE_PARSER
+  ParseResult parsed = whole_file || !allow_fragment ? ParseFile(source) : ParseDeclList(source);
+  if (!parsed.ok()) return {false, {}, parsed.error};
+#endif
+  // Until the printer lands the layout is left as it is.
+  return {true, std::string(source), {}};
+}
+
+FormatResult Format(std::string_view source) { return FormatSource(source, true); }
+
+}  // namespace smelter::gofmt

@@ -1,0 +1,35 @@
+// The printer: lays a parsed file out in canonical Go style.
+//
+// PrintFile() walks the tree (with its positions and comments) and writes the
+// text for the elastic tabstop writer: tabs for indentation, vertical tabs and
+// tabs between the cells that align (struct fields, types and tags, const and
+// var specs, keys of composite literals, trailing comments), form feeds where
+// an alignment section must end, and literals and comments bracketed by
+// kTabwriterEscape so that their content passes through untouched.
+//
+// LayoutFile() does the whole job: PrintFile(), the column alignment, and the
+// removal of trailing white space (outside escaped text) from every line.
+#pragma once
+
+#include <string>
+
+#include "private/util/gofmt/ast.h"
+
+namespace smelter::gofmt {
+
+struct PrintOptions {
+  // Sort and de-duplicate the specs of each parenthesised import block, run by
+  // run (a run is a sequence of specs on consecutive lines). Fragments keep
+  // their imports as written.
+  bool sort_imports = true;
+  // Tabs written before every line (a fragment's indentation).
+  int indent = 0;
+};
+
+// Text for the tabwriter (see above); not yet aligned.
+std::string PrintFile(const File& file, const PrintOptions& options = {});
+
+// The final layout: aligned, with trailing white space removed.
+std::string LayoutFile(const File& file, const PrintOptions& options = {});
+
+}  // namespace smelter::gofmt

@@ -1,0 +1,206 @@
+// The printer's machinery, shared by its printer_*.cc files.
+//
+// The printer writes a stream of items (tokens, names, literals) each with the
+// source position it came from, and pending white space between them. Before
+// each item it places the comments that precede that item in the source,
+// reusing or adjusting the pending white space. Line breaks follow the
+// source: the number of line breaks between two items is the number of source
+// lines between them (at most one blank line), but never fewer than the
+// layout needs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "private/util/gofmt/ast.h"
+#include "private/util/gofmt/printer.h"
+#include "private/util/gofmt/token.h"
+
+namespace smelter::gofmt::printer_detail {
+
+// Pending white space. The layout-only kinds (indent, unindent) change the
+// indentation when they are written.
+enum class Ws : char {
+  kIgnore = 0,
+  kBlank = ' ',
+  kVtab = '\v',
+  kNewline = '\n',
+  kFormfeed = '\f',
+  kIndent = '>',
+  kUnindent = '<',
+};
+
+// Mode bits toggled in the item stream.
+enum : unsigned {
+  kNoExtraBlank = 1u << 0,     // no blank after a /* */ comment before the next item
+  kNoExtraLinebreak = 1u << 1, // no line break after a /* */ comment before the next item
+};
+
+// Modes of an expression list.
+enum : unsigned {
+  kCommaTerm = 1u << 0,  // a list that may end with a comma
+  kNoIndent = 1u << 1,   // do not indent a list that spans several lines
+};
+
+// Kinds of parameter lists.
+enum class ParamMode { kFuncParam, kFuncTypeParam, kTypeTypeParam };
+
+struct SrcPos {
+  int32_t offset = -1;
+  int32_t line = 0;
+  int32_t column = 0;
+  bool IsValid() const { return line > 0; }
+};
+
+constexpr int kInfinity = 1 << 30;
+constexpr int kMaxNewlines = 2;
+
+// Results of a size computation shared by a printer and the printers it
+// starts to measure nodes: node -> (size, limit it was measured against).
+struct SizeCache {
+  std::unordered_map<const Node*, std::pair<int, int>> sizes;
+};
+
+// Thrown by a measuring printer as soon as the node cannot fit on one line.
+struct TooLong {};
+
+class Printer {
+ public:
+  Printer(const File& file, const PrintOptions& options);
+
+  // Prints the whole file (or fragment).
+  void PrintWholeFile();
+  std::string TakeOutput() { return std::move(out_); }
+
+ private:
+  friend class ImportSorter;
+  // A measuring printer for NodeSize(): no comments, stops when too long.
+  Printer(const Printer& parent, int limit);
+
+  // ------------------------------------------------------------ positions
+  SrcPos PosFor(Pos p) const;
+  int LineFor(Pos p) const { return p.IsValid() ? PosFor(p).line : 0; }
+
+  // ------------------------------------------------------------ item stream
+  void SetPos(Pos p) {
+    if (p.IsValid()) pos_ = PosFor(p);
+  }
+  void Space(Ws w);
+  void Toggle(unsigned mode) { mode_ ^= mode; }
+  void Tok(Token t);
+  void Tok(Pos p, Token t) {
+    SetPos(p);
+    Tok(t);
+  }
+  void Name(const Ident* id);
+  void Lit(const BasicLit* lit);
+  // Writes one item: comments before it, pending white space, source line
+  // breaks, then the text.
+  void Item(std::string_view text, bool is_lit, bool implied_semi);
+
+  // ------------------------------------------------------------ output
+  void WriteByte(char c, int n);
+  void WriteIndent();
+  void WriteString(SrcPos pos, std::string_view s, bool is_lit);
+  void WriteWhitespace(size_t n);
+  // Places pending comments before `next` (or just the white space).
+  void Flush(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff);
+  int Linebreak(int line, int min, Ws ws, bool new_section);
+  void RecordLine(int* line) { line_ptr_ = line; }
+  int LinesFrom(int line) const { return out_line_ - line; }
+  bool ContainsLinebreak() const;
+
+  // ------------------------------------------------------------ comments
+  void NextComment();
+  bool CommentBefore(SrcPos next) const {
+    return comment_offset_ < next.offset && (!implied_semi_ || !comment_newline_);
+  }
+  int CommentSizeBefore(SrcPos next);
+  void IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff);
+  void WriteCommentPrefix(SrcPos pos, SrcPos next, const Comment* prev, Token tok);
+  void WriteComment(const Comment* c);
+  void WriteCommentSuffix(bool needs_linebreak, bool* wrote_newline, bool* dropped_ff);
+
+  // ------------------------------------------------------------ sizes
+  int NodeSize(const Node* n, int limit);
+  int BodySize(const BlockStmt* b, int limit);
+  int DistanceFrom(Pos start, int start_col) const;
+
+  // ------------------------------------------------------------ expressions
+  void Expr(const gofmt::Expr* x) { Expr1(x, kLowestPrec, 1); }
+  void Expr0(const gofmt::Expr* x, int depth) { Expr1(x, kLowestPrec, depth); }
+  void Expr1(const gofmt::Expr* x, int prec1, int depth);
+  void BinaryExpr(const gofmt::BinaryExpr* x, int prec1, int cutoff, int depth);
+  void ExprList(Pos prev0, const std::vector<gofmt::Expr*>& list, int depth, unsigned mode,
+                Pos next0);
+  void IdentList(const std::vector<Ident*>& list, bool indent);
+  bool SelectorExpr(const gofmt::SelectorExpr* x, int depth, bool is_method);
+  bool PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth);
+  void FuncLitExpr(const FuncLit* x);
+
+  // ------------------------------------------------------------ types and declarations
+  void Signature(const FuncType* sig);
+  void Parameters(const FieldList* fields, ParamMode mode);
+  void FieldListBody(const FieldList* fields, bool is_struct);
+  void FuncBody(int header_size, Ws sep, const BlockStmt* b);
+  void Decl(const gofmt::Decl* d);
+  void GenDecl(const gofmt::GenDecl* d);
+  void FuncDecl(const gofmt::FuncDecl* d);
+  void DeclList(const std::vector<gofmt::Decl*>& list);
+  void SpecOf(const Spec* s, int n, bool do_indent);
+  void ValueSpecInGroup(const ValueSpec* s, bool keep_type);
+
+  // ------------------------------------------------------------ statements
+  void Stmt(const gofmt::Stmt* s, bool next_is_rbrace);
+  void StmtList(const std::vector<gofmt::Stmt*>& list, int nindent, bool next_is_rbrace);
+  void Block(const BlockStmt* b, int nindent);
+  void ControlClause(bool is_for, const gofmt::Stmt* init, const gofmt::Expr* expr,
+                     const gofmt::Stmt* post);
+  bool IndentList(const std::vector<gofmt::Expr*>& list) const;
+
+  // ------------------------------------------------------------ imports
+  void SortImports();
+
+  const File& file_;
+  PrintOptions options_;
+  bool measuring_ = false;  // a NodeSize() printer
+  int limit_ = kInfinity;   // measuring: the most bytes that fit
+  std::shared_ptr<SizeCache> sizes_;
+
+  std::string out_;
+  int out_line_ = 1;    // output position
+  int out_column_ = 1;
+  SrcPos pos_;          // source position of the output point (estimated)
+  SrcPos last_;         // source position after the last item written
+  int indent_ = 0;
+  unsigned mode_ = 0;
+  int level_ = 0;       // composite literal nesting
+  bool implied_semi_ = false;
+  Token last_tok_ = Token::kIllegal;
+  Token prev_open_ = Token::kIllegal;
+  std::vector<Ws> ws_;
+  int* line_ptr_ = nullptr;
+
+  // Comments, in source order (import sorting may move some).
+  std::vector<const CommentGroup*> comments_;
+  size_t cindex_ = 0;
+  const CommentGroup* comment_ = nullptr;
+  int32_t comment_offset_ = kInfinity;
+  bool comment_newline_ = false;
+
+  // Import sorting: replacement declarations, nodes it made, lines it merged.
+  std::unordered_map<const gofmt::GenDecl*, const gofmt::GenDecl*> sorted_decls_;
+  std::vector<std::unique_ptr<Node>> owned_;
+  std::vector<int32_t> merged_lines_;  // sorted; each merges line L+1 into L
+};
+
+// Helpers on the tree.
+const gofmt::Expr* StripParens(const gofmt::Expr* x);
+const gofmt::Expr* StripParensAlways(const gofmt::Expr* x);
+std::string NormalizedNumber(const BasicLit* lit);
+
+}  // namespace smelter::gofmt::printer_detail

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A run killed at random moments never leaves a partly written or empty file:
+# after every kill, each generated file is either absent or byte-identical to
+# the complete output of an uninterrupted run (output is deterministic, so the
+# previous run's file and the new one are the same bytes), and no temporary
+# file is left behind.
+#
+# usage: kill_test.sh SMELTER MKCORPUS WORKDIR [ROUNDS]
+set -euo pipefail
+smelter=$1 mkcorpus=$2 work=$3 rounds=${4:-40}
+
+rm -rf "$work" && mkdir -p "$work"
+"$mkcorpus" --out "$work/models" --seed 7 --services 24 >/dev/null
+models=("$work"/models/*/*/api-2.json)
+
+"$smelter" -path "$work/reference" "${models[@]}" >/dev/null
+start=$(date +%s%N)
+"$smelter" -path "$work/timing" "${models[@]}" >/dev/null
+full_us=$(( ($(date +%s%N) - start) / 1000 ))
+(( full_us > 0 )) || full_us=1
+
+check() {
+  local f rel bad=0
+  while IFS= read -r -d '' f; do
+    rel=${f#"$work/out/"}
+    case "$(basename "$f")" in
+      .*tmp-*) echo "left-over temporary file: $rel" >&2; bad=1; continue ;;
+    esac
+    if ! cmp -s "$f" "$work/reference/$rel"; then
+      echo "partly written or wrong file after kill: $rel ($(wc -c <"$f") bytes)" >&2
+      bad=1
+    fi
+  done < <(find "$work/out" -type f -print0)
+  return $bad
+}
+
+rm -rf "$work/out"
+for ((i = 1; i <= rounds; i++)); do
+  "$smelter" -path "$work/out" "${models[@]}" >/dev/null 2>&1 &
+  pid=$!
+  # Kill somewhere inside the run: anywhere from its start to its end.
+  delay_us=$(( (RANDOM * 32768 + RANDOM) % full_us ))
+  sleep "$(printf '0.%06d' "$delay_us")" 2>/dev/null || sleep 0.01
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  check || { echo "round $i: FAILED" >&2; exit 1; }
+done
+# A last full run completes the output.
+"$smelter" -path "$work/out" "${models[@]}" >/dev/null
+check
+diff -r "$work/reference" "$work/out" >/dev/null
+echo "$rounds kills: every generated file whole"
