@@ -9,7 +9,9 @@
 namespace smelter::util {
 namespace {
 
-constexpr unsigned kParseFlags = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseFullPrecisionFlag;
+// Iterative parsing: a deeply nested file must not exhaust the stack.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
 
 bool Parse(std::string_view text, rapidjson::Document& doc, std::string* error, size_t* end) {
   rapidjson::MemoryStream ms(text.data(), text.size());

@@ -1,21 +1,30 @@
-// Provisional classes (ASCII exact, other characters approximated); the
-// generated tables replace this file.
+// Character classes from the generated Unicode tables.
 #include "private/util/unicode_class.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace smelter::util {
+namespace {
 
-bool IsGoPrint(int32_t r) {
-  if (r < 0x80) return r >= 0x20 && r < 0x7F;
-  if (r < 0xA0) return false;
-  if (r == 0xAD || (r >= 0x200B && r <= 0x200F) || r == 0x2028 || r == 0x2029 || r == 0xFEFF) return false;
-  return r <= 0x10FFFF;
+struct UnicodeRange {
+  int32_t lo;
+  int32_t hi;
+};
+
+#include "private/util/unicode_tables.inc"
+
+template <size_t N>
+bool inRanges(const UnicodeRange (&table)[N], int32_t r) {
+  const UnicodeRange* end = table + N;
+  const UnicodeRange* it = std::upper_bound(table, end, r, [](int32_t v, const UnicodeRange& g) { return v < g.lo; });
+  return it != table && r <= std::prev(it)->hi;
 }
 
-bool IsGoLetter(int32_t r) {
-  if (r < 0x80) return (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z');
-  return r >= 0xC0;
-}
+}  // namespace
 
-bool IsGoDigit(int32_t r) { return r >= '0' && r <= '9'; }
+bool IsGoPrint(int32_t r) { return inRanges(kPrintRanges, r); }
+bool IsGoLetter(int32_t r) { return inRanges(kLetterRanges, r); }
+bool IsGoDigit(int32_t r) { return inRanges(kDigitRanges, r); }
 
 }  // namespace smelter::util

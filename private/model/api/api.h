@@ -259,6 +259,9 @@ struct API {
   std::unique_ptr<Shape> releaseShape(const Shape* shape);
   // Keeps a member reference alive after it leaves its table.
   void retireRef(std::unique_ptr<ShapeRef> ref);
+  // Keeps a shape that is linked but never registered in Shapes alive for as
+  // long as the API (customization_passes.cc).
+  Shape* adoptShape(std::unique_ptr<Shape> shape);
 
   // Rendering (api.cc and the file assembly sources).
   void resetImports();

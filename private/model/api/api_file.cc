@@ -1,12 +1,59 @@
 // The API file and the imports set.
+#include <string>
+#include <vector>
+
 #include "private/model/api/api.h"
+#include "private/model/api/render_names.h"
 #include "private/util/failure.h"
+#include "private/util/goquote.h"
+#include "private/util/template.h"
 
 namespace smelter::api {
 
-void API::resetImports() { throw util::Failure("not implemented yet"); }
-std::string API::importsGoCode() const { throw util::Failure("not implemented yet"); }
-std::string API::APIGoCode() { throw util::Failure("not implemented yet"); }
-std::string API::NewAPIGoCodeWithPkgName(const std::string&) { throw util::Failure("not implemented yet"); }
+void API::resetImports() { imports = {std::string(SDKRootPath) + "/qor"}; }
+
+std::string API::importsGoCode() const {
+  if (imports.empty()) return "";
+  std::vector<std::string> standard, sdk;
+  for (const std::string& path : imports) {  // the set iterates in byte order
+    (path.find('.') == std::string::npos ? standard : sdk).push_back(path);
+  }
+  util::Printer p;
+  p.Append("import (\n");
+  for (const std::string& path : standard) p.Emit("\t$P$\n", {{"P", util::GoQuote(path)}});
+  if (!standard.empty()) p.Append("\n");
+  for (const std::string& path : sdk) p.Emit("\t$P$\n", {{"P", util::GoQuote(path)}});
+  p.Append(")\n\n");
+  return p.take();
+}
+
+std::string API::APIGoCode() {
+  resetImports();
+  const std::string root(SDKRootPath);
+  imports.erase(root + "/qor");
+  imports.insert(root + "/qor/qorutil");
+  imports.insert(root + "/qor/request");
+
+  declareAPIFileNames(*this);
+
+  std::vector<std::string> items;
+  for (const Operation* op : OperationList()) items.push_back(op->GoCode());
+  const std::vector<Shape*> shapes = ShapeList();
+  for (const Shape* s : shapes) {
+    if (s->IsInternal() && s->Type == "structure") items.push_back(s->GoCode());
+  }
+  for (const Shape* s : shapes) {
+    if (s->IsEnum()) items.push_back(s->GoCode());
+  }
+
+  std::string code;
+  for (const std::string& item : items) {
+    if (!code.empty()) code += "\n\n";
+    code += item;
+  }
+  return importsGoCode() + std::string(util::TrimSpace(code));
+}
+
+std::string API::NewAPIGoCodeWithPkgName(const std::string& cfg) { return PackageName() + ".New(" + cfg + ")"; }
 
 }  // namespace smelter::api

@@ -1,9 +1,174 @@
-// The service client file.
+// The service client file: the client type, its constructors and its
+// request factory.
+#include <string>
+
 #include "private/model/api/api.h"
-#include "private/util/failure.h"
+#include "private/model/api/render_names.h"
+#include "private/util/goquote.h"
+#include "private/util/template.h"
 
 namespace smelter::api {
+namespace {
 
-std::string API::ServiceGoCode() { throw util::Failure("not implemented yet"); }
+std::string clientInfo(const API& a, const std::string& serviceName) {
+  const Metadata& m = a.Metadata;
+  util::Printer p;
+  p.Emit(R"go(
+			metadata.ClientInfo{
+				ServiceName: $X$,
+)go", {{"X", serviceName}});
+  if (!m.SigningName.empty()) {
+    p.Emit(R"go(
+				SigningName: $N$,
+)go", {{"N", util::GoQuote(m.SigningName)}});
+  }
+  p.Emit(R"go(
+				SigningRegion: signingRegion,
+				Endpoint: endpoint,
+				APIVersion: $V$,
+)go", {{"V", util::GoQuote(m.APIVersion)}});
+  if (m.Protocol == "json") {
+    p.Emit(R"go(
+				JSONVersion: $J$,
+				TargetPrefix: $T$,
+)go", {{"J", util::GoQuote(m.JSONVersion)}, {"T", util::GoQuote(m.TargetPrefix)}});
+  }
+  p.Append("\t\t\t},\n");
+  return p.take();
+}
+
+std::string handlers(const API& a, bool signerV2) {
+  util::Printer p;
+  p.Emit(R"go(
+	// Handlers
+	svc.Handlers.Sign.PushBack($V$.Sign)
+)go", {{"V", signerV2 ? "v2" : "v4"}});
+  if (signerV2) p.Append("\tsvc.Handlers.Sign.PushBackNamed(corehandlers.BuildContentLengthHandler)\n");
+  p.Emit(R"go(
+	svc.Handlers.Build.PushBack($R$.Build)
+	svc.Handlers.Unmarshal.PushBack($R$.Unmarshal)
+	svc.Handlers.UnmarshalMeta.PushBack($R$.UnmarshalMeta)
+	svc.Handlers.UnmarshalError.PushBack($R$.UnmarshalError)
+)go", {{"R", a.ProtocolPackage()}});
+  return p.take();
+}
+
+}  // namespace
+
+std::string API::ServiceGoCode() {
+  const std::string root(SDKRootPath);
+  const bool signerV2 = Metadata.SignatureVersion == "v2";
+  resetImports();
+  imports.insert(root + "/qor/client");
+  imports.insert(root + "/qor/client/metadata");
+  imports.insert(root + "/qor/request");
+  if (signerV2) {
+    imports.insert(root + "/private/signer/v2");
+    imports.insert(root + "/qor/corehandlers");
+  } else {
+    imports.insert(root + "/private/signer/v4");
+  }
+  imports.insert(root + "/private/protocol/" + ProtocolPackage());
+
+  declareServiceNames(*this);
+  const std::string s = StructName();
+  const std::string pkg = PackageName();
+  const std::string serviceName = NoConstServiceNames ? util::GoQuote(Metadata.EndpointPrefix) : "ServiceName";
+
+  util::Printer p;
+  p.Emit(R"go(
+$DOC$//The service client's operations are safe to be used concurrently.
+// It is not safe to mutate any of the client's properties though.
+type $S$ struct {
+	*client.Client
+}
+)go", {{"DOC", commentFormOf(Documentation)}, {"S", s}});
+
+  if (UseInitMethods()) {
+    p.Emit(R"go(
+
+// Used for custom client initialization logic
+var initClient func(*client.Client)
+
+// Used for custom request initialization logic
+var initRequest func(*request.Request)
+)go");
+  }
+
+  if (!NoConstServiceNames) {
+    p.Emit(R"go(
+
+// A ServiceName is the name of the service the client will make API calls to.
+const ServiceName = $EP$
+)go", {{"EP", util::GoQuote(Metadata.EndpointPrefix)}});
+  }
+
+  p.Emit(R"go(
+
+// New creates a new instance of the $S$ client with a session.
+// If additional configuration is needed for the client instance use the optional
+// qor.Config parameter to add your extra config.
+//
+// Example:
+//     // Create a $S$ client from just a session.
+//     svc := $P$.New(mySession)
+//
+//     // Create a $S$ client with additional configuration
+//     svc := $P$.New(mySession, qor.NewConfig().WithRegion("rg-north-1"))
+func New(p client.ConfigProvider, cfgs ...*qor.Config) *$S$ {
+	c := p.ClientConfig($X$, cfgs...)
+	return newClient(*c.Config, c.Handlers, c.Endpoint, c.SigningRegion)
+}
+
+// newClient creates, initializes and returns a new service client instance.
+func newClient(cfg qor.Config, handlers request.Handlers, endpoint, signingRegion string) *$S$ {
+	svc := &$S${
+		Client: client.New(
+			cfg,
+$INFO$			handlers,
+		),
+	}
+
+$HANDLERS$)go", {{"S", s}, {"P", pkg}, {"X", serviceName}, {"INFO", clientInfo(*this, serviceName)},
+                  {"HANDLERS", handlers(*this, signerV2)}});
+
+  if (UseInitMethods()) {
+    p.Emit(R"go(
+
+	// Run custom client initialization if present
+	if initClient != nil {
+		initClient(svc.Client)
+	}
+)go");
+  }
+
+  p.Emit(R"go(
+
+	return svc
+}
+
+// newRequest creates a new request for a $S$ operation and runs any
+// custom request initialization.
+func (c *$S$) newRequest(op *request.Operation, params, data interface{}) *request.Request {
+	req := c.NewRequest(op, params, data)
+)go", {{"S", s}});
+
+  if (UseInitMethods()) {
+    p.Emit(R"go(
+
+	// Run custom request initialization if present
+	if initRequest != nil {
+		initRequest(req)
+	}
+)go");
+  }
+
+  p.Emit(R"go(
+
+	return req
+}
+)go");
+  return importsGoCode() + p.str();
+}
 
 }  // namespace smelter::api

@@ -1,12 +1,100 @@
-// Per-service customizations.
+// Per-service customizations: model changes that the definition files of
+// three services do not express.
+#include <functional>
+
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
+#include "private/util/fileutil.h"
 
 namespace smelter::api {
+namespace {
 
-void API::customizationPasses() { throw util::Failure("not implemented yet"); }
-void kestoCustomizations(API&) { throw util::Failure("not implemented yet"); }
-void nimbrelCustomizations(API&) { throw util::Failure("not implemented yet"); }
-void tabulonstreamsCustomizations(API&) { throw util::Failure("not implemented yet"); }
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+  std::string out;
+  size_t start = 0;
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, start)) {
+    out.append(s, start, at - start);
+    out.append(to);
+    start = at + from.size();
+  }
+  out.append(s, start, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+void API::customizationPasses() {
+  const std::map<std::string, std::function<void(API&)>> svcCustomizations = {
+      {"kesto", kestoCustomizations},
+      {"nimbrel", nimbrelCustomizations},
+      {"tabulonstreams", tabulonstreamsCustomizations},
+  };
+  auto c = svcCustomizations.find(PackageName());
+  if (c != svcCustomizations.end()) c->second(*this);
+}
+
+Shape* API::adoptShape(std::unique_ptr<Shape> shape) {
+  retiredShapes_.push_back(std::move(shape));
+  return retiredShapes_.back().get();
+}
+
+// Object storage: no ContentMD5 members, and the Expires member of output
+// structures is a plain string.
+void kestoCustomizations(API& a) {
+  // The string copy of the Expires shape, shared by every member it replaces.
+  Shape* strExpires = nullptr;
+  for (const auto& [name, shape] : a.Shapes) {
+    auto md5 = shape->MemberRefs.find("ContentMD5");
+    if (md5 != shape->MemberRefs.end()) {
+      // The shape it named still lists it among its back-references.
+      a.retireRef(std::move(md5->second));
+      shape->MemberRefs.erase(md5);
+    }
+
+    if (!EndsWith(name, "Output")) continue;
+    auto expires = shape->MemberRefs.find("Expires");
+    if (expires == shape->MemberRefs.end()) continue;
+    ShapeRef* ref = expires->second.get();
+    if (ref->Shape == nullptr) continue;  // names no shape of the model: left as it is
+    if (strExpires == nullptr) {
+      std::unique_ptr<Shape> copy = ref->Shape->Clone();
+      copy->Type = "string";
+      copy->refs.clear();
+      strExpires = a.adoptShape(std::move(copy));
+    }
+    ref->Shape->removeRef(ref);
+    ref->Shape = strExpires;
+    strExpires->refs.push_back(ref);
+  }
+}
+
+// Content delivery: every MaxItems member is an Integer.
+void nimbrelCustomizations(API& a) {
+  auto integer = a.Shapes.find("Integer");
+  Shape* target = integer == a.Shapes.end() ? nullptr : integer->second.get();
+  for (const auto& [name, shape] : a.Shapes) {
+    auto maxItems = shape->MemberRefs.find("MaxItems");
+    if (maxItems == shape->MemberRefs.end()) continue;
+    maxItems->second->ShapeName = "Integer";
+    maxItems->second->Shape = target;
+  }
+}
+
+// The table database's stream service uses the table database's types: every
+// shape that the sibling model also has is declared by the sibling package.
+void tabulonstreamsCustomizations(API& a) {
+  std::string file = util::JoinPath(ReplaceAll(a.path, "streams.tabulon", "tabulon"), "api-2.json");
+  auto dbAPI = std::make_unique<API>();
+  dbAPI->Attach(file);
+  dbAPI->Setup();
+  const std::string pkg = std::string(SDKRootPath) + "/service/tabulon";
+  for (const auto& [name, shape] : a.Shapes) {
+    if (dbAPI->Shapes.count(name)) shape->resolvePkg = pkg;
+  }
+}
 
 }  // namespace smelter::api

@@ -1,12 +1,183 @@
-// Documentation file and comment form.
+// Documentation comments: HTML fragments from the documentation file become
+// wrapped "// " comment lines.
+#include <re2/re2.h>
+
 #include "private/model/api/api.h"
-#include "private/util/failure.h"
+#include "private/model/api/html_entities.h"
 
 namespace smelter::api {
+namespace {
 
-void API::AttachDocs(const std::string&) { throw util::Failure("not implemented yet"); }
-std::string docstring(std::string_view) { throw util::Failure("not implemented yet"); }
-std::string wrap(std::string_view, int) { throw util::Failure("not implemented yet"); }
-std::string commentify(std::string_view) { throw util::Failure("not implemented yet"); }
+// The cleaning steps, in the order they run. Compiled once and shared
+// read-only by every service.
+struct Cleaner {
+  const char* pattern;
+  const char* rewrite;  // RE2 rewrite text: \1, \2 name groups
+};
+
+constexpr Cleaner kCleaners[] = {
+    {R"re(\r?\n)re", ""},                                  // line breaks join words
+    {R"re(\s+)re", " "},                                   // runs of white space
+    {R"re(<!--.*?-->)re", ""},                             // comments
+    {R"re(\s*<fullname?>.+?<\/fullname?>\s*)re", ""},      // full-name elements
+    {R"re(<examples?>.+?<\/examples?>)re", ""},            // examples
+    {R"re(<(?:p|h\d)>(.+?)</(?:p|h\d)>)re", "\\1\n\n"},    // paragraphs and headings
+    {R"re(<a href="(.+?)">(.+?)</a>)re", "\\2 (\\1)"},     // links keep their address
+    {R"re(<.+?>)re", ""},                                  // any other tag
+    {R"re(\n+$)re", ""},                                   // line feeds at the end
+};
+constexpr size_t kCleanerCount = std::size(kCleaners);
+
+const std::vector<std::unique_ptr<RE2>>& CleanerPatterns() {
+  static const std::vector<std::unique_ptr<RE2>> patterns = [] {
+    std::vector<std::unique_ptr<RE2>> v;
+    for (const Cleaner& c : kCleaners) {
+      v.push_back(std::make_unique<RE2>(c.pattern));
+    }
+    return v;
+  }();
+  return patterns;
+}
+
+// One UTF-8 character at s[i]: its code point, or -1 for a byte that starts
+// no valid sequence (overlong forms and surrogates included). *len is the
+// number of bytes taken, 1 for an invalid byte.
+int32_t DecodeRune(std::string_view s, size_t i, size_t* len) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  *len = 1;
+  if (c < 0x80) return c;
+  int need;
+  int32_t r;
+  int32_t min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1, r = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2, r = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3, r = c & 0x07, min = 0x10000;
+  } else {
+    return -1;
+  }
+  for (int k = 1; k <= need; ++k) {
+    if (i + k >= s.size()) return -1;
+    unsigned char cc = b(i + k);
+    if ((cc & 0xC0) != 0x80) return -1;
+    r = (r << 6) | (cc & 0x3F);
+  }
+  if (r < min || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) return -1;
+  *len = static_cast<size_t>(need) + 1;
+  return r;
+}
+
+// White space as Unicode defines it (the White_Space property).
+bool IsUnicodeSpace(int32_t r) {
+  switch (r) {
+    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000:
+      return true;
+  }
+  return r >= 0x2000 && r <= 0x200A;
+}
+
+// The last character of s ends at `end`; returns its start, or end - 1 for a
+// byte that does not end a valid character.
+size_t LastRuneStart(std::string_view s, size_t end) {
+  for (size_t k = 1; k <= 4 && k <= end; ++k) {
+    size_t len;
+    if (DecodeRune(s, end - k, &len) >= 0 && len == k) return end - k;
+  }
+  return end - 1;
+}
+
+std::string_view TrimUnicodeSpace(std::string_view s) {
+  size_t begin = 0;
+  while (begin < s.size()) {
+    size_t len;
+    if (!IsUnicodeSpace(DecodeRune(s, begin, &len))) break;
+    begin += len;
+  }
+  size_t end = s.size();
+  while (end > begin) {
+    size_t start = LastRuneStart(s, end);
+    size_t len;
+    if (!IsUnicodeSpace(DecodeRune(s, start, &len))) break;
+    end = start;
+  }
+  return s.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string docstring(std::string_view html) {
+  const auto& patterns = CleanerPatterns();
+  std::string text(html);
+  for (size_t k = 0; k < kCleanerCount; ++k) {
+    RE2::GlobalReplace(&text, *patterns[k], kCleaners[k].rewrite);
+  }
+  std::string_view trimmed = TrimUnicodeSpace(text);
+  if (trimmed.empty()) return "\n";
+  return commentify(wrap(UnescapeHTML(trimmed), 72));
+}
+
+std::string wrap(std::string_view text, int width) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 64 + 1);
+  int column = 0;
+  int32_t previous = -2;  // none yet
+  bool afterBreak = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t len;
+    int32_t r = DecodeRune(text, i, &len);
+    std::string_view bytes = text.substr(i, len);
+    i += len;
+    if (r == '\r') continue;
+    if (r == '\n') {
+      if (column >= width || previous == '\n') out += "\n\n";
+      column = 0;
+    } else if (r == ' ' || r == '\t') {
+      if (column >= width) {
+        out.push_back('\n');
+        column = 0;
+      } else {
+        if (!afterBreak) out.append(bytes);
+        ++column;
+      }
+    } else {
+      if (r < 0) {
+        out += "\xEF\xBF\xBD";  // U+FFFD
+      } else {
+        out.append(bytes);
+      }
+      ++column;
+    }
+    afterBreak = r == '\n';
+    previous = r;
+  }
+  return out;
+}
+
+std::string commentify(std::string_view text) {
+  std::string out;
+  bool previousEmpty = false;
+  size_t start = 0;
+  for (bool first = true;; first = false) {
+    size_t nl = text.find('\n', start);
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    bool empty = line.empty();
+    if (first || !(empty && previousEmpty)) {
+      if (!first) out.push_back('\n');
+      out += "// ";
+      out.append(line);
+    }
+    previousEmpty = empty;
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  out.push_back('\n');
+  return out;
+}
 
 }  // namespace smelter::api

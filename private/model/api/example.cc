@@ -1,16 +1,128 @@
-// The example file and its input walker.
+// The example walker: placeholder input values for an operation's input
+// structure, required members first, one sample element per list and map,
+// and a cut-off wherever a shape recurs inside itself.
+#include <algorithm>
+
 #include "private/model/api/api.h"
+#include "private/model/api/example_names.h"
 #include "private/util/failure.h"
 
 namespace smelter::api {
+namespace {
 
-std::string API::ExampleGoCode() { throw util::Failure("not implemented yet"); }
-std::string Operation::Example() const { throw util::Failure("not implemented yet"); }
-std::string Operation::ExampleInput() const { throw util::Failure("not implemented yet"); }
-std::string example::traverseAny(const Shape*, bool, bool) { throw util::Failure("not implemented yet"); }
-std::string example::traverseStruct(const Shape*, bool, bool) { throw util::Failure("not implemented yet"); }
-std::string example::traverseList(const Shape*, bool, bool) { throw util::Failure("not implemented yet"); }
-std::string example::traverseMap(const Shape*, bool, bool) { throw util::Failure("not implemented yet"); }
-std::string example::traverseScalar(const Shape*, bool, bool) { throw util::Failure("not implemented yet"); }
+bool IsContainer(const Shape* s) { return s->Type == "list" || s->Type == "structure" || s->Type == "map"; }
+
+// The shape a member reference links to; raises the missing-shape failure of
+// the type mapping when it links to none.
+const Shape* MemberShape(const ShapeRef& ref) {
+  if (ref.Shape == nullptr) {
+    ref.GoType();
+    throw util::Failure("missing shape definition on reference for " + ref.GoString());
+  }
+  return ref.Shape;
+}
+
+}  // namespace
+
+std::string example::traverseAny(const Shape* s, bool required, bool payload) {
+  ++visited[s->ShapeName];
+  std::string text;
+  if (s->Type == "structure") {
+    text = traverseStruct(s, required, payload);
+  } else if (s->Type == "list") {
+    text = traverseList(s, required, payload);
+  } else if (s->Type == "map") {
+    text = traverseMap(s, required, payload);
+  } else {
+    text = traverseScalar(s, required, payload);
+  }
+  --visited[s->ShapeName];
+  return text;
+}
+
+std::string example::traverseStruct(const Shape* s, bool required, bool payload) {
+  const std::string pkg = op->API->PackageName();
+  std::string out = "&" + exampleStructType(*s, pkg) + "{";
+  if (required) out += " // Required";
+  out += "\n";
+  if (visited[s->ShapeName] > 1) {
+    out += "// Recursive values...\n";
+    out += "}";
+    return out;
+  }
+
+  // The value of one member; a streaming payload read from a structure with
+  // several references is declared as the core package's seekable closer.
+  auto member = [&](const std::string& name, bool req) {
+    const ShapeRef& ref = *s->MemberRefs.at(name);
+    const Shape* m = MemberShape(ref);
+    bool isPayload = name == s->Payload && (ref.Streaming || m->Streaming);
+    std::string value = traverseAny(m, req, isPayload);
+    if (isPayload && m->Type == "blob" && s->refs.size() > 1) value = "qor.ReadSeekCloser(" + value + ")";
+    return value;
+  };
+
+  std::vector<std::string> requiredNames = s->Required;
+  std::sort(requiredNames.begin(), requiredNames.end());
+  requiredNames.erase(std::unique(requiredNames.begin(), requiredNames.end()), requiredNames.end());
+  for (const std::string& name : requiredNames) {
+    auto ref = s->MemberRefs.find(name);
+    if (ref == s->MemberRefs.end()) continue;  // a required name without a member
+    out += name + ": " + member(name, true) + ",";
+    if (!IsContainer(MemberShape(*ref->second))) out += " // Required";
+    out += "\n";
+  }
+  for (const std::string& name : s->MemberNames()) {
+    if (s->IsRequired(name)) continue;
+    out += name + ": " + member(name, false) + ",\n";
+  }
+  out += "}";
+  return out;
+}
+
+std::string example::traverseList(const Shape* s, bool required, bool payload) {
+  const std::string pkg = op->API->PackageName();
+  std::string out = qualifyExampleTypes(s->GoTypeElem(), pkg) + "{";
+  if (required) out += " // Required";
+  out += "\n";
+  if (visited[s->ShapeName] > 1) {
+    out += "// Recursive values...\n";
+  } else {
+    const Shape* elem = MemberShape(s->MemberRef);
+    out += traverseAny(elem, true, false) + ",";
+    if (!IsContainer(elem)) out += " // Required";
+    out += "\n// More values...\n";
+  }
+  out += "}";
+  return out;
+}
+
+std::string example::traverseMap(const Shape* s, bool required, bool payload) {
+  const std::string pkg = op->API->PackageName();
+  std::string out = qualifyExampleTypes(s->GoTypeElem(), pkg) + "{";
+  if (required) out += " // Required";
+  out += "\n";
+  if (visited[s->ShapeName] > 1) {
+    out += "// Recursive values...\n";
+  } else {
+    const Shape* value = MemberShape(s->ValueRef);
+    out += "\"Key\": " + traverseAny(value, true, false) + ",";
+    if (!IsContainer(value)) out += " // Required";
+    out += "\n// More values...\n";
+  }
+  out += "}";
+  return out;
+}
+
+std::string example::traverseScalar(const Shape* s, bool required, bool payload) {
+  const std::string& t = s->Type;
+  if (t == "string" || t == "character") return "qor.String(\"" + s->ShapeName + "\")";
+  if (t == "blob") return payload ? "bytes.NewReader([]byte(\"PAYLOAD\"))" : "[]byte(\"PAYLOAD\")";
+  if (t == "boolean") return "qor.Bool(true)";
+  if (t == "integer" || t == "long") return "qor.Int64(1)";
+  if (t == "float" || t == "double") return "qor.Float64(1.0)";
+  if (t == "timestamp") return "qor.Time(time.Now())";
+  throw util::Failure("unsupported shape " + t);
+}
 
 }  // namespace smelter::api

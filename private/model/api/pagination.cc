@@ -1,11 +1,123 @@
-// Pagination file and token literals.
+// The pagination file: which request and response members carry page tokens,
+// attached to the operations it names; and the token lists as Go literals.
+#include <array>
+#include <map>
+#include <string>
+
 #include "private/model/api/api.h"
+#include "private/model/api/model_json.h"
 #include "private/util/failure.h"
+#include "private/util/fileutil.h"
+#include "private/util/goquote.h"
+#include "private/util/json.h"
 
 namespace smelter::api {
 
-void API::AttachPaginators(const std::string&) { throw util::Failure("not implemented yet"); }
-std::string Paginator::InputTokensString() const { throw util::Failure("not implemented yet"); }
-std::string Paginator::OutputTokensString() const { throw util::Failure("not implemented yet"); }
+// The pagination file of one service, while it is attached.
+struct paginationDefinitions {
+  API* api;
+  std::map<std::string, Paginator> Pagination;  // JSON "pagination"
+
+  void setup();
+};
+
+namespace {
+
+using util::JsonValue;
+
+std::string kindText(const JsonValue& v) {
+  switch (v.kind) {
+    case JsonValue::Kind::Null: return "null";
+    case JsonValue::Kind::Bool: return v.boolean ? "boolean true" : "boolean false";
+    case JsonValue::Kind::Number: return "number " + util::GoFormatFloat(v.number);
+    case JsonValue::Kind::String: return "string " + util::GoQuote(v.string);
+    case JsonValue::Kind::List: return "list";
+    case JsonValue::Kind::Object: return "object";
+  }
+  return "value";
+}
+
+// A token given as one string or as a list of strings becomes a list of
+// strings; other values are left as read (rendering refuses them).
+void tokenList(JsonValue& tokens, const std::string& op, const char* key) {
+  if (tokens.kind == JsonValue::Kind::String) {
+    JsonValue one;
+    one.kind = JsonValue::Kind::String;
+    one.string = tokens.string;
+    tokens = JsonValue{};
+    tokens.kind = JsonValue::Kind::List;
+    tokens.list.push_back(std::move(one));
+    return;
+  }
+  if (tokens.kind != JsonValue::Kind::List) return;
+  for (const JsonValue& t : tokens.list) {
+    if (t.kind != JsonValue::Kind::String) {
+      throw util::Failure("type mismatch: " + std::string(key) + " of paginator " + op + " holds " + kindText(t) +
+                          ", not a string");
+    }
+  }
+}
+
+std::string tokensLiteral(const JsonValue& tokens, const char* key) {
+  bool strings = tokens.kind == JsonValue::Kind::List;
+  for (const JsonValue& t : tokens.list) strings = strings && t.kind == JsonValue::Kind::String;
+  if (!strings) {
+    throw util::Failure("type mismatch: " + std::string(key) + " holds " + kindText(tokens) +
+                        ", not a list of strings");
+  }
+  std::string out = "[]string{";
+  for (size_t i = 0; i < tokens.list.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += util::GoQuote(tokens.list[i].string);
+  }
+  return out + "}";
+}
+
+constexpr std::array<std::string_view, 1> kPaginationFields = {"pagination"};
+
+void ReadPaginationDefinitions(util::JsonReader& r, const util::JsonNode& v, paginationDefinitions& out) {
+  if (!r.Object(v, "paginationDefinitions")) return;
+  for (const auto& m : v.GetObject()) {
+    std::string_view key(m.name.GetString(), m.name.GetStringLength());
+    if (util::MatchField(key, kPaginationFields) != 0) continue;
+    ReadEntries(
+        r, m.value, "paginationDefinitions.pagination",
+        [&](const std::string& name, const util::JsonNode& entry) {
+          Paginator p;
+          ReadPaginator(r, entry, p);
+          out.Pagination[name] = std::move(p);
+        },
+        [&] { out.Pagination.clear(); });
+  }
+}
+
+}  // namespace
+
+void API::AttachPaginators(const std::string& filename) {
+  paginationDefinitions d{this, {}};
+  std::string data = util::ReadFile(filename);
+  rapidjson::Document doc;
+  std::string error;
+  if (!util::ParseFirstJsonValue(data, doc, &error)) throw util::Failure(error);
+  util::JsonReader r;
+  ReadPaginationDefinitions(r, doc, d);
+  if (r.failed()) throw util::Failure(r.error());
+  d.setup();
+}
+
+void paginationDefinitions::setup() {
+  for (const auto& [name, entry] : Pagination) {
+    if (entry.InputTokens.IsNull() || entry.OutputTokens.IsNull()) continue;
+    Paginator copy = entry;
+    tokenList(copy.InputTokens, name, "input_token");
+    tokenList(copy.OutputTokens, name, "output_token");
+    auto op = api->Operations.find(name);
+    if (op == api->Operations.end()) throw util::Failure("unknown operation for paginator " + name);
+    op->second->Paginator = std::move(copy);
+  }
+}
+
+std::string Paginator::InputTokensString() const { return tokensLiteral(InputTokens, "input_token"); }
+std::string Paginator::OutputTokensString() const { return tokensLiteral(OutputTokens, "output_token"); }
 
 }  // namespace smelter::api

@@ -1,17 +1,228 @@
-// Normalisation passes.
+// Normalisation passes: linking, renaming, input and output shapes, and the
+// dropping of unreferenced shapes.
+//
+// Every pass walks its table in ascending key order over a snapshot taken
+// before the walk, so each run gives the same model. An entry re-keyed during
+// the walk is not met again under its new key: a snapshot entry is handled
+// only while its key still holds the record it held when the walk began.
+#include <set>
+#include <utility>
+
+#include <fmt/format.h>
+#include <re2/re2.h>
+
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
 
 namespace smelter::api {
+namespace {
 
-void API::writeShapeNames() { throw util::Failure("not implemented yet"); }
-void API::resolveReferences() { throw util::Failure("not implemented yet"); }
-void API::fixStutterNames() { throw util::Failure("not implemented yet"); }
-void API::renameExportable() { throw util::Failure("not implemented yet"); }
-void API::renameToplevelShapes() { throw util::Failure("not implemented yet"); }
-void API::updateTopLevelShapeReferences() { throw util::Failure("not implemented yet"); }
-void API::createInputOutputShapes() { throw util::Failure("not implemented yet"); }
-Shape* API::makeIOShape(const std::string&) { throw util::Failure("not implemented yet"); }
-void API::removeUnusedShapes() { throw util::Failure("not implemented yet"); }
+template <typename T>
+std::vector<std::pair<std::string, T*>> Snapshot(const std::map<std::string, std::unique_ptr<T>>& table) {
+  std::vector<std::pair<std::string, T*>> out;
+  out.reserve(table.size());
+  for (const auto& [k, v] : table) out.emplace_back(k, v.get());
+  return out;
+}
+
+// True while `key` still holds `rec` in the table.
+template <typename T>
+bool StillUnder(const std::map<std::string, std::unique_ptr<T>>& table, const std::string& key, const T* rec) {
+  auto it = table.find(key);
+  return it != table.end() && it->second.get() == rec;
+}
+
+// Links references to their shapes and records the back-references, each
+// reference record once however many paths lead to it.
+struct referenceResolver {
+  API& api;
+  std::set<const ShapeRef*> visited;
+
+  void resolveReference(ShapeRef* ref) {
+    if (ref->ShapeName.empty()) return;
+    auto it = api.Shapes.find(ref->ShapeName);
+    if (it == api.Shapes.end() || !it->second) return;
+    Shape* shape = it->second.get();
+    ref->API = &api;
+    ref->Shape = shape;
+    if (!visited.insert(ref).second) return;
+    shape->refs.push_back(ref);
+    resolveShape(shape);
+  }
+
+  void resolveShape(Shape* shape) {
+    resolveReference(&shape->MemberRef);
+    resolveReference(&shape->KeyRef);
+    resolveReference(&shape->ValueRef);
+    for (auto& [name, ref] : shape->MemberRefs) {
+      if (ref) resolveReference(ref.get());
+    }
+  }
+};
+
+// Re-keys every operation by `newName(key)` and sets its ExportedName.
+template <typename Fn>
+void renameOperations(API& api, Fn newName) {
+  for (const auto& [key, op] : Snapshot(api.Operations)) {
+    if (!StillUnder(api.Operations, key, op)) continue;
+    std::string n = newName(key);
+    if (n != key) api.rekeyOperation(key, n);
+    op->ExportedName = n;
+  }
+}
+
+}  // namespace
+
+void API::writeShapeNames() {
+  for (auto& [key, shape] : Shapes) {
+    if (!shape) continue;
+    shape->API = this;
+    shape->ShapeName = key;
+  }
+}
+
+void API::resolveReferences() {
+  referenceResolver r{*this, {}};
+  for (const auto& [key, shape] : Snapshot(Shapes)) {
+    if (shape) r.resolveShape(shape);
+  }
+  for (auto& [key, op] : Operations) {
+    if (!op) continue;
+    op->API = this;
+    r.resolveReference(&op->InputRef);
+    r.resolveReference(&op->OutputRef);
+  }
+}
+
+void API::fixStutterNames() {
+  const std::string str = StructName();
+  std::string head = str, tail;
+  if (str.size() > 1) {
+    head = str.substr(0, str.size() - 1);
+    tail = str.substr(str.size() - 1);
+  }
+  const RE2 stutter(fmt::format("\\A(?i:{}){}", head, tail));
+  auto strip = [&](const std::string& name) {
+    std::string out = name;
+    RE2::Replace(&out, stutter, "");
+    return out;
+  };
+
+  renameOperations(*this, strip);
+  for (const auto& [key, shape] : Snapshot(Shapes)) {
+    if (!StillUnder(Shapes, key, shape)) continue;
+    std::string n = strip(key);
+    if (n != shape->ShapeName) shape->Rename(n);
+  }
+}
+
+void API::renameExportable() {
+  renameOperations(*this, [](const std::string& key) { return ExportableName(key); });
+
+  for (const auto& [key, shape] : Snapshot(Shapes)) {
+    if (!StillUnder(Shapes, key, shape)) continue;
+    if (shape->Type == "string") continue;
+    util::TraceFrame frame("shape " + shape->ShapeName);
+
+    std::vector<std::pair<std::string, ShapeRef*>> members;
+    for (const auto& [name, ref] : shape->MemberRefs) members.emplace_back(name, ref.get());
+    for (const auto& [name, ref] : members) {
+      auto it = shape->MemberRefs.find(name);
+      if (it == shape->MemberRefs.end() || it->second.get() != ref) continue;
+      std::string exp = ExportableName(name);
+      if (exp != name) {
+        std::unique_ptr<ShapeRef> owned = std::move(it->second);
+        shape->MemberRefs.erase(it);
+        auto& slot = shape->MemberRefs[exp];
+        if (slot) retireRef(std::move(slot));
+        slot = std::move(owned);
+        // A shape the model does not define has no location name.
+        bool shapeHasLocation = ref && ref->Shape != nullptr && !ref->Shape->LocationName.empty();
+        if (ref && ref->LocationName.empty() && !shapeHasLocation) ref->LocationName = name;
+      }
+      if (exp == "SDKShapeTraits") {
+        throw util::Failure("Shape " + shape->ShapeName + " uses reserved member name SDKShapeTraits");
+      }
+    }
+
+    std::string n = ExportableName(key);
+    if (n != shape->ShapeName) shape->Rename(n);
+    shape->Payload = ExportableName(shape->Payload);
+    for (auto& r : shape->Required) r = ExportableName(r);
+  }
+
+  for (auto& [key, shape] : Shapes) {
+    if (!shape || shape->Type != "string" || shape->Enum.empty()) continue;
+    // A shape whose name was stripped to nothing gives constants that are
+    // just the suffixes.
+    const std::string prefix = ExportableName(shape->ShapeName);
+    std::vector<std::string> consts;
+    consts.reserve(shape->Enum.size());
+    for (size_t i = 0; i < shape->Enum.size(); ++i) consts.push_back(prefix + shape->EnumName(i));
+    shape->EnumConsts = std::move(consts);
+  }
+}
+
+void API::renameToplevelShapes() {
+  for (const auto& [key, op] : Snapshot(Operations)) {
+    if (!op) continue;
+    auto renameIO = [&](ShapeRef& ref, const char* suffix) {
+      // A reference to a shape the model does not define is left alone.
+      if (ref.ShapeName.empty() || ref.Shape == nullptr) return;
+      std::string candidate = op->ExportedName + suffix;
+      if (ref.Shape->refs.size() == 1 && Shapes.find(candidate) == Shapes.end()) ref.Shape->Rename(candidate);
+    };
+    renameIO(op->InputRef, "Input");
+    renameIO(op->OutputRef, "Output");
+    op->InputRef.Payload = ExportableName(op->InputRef.Payload);
+    op->OutputRef.Payload = ExportableName(op->OutputRef.Payload);
+  }
+}
+
+void API::updateTopLevelShapeReferences() {
+  for (auto& [key, op] : Operations) {
+    if (!op) continue;
+    const ShapeRef& in = op->InputRef;
+    Shape* s = in.Shape;
+    if (s == nullptr) continue;  // nothing to copy onto
+    if (!in.LocationName.empty()) s->LocationName = in.LocationName;
+    if (!in.Location.empty()) s->Location = in.Location;
+    if (!in.Payload.empty()) s->Payload = in.Payload;
+    if (!in.XMLNamespace.Prefix.empty()) s->XMLNamespace.Prefix = in.XMLNamespace.Prefix;
+    if (!in.XMLNamespace.URI.empty()) s->XMLNamespace.URI = in.XMLNamespace.URI;
+  }
+}
+
+void API::createInputOutputShapes() {
+  for (const auto& [key, op] : Snapshot(Operations)) {
+    if (!op) continue;
+    auto give = [&](ShapeRef& ref, const char* suffix) {
+      if (!ref.ShapeName.empty()) return;
+      Shape* s = makeIOShape(op->ExportedName + suffix);
+      ref = ShapeRef{};
+      ref.API = this;
+      ref.ShapeName = s->ShapeName;
+      ref.Shape = s;
+      s->refs.push_back(&ref);
+    };
+    give(op->InputRef, "Input");
+    give(op->OutputRef, "Output");
+  }
+}
+
+Shape* API::makeIOShape(const std::string& name) {
+  auto s = std::make_unique<Shape>();
+  s->API = this;
+  s->ShapeName = name;
+  s->Type = "structure";
+  return registerShape(name, std::move(s));
+}
+
+void API::removeUnusedShapes() {
+  // One sweep, no recount: a removed shape's own references still count.
+  for (const auto& [key, shape] : Snapshot(Shapes)) {
+    if (shape == nullptr || shape->refs.empty()) retireShape(key);
+  }
+}
 
 }  // namespace smelter::api

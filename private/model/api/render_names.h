@@ -8,6 +8,8 @@
 
 namespace smelter::api {
 
+struct API;
+
 // `what` named in failure texts: `shape "Foo"`, `operation "Bar"`, ...
 std::string describe(std::string_view kind, std::string_view name);
 
@@ -36,5 +38,13 @@ class DeclaredNames {
   std::string scope_;
   std::map<std::string, std::string> names_;
 };
+
+// The declared-name checks of one generated file: every model name it uses as
+// an identifier must be one, and no two declarations may share a name. The
+// API file's check covers the package-level names and client methods that the
+// client file declares too, since both files form one package.
+void declareServiceNames(API& a);     // struct and package names
+void declareAPIFileNames(API& a);     // api.go (with service.go's names)
+void declareInterfaceFileNames(API& a);  // interface.go
 
 }  // namespace smelter::api

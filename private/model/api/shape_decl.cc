@@ -1,11 +1,120 @@
 // Structure and enumeration declarations.
+#include <string>
+
 #include "private/model/api/api.h"
+#include "private/model/api/render_names.h"
 #include "private/util/failure.h"
+#include "private/util/gofmt.h"
+#include "private/util/goquote.h"
+#include "private/util/template.h"
 
 namespace smelter::api {
+namespace {
 
-std::string ShapeRef::Docstring() const { throw util::Failure("not implemented yet"); }
-std::string Shape::GoCode() const { throw util::Failure("not implemented yet"); }
-std::string Shape::goCodeStringers() const { throw util::Failure("not implemented yet"); }
+// Every line of a comment text behind one tab, so that member comments
+// stand at the members' indentation.
+std::string indented(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size() - 1;
+    if (end > start) out += '\t';
+    out.append(text, start, end - start + 1);
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string structureCode(const Shape& s) {
+  checkGoIdentifier(describe("shape", s.ShapeName), s.ShapeName);
+  util::Printer p;
+  p.Emit(R"go(
+$DOC$type $S$ struct {
+)go", {{"DOC", commentFormOf(s.Documentation)}, {"S", s.ShapeName}});
+
+  for (const std::string& name : s.MemberNames()) {
+    util::TraceFrame frame("member " + name);
+    const ShapeRef& member = *s.MemberRefs.at(name);
+    checkGoIdentifier(describe("member", name) + " of " + describe("shape", s.ShapeName), name);
+    if (member.Shape == nullptr) {
+      throw util::Failure("missing shape definition on reference for " + member.GoString());
+    }
+    std::string type = s.streamingPayloadType(name, member);
+    if (type.empty()) type = member.GoType();
+    p.Emit(R"go(
+$DOC$	$N$ $T$ $TAG$
+
+)go", {{"DOC", indented(commentFormOf(member.Docstring()))},
+       {"N", name},
+       {"T", type},
+       {"TAG", member.GoTags(false, s.IsRequired(name))}});
+  }
+
+  ShapeRef metadataRef;
+  metadataRef.ShapeName = s.ShapeName;
+  metadataRef.API = s.API;
+  metadataRef.Shape = const_cast<Shape*>(&s);
+  p.Emit(R"go(
+	metadata$S$ `json:"-" xml:"-"`
+}
+
+type metadata$S$ struct {
+	SDKShapeTraits bool $TAG$
+}
+)go", {{"S", s.ShapeName}, {"TAG", metadataRef.GoTags(true, false)}});
+
+  if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(s.goCodeStringers());
+  return util::GoFmt(p.str());
+}
+
+std::string enumerationCode(const Shape& s) {
+  util::Printer p;
+  p.Emit(R"go(
+$DOC$const (
+)go", {{"DOC", commentFormOf(s.Documentation)}});
+  for (size_t i = 0; i < s.Enum.size(); ++i) {
+    const std::string constName = i < s.EnumConsts.size() ? s.EnumConsts[i] : std::string();
+    checkGoIdentifier(describe("enumeration constant", constName) + " of " + describe("shape", s.ShapeName),
+                      constName);
+    p.Emit(R"go(
+	// @enum $S$
+	$C$ = $V$
+)go", {{"S", s.ShapeName}, {"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
+  }
+  p.Append(")\n");
+  return util::GoFmt(p.str());
+}
+
+}  // namespace
+
+std::string ShapeRef::Docstring() const {
+  if (!Documentation.empty() || Shape == nullptr) return Documentation;
+  return Shape->Documentation;
+}
+
+std::string Shape::GoCode() const {
+  util::TraceFrame frame("shape " + ShapeName);
+  if (Type == "structure") return structureCode(*this);
+  if (IsEnum()) return enumerationCode(*this);
+  throw util::Failure("Cannot generate toplevel shape for " + Type);
+}
+
+std::string Shape::goCodeStringers() const {
+  util::Printer p;
+  p.Emit(R"go(
+
+// String returns the string representation
+func (s $S$) String() string {
+	return qorutil.Prettify(s)
+}
+
+// GoString returns the string representation
+func (s $S$) GoString() string {
+	return s.String()
+}
+)go", {{"S", ShapeName}});
+  return p.take();
+}
 
 }  // namespace smelter::api

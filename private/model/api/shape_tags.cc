@@ -1,9 +1,83 @@
-// Struct field tags.
+// Struct field tags: the wire traits of a member, or of a structure itself,
+// as `key:"value"` items that the runtime's protocol packages read.
+#include <string>
+#include <string_view>
+
 #include "private/model/api/api.h"
+#include "private/model/api/render_names.h"
 #include "private/util/failure.h"
+#include "private/util/goquote.h"
 
 namespace smelter::api {
+namespace {
 
-std::string ShapeRef::GoTags(bool, bool) const { throw util::Failure("not implemented yet"); }
+const std::string& firstNonEmpty(const std::string& a, const std::string& b) { return a.empty() ? b : a; }
+
+std::string timestampFormat(const ShapeRef& ref) {
+  if (ref.Location == "header") return "rfc822";
+  const std::string protocol = ref.API != nullptr ? ref.API->Metadata.Protocol : std::string();
+  if (protocol == "tarn" || protocol == "query" || protocol == "rest-xml") return "iso8601";
+  if (protocol == "json" || protocol == "rest-json") return "unix";
+  return "";
+}
+
+// Collects the items; a value that cannot stand between the double quotes of
+// a tag (it would end the tag or the item) is refused.
+class TagItems {
+ public:
+  explicit TagItems(const ShapeRef& ref) : ref_(ref) {}
+
+  void Add(std::string_view key, const std::string& value) {
+    for (unsigned char c : value) {
+      if (c == '`' || c == '"' || c < 0x20 || c == 0x7F) {
+        throw util::Failure(describe("reference to shape", ref_.ShapeName) + ": struct tag " +
+                            std::string(key) + " value " + util::GoQuote(value) +
+                            " holds a backquote, a double quote or a control character");
+      }
+    }
+    if (!text_.empty()) text_ += ' ';
+    text_ += key;
+    text_ += ":\"";
+    text_ += value;
+    text_ += '"';
+  }
+
+  std::string Tag() const { return "`" + text_ + "`"; }
+
+ private:
+  const ShapeRef& ref_;
+  std::string text_;
+};
+
+}  // namespace
+
+std::string ShapeRef::GoTags(bool toplevel, bool isRequired) const {
+  if (Shape == nullptr) throw util::Failure("missing shape definition on reference for " + GoString());
+  const ::smelter::api::Shape& s = *Shape;
+  TagItems tag(*this);
+  if (!Location.empty() || !s.Location.empty()) tag.Add("location", firstNonEmpty(Location, s.Location));
+  if (!LocationName.empty() || !s.LocationName.empty()) {
+    tag.Add("locationName", firstNonEmpty(LocationName, s.LocationName));
+  }
+  if (!QueryName.empty()) tag.Add("queryName", QueryName);
+  if (!s.MemberRef.LocationName.empty()) tag.Add("locationNameList", s.MemberRef.LocationName);
+  if (!s.KeyRef.LocationName.empty()) tag.Add("locationNameKey", s.KeyRef.LocationName);
+  if (!s.ValueRef.LocationName.empty()) tag.Add("locationNameValue", s.ValueRef.LocationName);
+  if (s.Min > 0) tag.Add("min", std::to_string(s.Min));
+  tag.Add("type", s.Type);
+  if (s.Type == "timestamp") tag.Add("timestampFormat", timestampFormat(*this));
+  if (s.Flattened || Flattened) tag.Add("flattened", "true");
+  if (XMLAttribute) tag.Add("xmlAttribute", "true");
+  if (isRequired) tag.Add("required", "true");
+  if (s.Type == "string" && !s.Enum.empty()) tag.Add("enum", ShapeName);
+  if (toplevel) {
+    if (!s.Payload.empty()) tag.Add("payload", s.Payload);
+    const std::string& prefix = firstNonEmpty(XMLNamespace.Prefix, s.XMLNamespace.Prefix);
+    if (!prefix.empty()) tag.Add("xmlPrefix", prefix);
+    const std::string& uri = firstNonEmpty(XMLNamespace.URI, s.XMLNamespace.URI);
+    if (!uri.empty()) tag.Add("xmlURI", uri);
+  }
+  return tag.Tag();
+}
 
 }  // namespace smelter::api

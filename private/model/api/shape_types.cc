@@ -1,15 +1,105 @@
-// Type mapping.
+// Type mapping: the Go type text of every model value, and the import paths
+// that text needs.
+#include <string>
+
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
+#include "private/util/goquote.h"
 
 namespace smelter::api {
+namespace {
 
-std::string ShapeRef::GoType() const { throw util::Failure("not implemented yet"); }
-std::string ShapeRef::GoTypeWithPkgName() const { throw util::Failure("not implemented yet"); }
-std::string ShapeRef::GoTypeElem() const { throw util::Failure("not implemented yet"); }
-std::string ShapeRef::GoString() const { throw util::Failure("not implemented yet"); }
-std::string Shape::goType(bool) const { throw util::Failure("not implemented yet"); }
-std::string Shape::GoTypeElem() const { throw util::Failure("not implemented yet"); }
-std::string Shape::streamingPayloadType(const std::string&, const ShapeRef&) const { throw util::Failure("not implemented yet"); }
+void addImport(const Shape& s, const std::string& path) {
+  if (s.API != nullptr) s.API->imports.insert(path);
+}
+
+// The last slash-separated element of an import path, trailing slashes ignored.
+std::string lastPathElement(std::string path) {
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const Shape& linkedShape(const ShapeRef& ref) {
+  if (ref.Shape == nullptr) {
+    throw util::Failure("missing shape definition on reference for " + ref.GoString());
+  }
+  return *ref.Shape;
+}
+
+std::string structureType(const Shape& s, bool withPkgName) {
+  if (!withPkgName && s.resolvePkg.empty()) return "*" + s.ShapeName;
+  std::string pkg;
+  if (!s.resolvePkg.empty()) {
+    addImport(s, s.resolvePkg);
+    pkg = lastPathElement(s.resolvePkg);
+  } else if (s.API != nullptr) {
+    pkg = s.API->PackageName();
+  }
+  return "*" + pkg + "." + s.ShapeName;
+}
+
+}  // namespace
+
+std::string Shape::goType(bool withPkgName) const {
+  if (Type == "structure") return structureType(*this, withPkgName);
+  if (Type == "list") return "[]" + MemberRef.GoType();
+  if (Type == "map") return "map[string]" + ValueRef.GoType();
+  if (Type == "string" || Type == "character") return "*string";
+  if (Type == "blob") return "[]byte";
+  if (Type == "boolean") return "*bool";
+  if (Type == "integer" || Type == "long") return "*int64";
+  if (Type == "float" || Type == "double") return "*float64";
+  if (Type == "timestamp") {
+    addImport(*this, "time");
+    return "*time.Time";
+  }
+  throw util::Failure("Unsupported shape type: " + Type);
+}
+
+std::string Shape::GoTypeElem() const {
+  std::string t = GoType();
+  if (!t.empty() && t.front() == '*') t.erase(0, 1);
+  return t;
+}
+
+std::string Shape::streamingPayloadType(const std::string& name, const ShapeRef& member) const {
+  bool streaming = member.Streaming || (member.Shape != nullptr && member.Shape->Streaming);
+  if (!streaming || name != Payload) return "";
+  if (refs.size() >= 2) {
+    addImport(*this, std::string(SDKRootPath) + "/qor");
+    return "qor.ReaderSeekCloser";
+  }
+  addImport(*this, "io");
+  const std::string suffix = "Output";
+  bool output = ShapeName.size() >= suffix.size() &&
+                ShapeName.compare(ShapeName.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return output ? "io.ReadCloser" : "io.ReadSeeker";
+}
+
+std::string ShapeRef::GoType() const { return linkedShape(*this).GoType(); }
+std::string ShapeRef::GoTypeWithPkgName() const { return linkedShape(*this).GoTypeWithPkgName(); }
+std::string ShapeRef::GoTypeElem() const { return linkedShape(*this).GoTypeElem(); }
+
+// The record in Go's source-literal style. Links print as nil or as a marker:
+// addresses would make failure texts differ from run to run.
+std::string ShapeRef::GoString() const {
+  auto quote = [](const std::string& s) { return util::GoQuote(s); };
+  auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+  std::string out = "api.ShapeRef{";
+  out += "API:(*api.API)(" + std::string(API == nullptr ? "nil" : "linked") + "), ";
+  out += "Shape:(*api.Shape)(" + std::string(Shape == nullptr ? "nil" : "linked") + "), ";
+  out += "Documentation:" + quote(Documentation) + ", ";
+  out += "ShapeName:" + quote(ShapeName) + ", ";
+  out += "Location:" + quote(Location) + ", ";
+  out += "LocationName:" + quote(LocationName) + ", ";
+  out += "QueryName:" + quote(QueryName) + ", ";
+  out += "Flattened:" + flag(Flattened) + ", ";
+  out += "Streaming:" + flag(Streaming) + ", ";
+  out += "XMLAttribute:" + flag(XMLAttribute) + ", ";
+  out += "XMLNamespace:api.XMLInfo{Prefix:" + quote(XMLNamespace.Prefix) + ", URI:" + quote(XMLNamespace.URI) + "}, ";
+  out += "Payload:" + quote(Payload) + "}";
+  return out;
+}
 
 }  // namespace smelter::api

@@ -2,10 +2,8 @@
 
 #include <string>
 
-#if __has_include("private/util/gofmt/parser.cc")
-#define SMELTER_GOFMT_HAVE_PARSER 1
 #include "private/util/gofmt/parser.h"
-#endif
+#include "private/util/gofmt/printer.h"
 
 namespace smelter::gofmt {
 namespace {
@@ -71,18 +69,29 @@ FragmentFrame FrameOf(std::string_view s) {
 }
 
 FormatResult FormatSource(std::string_view source, bool allow_fragment) {
-  const bool whole_file = StartsWithPackageClause(source);
-  FragmentFrame frame;
-  if (!whole_file && allow_fragment) {
-    frame = FrameOf(source);
-    if (frame.blank) return {true, std::string(source), {}};
+  if (!allow_fragment || StartsWithPackageClause(source)) {
+    ParseResult parsed = ParseFile(source);
+    if (!parsed.ok()) return {false, {}, parsed.error};
+    return {true, LayoutFile(*parsed.file), {}};
   }
-#ifdef SMELTER_GOFMT_HAVE_PARSER
-  ParseResult parsed = whole_file || !allow_fragment ? ParseFile(source) : ParseDeclList(source);
+  FragmentFrame frame = FrameOf(source);
+  if (frame.blank) return {true, std::string(source), {}};
+  ParseResult parsed = ParseDeclList(source);
   if (!parsed.ok()) return {false, {}, parsed.error};
-#endif
-  // Until the printer lands the layout is left as it is.
-  return {true, std::string(source), {}};
+  PrintOptions options;
+  options.sort_imports = false;
+  options.indent = frame.indent;
+  std::string code = LayoutFile(*parsed.file, options);
+  // The code goes between the fragment's own leading and trailing space.
+  std::string_view body = code;
+  size_t first = body.find_first_not_of("\n");
+  body.remove_prefix(first == std::string_view::npos ? body.size() : first);
+  size_t last = body.find_last_not_of(" \t\n\r");
+  body = body.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  std::string out;
+  out.reserve(frame.leading.size() + body.size() + frame.trailing.size());
+  out.append(frame.leading).append(body).append(frame.trailing);
+  return {true, std::move(out), {}};
 }
 
 FormatResult Format(std::string_view source) { return FormatSource(source, true); }

@@ -90,7 +90,18 @@ class Printer {
     if (p.IsValid()) pos_ = PosFor(p);
   }
   void Space(Ws w);
-  void Toggle(unsigned mode) { mode_ ^= mode; }
+  void Toggle(unsigned mode) {
+    UpdatePrevOpen();
+    mode_ ^= mode;
+  }
+  // Remembers an opening ( or [ that was the last token.
+  void UpdatePrevOpen() {
+    if (last_tok_ == Token::kLParen || last_tok_ == Token::kLBrack) {
+      prev_open_ = last_tok_;
+    } else if (last_tok_ != Token::kIllegal) {
+      prev_open_ = Token::kIllegal;
+    }
+  }
   void Tok(Token t);
   void Tok(Pos p, Token t) {
     SetPos(p);

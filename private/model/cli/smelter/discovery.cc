@@ -108,24 +108,27 @@ std::optional<std::string> UnsupportedService(std::string_view services) {
 }
 
 std::string ServiceKey(std::string_view path) {
-  // Walk back over two separators; the element before the second is the key.
-  size_t end = path.size();
-  for (int k = 0; k < 2; ++k) {
-    size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
-    if (end == 0 || slash == std::string_view::npos) return std::string(path);
-    end = slash;
+  std::vector<std::string_view> elements;
+  size_t start = 0;
+  for (;;) {
+    size_t slash = path.find('/', start);
+    elements.push_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
   }
-  size_t start = end == 0 ? std::string_view::npos : path.rfind('/', end - 1);
-  start = start == std::string_view::npos ? 0 : start + 1;
-  return std::string(path.substr(start, end - start));
+  if (elements.size() < 3) return std::string(path);
+  return std::string(elements[elements.size() - 3]);
 }
 
 void SortAndDeduplicate(std::vector<std::string>& paths) {
   std::sort(paths.begin(), paths.end());
-  std::set<std::string> seen;
+  // Short paths key themselves, apart from the service directory names, so
+  // that a path "widgets" does not compete with the widgets service.
+  std::set<std::pair<bool, std::string>> seen;
   for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
     std::string key = ServiceKey(*it);
-    if (!seen.insert(std::move(key)).second) it->clear();
+    bool own = key == *it;
+    if (!seen.emplace(own, std::move(key)).second) it->clear();
   }
 }
 

@@ -31,7 +31,8 @@ std::optional<std::string> UnsupportedService(std::string_view services);
 std::string ServiceKey(std::string_view path);
 
 // Sorts the paths and blanks every path whose service key is shared with a
-// path that sorts after it, so only the last (newest version) stays.
+// path that sorts after it, so only the last (newest version) stays. Paths
+// too short to name a service only compete with the same path.
 void SortAndDeduplicate(std::vector<std::string>& paths);
 
 // Whether the package passes the SERVICES filter: an empty value lets every

@@ -1,7 +1,90 @@
 #include "private/model/cli/smelter/driver.h"
 
-namespace smelter::cli {
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
-int Run(int, char**) { return 0; }
+#include "private/model/cli/smelter/discovery.h"
+#include "private/model/cli/smelter/loader.h"
+#include "private/model/cli/smelter/messages.h"
+#include "private/model/cli/smelter/options.h"
+#include "private/model/cli/smelter/pool.h"
+#include "private/model/cli/smelter/task.h"
+
+namespace smelter::cli {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Loads the services in order and hands each to a task as soon as it is
+// loaded. Returns the text of a loading failure, which stops the loading;
+// tasks already started still run to their end.
+std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, const Options& opts,
+                                        WorkerPool& pool) {
+  // Package name -> the model path that claimed it. Two tasks writing one
+  // package directory could interleave files, so the second one is dropped.
+  std::map<std::string, std::string> claimed;
+  for (const std::string& path : paths) {
+    if (path.empty()) continue;
+    std::unique_ptr<generateInfo> job;
+    try {
+      job = newGenerateInfo(path, opts.Path);
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    if (!job) continue;
+    std::string pkg = job->API->PackageName();
+    auto [it, fresh] = claimed.emplace(pkg, path);
+    if (!fresh) {
+      PrintError("smelter: " + it->second + " and " + path + " both generate package " + pkg +
+                 "; skipping the second\n");
+      continue;
+    }
+    pool.Submit(MakeWork([job = std::move(job), path]() mutable { writeServiceFiles(std::move(job), path); }));
+  }
+  return std::nullopt;
+}
+
+int RunChecked(int argc, char** argv) {
+  ParsedArgs parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (!parsed.ok) {
+    PrintError(parsed.diagnostics);
+    return 2;
+  }
+
+  std::vector<std::string> paths = ExpandArgs(parsed.paths);
+  if (std::optional<std::string> name = UnsupportedService(Env("SERVICES"))) {
+    Print("Service " + *name + " is not supported\n");
+    return 1;
+  }
+  SortAndDeduplicate(paths);
+
+  const char* jobs = std::getenv("SMELTER_JOBS");
+  WorkerPool pool(WorkerCount(jobs), 2 * WorkerCount(jobs));
+  std::optional<std::string> failure = LoadAndStart(paths, parsed.options, pool);
+  pool.Wait();
+  if (failure) {
+    PrintError(*failure + "\n");
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  try {
+    return RunChecked(argc, argv);
+  } catch (const std::exception& e) {
+    PrintError(std::string("smelter: ") + e.what() + "\n");
+    return 2;
+  }
+}
 
 }  // namespace smelter::cli

@@ -1,0 +1,8 @@
+package widgets
+
+const (
+	// @enum State
+	StatePending = "pending"
+	// @enum State
+	StateShuttingDown = "shutting-down"
+)

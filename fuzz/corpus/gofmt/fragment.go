@@ -1,0 +1,7 @@
+
+	// A fragment.
+	type S struct {
+	_ struct{} `type:"structure"`
+	Key *string `type:"string"`
+	}
+

@@ -1,0 +1,16 @@
+// Fuzzes the definition file: reading, the whole pipeline and every renderer
+// (the formatter included) on whatever the reader made of the input.
+#include "fuzz/model_fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace smelter;
+  api::API a;
+  try {
+    a.Attach(fuzz::WriteInput("fuzzed-api-2.json", data, size));
+    a.Setup();
+  } catch (const util::Failure&) {
+    return 0;
+  }
+  fuzz::RenderAll(a);
+  return 0;
+}

@@ -1,0 +1,101 @@
+// The names each generated file declares, checked once per file before its
+// code is rendered: a file that would declare a name twice cannot compile.
+#include <string>
+
+#include "private/model/api/api.h"
+#include "private/model/api/render_names.h"
+
+namespace smelter::api {
+namespace {
+
+std::string opWho(const char* part, const Operation& op) {
+  return std::string(part) + describe("operation", op.ExportedName);
+}
+
+// The names of the methods an operation adds to a method set (the client
+// type, or the interface).
+void declareOperationMethods(DeclaredNames& methods, const Operation& op) {
+  methods.Declare(op.ExportedName, describe("operation", op.ExportedName));
+  methods.Declare(op.ExportedName + "Request", opWho("the request builder of ", op));
+  if (op.Paginator) methods.Declare(op.ExportedName + "Pages", opWho("the page walker of ", op));
+}
+
+void declareStructure(DeclaredNames& pkg, const Shape& s) {
+  const std::string who = describe("shape", s.ShapeName);
+  pkg.Declare(s.ShapeName, who);
+  pkg.Declare("metadata" + s.ShapeName, "the metadata type of " + who);
+
+  DeclaredNames own("structure " + s.ShapeName);
+  own.Declare("metadata" + s.ShapeName, "the metadata field of " + who);
+  for (const auto& [name, ref] : s.MemberRefs) {
+    std::string member = describe("member", name) + " of " + who;
+    checkGoIdentifier(member, name);
+    own.Declare(name, member);
+  }
+  if (s.API == nullptr || !s.API->NoStringerMethods) {
+    own.Declare("String", "the String method of " + who);
+    own.Declare("GoString", "the GoString method of " + who);
+  }
+}
+
+void declareEnumeration(DeclaredNames& pkg, const Shape& s) {
+  for (const std::string& c : s.EnumConsts) {
+    std::string who = describe("enumeration constant", c) + " of " + describe("shape", s.ShapeName);
+    checkGoIdentifier(who, c);
+    pkg.Declare(c, who);
+  }
+}
+
+}  // namespace
+
+void declareServiceNames(API& a) {
+  checkGoIdentifier(describe("client type", a.StructName()), a.StructName());
+  checkGoIdentifier(describe("package", a.PackageName()), a.PackageName());
+}
+
+void declareAPIFileNames(API& a) {
+  declareServiceNames(a);
+  const std::string s = a.StructName();
+  DeclaredNames pkg("package " + a.PackageName());
+  DeclaredNames methods("the methods of the client type " + s);
+
+  // What the client file declares and uses on the client type.
+  pkg.Declare(s, describe("client type", s));
+  pkg.Declare("New", "the client constructor New");
+  pkg.Declare("newClient", "the client constructor newClient");
+  if (!a.NoConstServiceNames) pkg.Declare("ServiceName", "the service name constant ServiceName");
+  if (a.UseInitMethods()) {
+    pkg.Declare("initClient", "the client initialization hook initClient");
+    pkg.Declare("initRequest", "the request initialization hook initRequest");
+  }
+  methods.Declare("Client", "the client type's embedded field Client");
+  methods.Declare("Handlers", "the client type's field Handlers");
+  methods.Declare("NewRequest", "the client type's method NewRequest");
+  methods.Declare("newRequest", "the client type's request factory newRequest");
+
+  for (const Operation* op : a.OperationList()) {
+    checkGoIdentifier(describe("operation", op->ExportedName), op->ExportedName);
+    pkg.Declare("op" + op->ExportedName, opWho("the name constant of ", *op));
+    declareOperationMethods(methods, *op);
+  }
+  for (const Shape* sh : a.ShapeList()) {
+    if (sh->IsInternal() && sh->Type == "structure") {
+      checkGoIdentifier(describe("shape", sh->ShapeName), sh->ShapeName);
+      declareStructure(pkg, *sh);
+    }
+  }
+  for (const Shape* sh : a.ShapeList()) {
+    if (sh->IsEnum()) declareEnumeration(pkg, *sh);
+  }
+}
+
+void declareInterfaceFileNames(API& a) {
+  declareServiceNames(a);
+  DeclaredNames methods("the interface " + a.StructName() + "API");
+  for (const Operation* op : a.OperationList()) {
+    checkGoIdentifier(describe("operation", op->ExportedName), op->ExportedName);
+    declareOperationMethods(methods, *op);
+  }
+}
+
+}  // namespace smelter::api

@@ -1,0 +1,138 @@
+// The documentation file: reading "docs-2.json" and attaching its texts to
+// the service, its operations, shapes and structure members.
+#include <array>
+
+#include "private/model/api/api.h"
+#include "private/util/failure.h"
+#include "private/util/fileutil.h"
+#include "private/util/json.h"
+
+namespace smelter::api {
+
+// One shape's entry of the documentation file.
+struct shapeDocumentation {
+  std::string Base;                         // JSON "base"
+  std::map<std::string, std::string> Refs;  // JSON "refs": "Structure$Member" to text
+};
+
+// The documentation file of one service, while it is attached.
+struct apiDocumentation {
+  API* api;
+  std::map<std::string, std::string> Operations;        // JSON "operations"
+  std::string Service;                                  // JSON "service"
+  std::map<std::string, shapeDocumentation> Shapes;     // JSON "shapes"
+
+  void setup();
+};
+
+namespace {
+
+using util::JsonNode;
+using util::JsonReader;
+
+// Walks the members of an object node, calling fill(field index, value) for
+// the keys that name a field.
+template <size_t N, typename Fill>
+void EachField(JsonReader& r, const JsonNode& v, std::string_view where,
+               const std::array<std::string_view, N>& names, Fill fill) {
+  if (!r.Object(v, where)) return;
+  for (const auto& m : v.GetObject()) {
+    int i = util::MatchField(std::string_view(m.name.GetString(), m.name.GetStringLength()), names);
+    if (i >= 0) fill(i, m.value);
+  }
+}
+
+// A table of texts; null empties it, an entry that is null reads as empty text.
+void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::string>& out,
+               std::string_view where) {
+  if (v.IsNull()) {
+    out.clear();
+    return;
+  }
+  if (!r.Object(v, where)) return;
+  for (const auto& m : v.GetObject()) {
+    std::string text;
+    r.String(m.value, text, where);
+    out[std::string(m.name.GetString(), m.name.GetStringLength())] = std::move(text);
+  }
+}
+
+constexpr std::array<std::string_view, 2> kShapeDocFields = {"base", "refs"};
+constexpr std::array<std::string_view, 3> kAPIDocFields = {"operations", "service", "shapes"};
+
+void ReadShapeDocumentation(JsonReader& r, const JsonNode& v, shapeDocumentation& out) {
+  EachField(r, v, "shapeDocumentation", kShapeDocFields, [&](int i, const JsonNode& f) {
+    if (i == 0) {
+      r.String(f, out.Base, "shapeDocumentation.base");
+    } else {
+      ReadTexts(r, f, out.Refs, "shapeDocumentation.refs");
+    }
+  });
+}
+
+void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& out) {
+  EachField(r, v, "apiDocumentation", kAPIDocFields, [&](int i, const JsonNode& f) {
+    switch (i) {
+      case 0: ReadTexts(r, f, out.Operations, "apiDocumentation.operations"); break;
+      case 1: r.String(f, out.Service, "apiDocumentation.service"); break;
+      case 2:
+        if (f.IsNull()) {
+          out.Shapes.clear();
+        } else if (r.Object(f, "apiDocumentation.shapes")) {
+          for (const auto& m : f.GetObject()) {
+            shapeDocumentation entry;
+            ReadShapeDocumentation(r, m.value, entry);
+            out.Shapes[std::string(m.name.GetString(), m.name.GetStringLength())] = std::move(entry);
+          }
+        }
+        break;
+    }
+  });
+}
+
+}  // namespace
+
+void API::AttachDocs(const std::string& filename) {
+  apiDocumentation d{this, {}, {}, {}};
+  std::string data = util::ReadFile(filename);
+  rapidjson::Document doc;
+  std::string error;
+  if (!util::ParseFirstJsonValue(data, doc, &error)) throw util::Failure(error);
+  JsonReader r;
+  ReadAPIDocumentation(r, doc, d);
+  if (r.failed()) throw util::Failure(r.error());
+  d.setup();
+}
+
+void apiDocumentation::setup() {
+  api->Documentation = docstring(Service);
+  if (Service.empty()) {
+    api->Documentation = "// " + api->StructName() + " is a client for " + api->NiceName() + ".\n";
+  }
+
+  for (const auto& [name, text] : Operations) {
+    auto op = api->Operations.find(name);
+    if (op != api->Operations.end()) op->second->Documentation = docstring(text);
+  }
+
+  for (const auto& [name, entry] : Shapes) {
+    auto shape = api->Shapes.find(name);
+    if (shape != api->Shapes.end()) shape->second->Documentation = docstring(entry.Base);
+
+    for (const auto& [key, text] : entry.Refs) {
+      if (text.empty()) continue;
+      size_t dollar = key.find('$');
+      if (dollar == std::string::npos) continue;
+      std::string structure = key.substr(0, dollar);
+      size_t end = key.find('$', dollar + 1);
+      std::string member = key.substr(dollar + 1, end == std::string::npos ? std::string::npos : end - dollar - 1);
+      auto owner = api->Shapes.find(structure);
+      if (owner == api->Shapes.end()) continue;
+      auto ref = owner->second->MemberRefs.find(member);
+      if (ref == owner->second->MemberRefs.end()) continue;
+      ref->second->Documentation = docstring(text);
+    }
+  }
+}
+
+}  // namespace smelter::api

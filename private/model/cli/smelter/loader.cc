@@ -1,0 +1,75 @@
+#include "private/model/cli/smelter/loader.h"
+
+#include <cstdlib>
+
+#include "private/model/cli/smelter/discovery.h"
+#include "private/model/cli/smelter/messages.h"
+#include "private/util/fileutil.h"
+
+namespace smelter::cli {
+namespace {
+
+constexpr std::string_view kModelName = "api-2.json";
+
+enum class IfMissing { kSilent, kReport };
+
+// Whether the companion file should be attached. A failed status query is
+// reported ("<name> error: stat <path>: <reason>") unless the file is just
+// missing and that is allowed to pass silently.
+bool CompanionPresent(const std::string& path, std::string_view name, IfMissing ifMissing) {
+  bool notExist = false;
+  std::optional<std::string> err = util::StatFile(path, &notExist);
+  if (!err) return true;
+  if (notExist && ifMissing == IfMissing::kSilent) return false;
+  std::string line(name);
+  line += " error: ";
+  line += *err;
+  line += '\n';
+  Print(line);
+  return false;
+}
+
+}  // namespace
+
+std::string CompanionPath(std::string_view modelFile, std::string_view companionName) {
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = modelFile.find(kModelName, start);
+    if (at == std::string_view::npos) break;
+    out.append(modelFile.substr(start, at - start));
+    out.append(companionName);
+    start = at + kModelName.size();
+  }
+  out.append(modelFile.substr(start));
+  return out;
+}
+
+std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath) {
+  auto a = std::make_unique<api::API>();
+  a->Attach(modelFile);
+  // Asking for the name now also fixes the struct name before anything else
+  // can change the metadata.
+  if (ExcludedServices().count(a->PackageName())) return nullptr;
+
+  const std::string paginators = CompanionPath(modelFile, "paginators-1.json");
+  if (CompanionPresent(paginators, "paginators-1.json", IfMissing::kSilent)) a->AttachPaginators(paginators);
+  const std::string docs = CompanionPath(modelFile, "docs-2.json");
+  if (CompanionPresent(docs, "docs-2.json", IfMissing::kReport)) a->AttachDocs(docs);
+  const std::string waiters = CompanionPath(modelFile, "waiters-2.json");
+  if (CompanionPresent(waiters, "waiters-2.json", IfMissing::kSilent)) a->AttachWaiters(waiters);
+
+  a->Setup();
+
+  const char* services = std::getenv("SERVICES");
+  if (!ServiceSelected(services ? services : "", a->PackageName())) return nullptr;
+
+  auto job = std::make_unique<generateInfo>();
+  job->PackageDir = util::JoinPath(svcPath, a->PackageName());
+  util::MakeDirs(job->PackageDir, 0775);  // a failure shows when the task writes
+  util::MakeDirs(util::JoinPath(job->PackageDir, a->InterfacePackageName()), 0775);
+  job->API = std::move(a);
+  return job;
+}
+
+}  // namespace smelter::cli

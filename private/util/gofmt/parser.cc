@@ -1,0 +1,370 @@
+// Parser entry points, tokens, comments, errors and declarations.
+#include "private/util/gofmt/parser.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "private/util/gofmt/parser_impl.h"
+
+namespace smelter::gofmt {
+
+namespace internal {
+
+DepthGuard::DepthGuard(Parser* p) : p_(p) {
+  if (++p_->depth_ > kMaxNestingDepth) p_->Error(p_->pos_, "exceeded max nesting depth");
+}
+
+Parser::Parser(std::string_view src, bool decl_list)
+    : src_(src), scanner_(src), decl_list_(decl_list), owned_(std::make_unique<File>()) {
+  file_ = owned_.get();
+  // A fragment reads as if it followed "package p;" on its first line.
+  pos_.line = decl_list ? 1 : 0;
+}
+
+ParseResult Parser::Run() {
+  ParseResult r;
+  try {
+    Next();
+    bool bom = src_.size() >= 3 && src_.substr(0, 3) == "\xEF\xBB\xBF";
+    file_->start = bom ? Pos{3, 1, 4} : Pos{0, 1, 1};
+    ParseFileBody();
+    if (!scanner_.errors().empty()) Error(scanner_.errors().front().pos, scanner_.errors().front().message);
+    file_->eof = end_;
+    file_->line_starts = scanner_.line_starts();
+    r.file = std::move(owned_);
+  } catch (const ParseAbort&) {
+    r.error = error_;
+    r.error_pos = error_pos_;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- tokens
+
+void Parser::NextToken() {
+  ScannedToken t = scanner_.Next();
+  tok_ = t.tok;
+  pos_ = t.pos;
+  end_ = t.end;
+  lit_ = std::move(t.lit);
+}
+
+CommentGroup* Parser::ConsumeCommentGroup(int n, int* end_line) {
+  auto* g = New<CommentGroup>();
+  *end_line = pos_.line;
+  while (tok_ == Token::kComment && pos_.line <= *end_line + n) {
+    auto* c = New<Comment>();
+    c->slash = pos_;
+    c->end_ = end_;
+    c->text = std::move(lit_);
+    g->list.push_back(c);
+    *end_line = end_.line;
+    NextToken();
+  }
+  file_->comments.push_back(g);
+  return g;
+}
+
+void Parser::Next() {
+  lead_comment_ = nullptr;
+  line_comment_ = nullptr;
+  int prev = pos_.line;
+  NextToken();
+  if (tok_ != Token::kComment) return;
+  CommentGroup* g = nullptr;
+  int end_line = 0;
+  if (pos_.line == prev) {
+    // Comments on the line of the previous token.
+    g = ConsumeCommentGroup(0, &end_line);
+    if (pos_.line != end_line || tok_ == Token::kEOF) line_comment_ = g;
+  }
+  end_line = -1;
+  while (tok_ == Token::kComment) g = ConsumeCommentGroup(1, &end_line);
+  if (end_line + 1 == pos_.line) lead_comment_ = g;
+}
+
+// ---------------------------------------------------------------- errors
+
+void Parser::Error(Pos pos, const std::string& msg) {
+  // Like the reference: every scanner error counts; a parser error on the
+  // line of the previous error is taken as a consequence of it; the first
+  // error by position wins.
+  std::vector<ScanError> errs = scanner_.errors();
+  if (errs.empty() || errs.back().pos.line != pos.line) errs.push_back(ScanError{pos, msg});
+  const ScanError* best = &errs.front();
+  for (const ScanError& e : errs) {
+    if (std::tie(e.pos.line, e.pos.column, e.message) <
+        std::tie(best->pos.line, best->pos.column, best->message)) {
+      best = &e;
+    }
+  }
+  error_pos_ = best->pos;
+  int column = best->pos.column;
+  if (decl_list_ && best->pos.line == 1) column += 10;  // the reference's "package p;"
+  error_ = std::to_string(best->pos.line) + ":" + std::to_string(column) + ": " + best->message;
+  throw ParseAbort{};
+}
+
+void Parser::ErrorExpected(Pos pos, const std::string& what) {
+  std::string msg = "expected " + what;
+  if (pos == pos_) {
+    if (tok_ == Token::kSemicolon && lit_ == "\n") {
+      msg += ", found newline";
+    } else if (IsLiteral(tok_)) {
+      msg += ", found " + lit_;
+    } else {
+      msg += ", found '";
+      msg += TokenString(tok_);
+      msg += "'";
+    }
+  }
+  Error(pos, msg);
+}
+
+Pos Parser::Expect(Token t) {
+  Pos pos = pos_;
+  if (tok_ != t) ErrorExpected(pos, "'" + std::string(TokenString(t)) + "'");
+  Next();
+  return pos;
+}
+
+Pos Parser::ExpectClosing(Token t, const char* context) {
+  if (tok_ != t && tok_ == Token::kSemicolon && lit_ == "\n") {
+    Error(pos_, std::string("missing ',' before newline in ") + context);
+  }
+  return Expect(t);
+}
+
+void Parser::ExpectSemi() {
+  if (tok_ == Token::kRParen || tok_ == Token::kRBrace) return;
+  if (tok_ != Token::kSemicolon) ErrorExpected(pos_, "';'");
+  Next();
+}
+
+bool Parser::AtComma(const char* context, Token follow) {
+  if (tok_ == Token::kComma) return true;
+  if (tok_ != follow) {
+    std::string msg = "missing ','";
+    if (tok_ == Token::kSemicolon && lit_ == "\n") msg += " before newline";
+    Error(pos_, msg + " in " + context);
+  }
+  return false;
+}
+
+Ident* Parser::NewIdent(Pos pos, std::string name) {
+  auto* id = New<Ident>();
+  id->name_pos = pos;
+  id->name = std::move(name);
+  return id;
+}
+
+Ident* Parser::ParseIdent() {
+  Pos pos = pos_;
+  if (tok_ != Token::kIdent) ErrorExpected(pos, "'IDENT'");
+  Ident* id = NewIdent(pos, std::move(lit_));
+  Next();
+  return id;
+}
+
+std::vector<Ident*> Parser::ParseIdentList() {
+  std::vector<Ident*> list{ParseIdent()};
+  while (tok_ == Token::kComma) {
+    Next();
+    list.push_back(ParseIdent());
+  }
+  return list;
+}
+
+// ---------------------------------------------------------------- declarations
+
+void Parser::ParseFileBody() {
+  if (!decl_list_) {
+    file_->doc = lead_comment_;
+    file_->package_pos = Expect(Token::kPackage);
+    file_->name = ParseIdent();
+    if (file_->name->name == "_") Error(file_->name->name_pos, "invalid package name _");
+    ExpectSemi();
+  }
+  while (tok_ == Token::kImport) file_->decls.push_back(ParseGenDecl(Token::kImport));
+  while (tok_ != Token::kEOF) file_->decls.push_back(ParseDecl());
+}
+
+Decl* Parser::ParseDecl() {
+  switch (tok_) {
+    case Token::kConst:
+    case Token::kVar:
+    case Token::kType:
+      return ParseGenDecl(tok_);
+    case Token::kFunc:
+      return ParseFuncDecl();
+    default:
+      ErrorExpected(pos_, "declaration");
+  }
+}
+
+GenDecl* Parser::ParseGenDecl(Token keyword) {
+  auto* d = New<GenDecl>();
+  d->doc = lead_comment_;
+  d->tok = keyword;
+  d->tok_pos = Expect(keyword);
+  if (tok_ == Token::kLParen) {
+    d->lparen = pos_;
+    Next();
+    for (int i = 0; tok_ != Token::kRParen && tok_ != Token::kEOF; ++i) {
+      d->specs.push_back(ParseSpec(lead_comment_, keyword, i));
+    }
+    d->rparen = Expect(Token::kRParen);
+    ExpectSemi();
+  } else {
+    d->specs.push_back(ParseSpec(nullptr, keyword, 0));
+  }
+  return d;
+}
+
+Spec* Parser::ParseSpec(CommentGroup* doc, Token keyword, int index) {
+  switch (keyword) {
+    case Token::kImport: return ParseImportSpec(doc);
+    case Token::kType: return ParseTypeSpec(doc);
+    default: return ParseValueSpec(doc, keyword, index);
+  }
+}
+
+namespace {
+
+// The value of an import path literal, or false when it is malformed.
+bool UnquotePath(const std::string& lit, std::string* out) {
+  if (lit.size() < 2) return false;
+  if (lit.front() == '`') {
+    *out = lit.substr(1, lit.size() - 2);
+    return true;
+  }
+  for (size_t i = 1; i + 1 < lit.size(); ++i) {
+    if (lit[i] == '\\') return false;  // escapes never make a usable path here
+    out->push_back(lit[i]);
+  }
+  return true;
+}
+
+bool ValidImportPath(const std::string& lit) {
+  std::string path;
+  if (!UnquotePath(lit, &path) || path.empty()) return false;
+  static constexpr std::string_view kIllegal = "!\"#$%&'()*,:;<=>?[\\]^{|}`";
+  for (unsigned char c : path) {
+    if (c <= ' ' || c == 0x7F || kIllegal.find(static_cast<char>(c)) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+ImportSpec* Parser::ParseImportSpec(CommentGroup* doc) {
+  auto* s = New<ImportSpec>();
+  s->doc = doc;
+  if (tok_ == Token::kIdent) {
+    s->name = ParseIdent();
+  } else if (tok_ == Token::kPeriod) {
+    s->name = NewIdent(pos_, ".");
+    Next();
+  }
+  if (tok_ != Token::kString) ErrorExpected(pos_, "'STRING'");
+  auto* path = New<BasicLit>();
+  path->value_pos = pos_;
+  path->end_ = end_;
+  path->tok = Token::kString;
+  path->value = lit_;
+  if (!ValidImportPath(path->value)) Error(pos_, "invalid import path: " + path->value);
+  Next();
+  s->path = path;
+  s->end_pos = path->end_;
+  ExpectSemi();
+  s->comment = line_comment_;
+  file_->imports.push_back(s);
+  return s;
+}
+
+ValueSpec* Parser::ParseValueSpec(CommentGroup* doc, Token keyword, int index) {
+  auto* s = New<ValueSpec>();
+  s->doc = doc;
+  Pos pos = pos_;
+  s->names = ParseIdentList();
+  if (tok_ != Token::kEOF && tok_ != Token::kSemicolon && tok_ != Token::kRParen) {
+    if (tok_ != Token::kAssign) s->type = keyword == Token::kVar ? ParseType() : TryIdentOrType();
+    if (tok_ == Token::kAssign) {
+      Next();
+      s->values = ParseExprList();
+    }
+  }
+  if (keyword == Token::kVar && s->type == nullptr && s->values.empty()) {
+    Error(pos, "missing variable type or initialization");
+  }
+  if (keyword == Token::kConst && s->values.empty() && (index == 0 || s->type != nullptr)) {
+    Error(pos, "missing constant value");
+  }
+  ExpectSemi();
+  s->comment = line_comment_;
+  return s;
+}
+
+TypeSpec* Parser::ParseTypeSpec(CommentGroup* doc) {
+  auto* s = New<TypeSpec>();
+  s->doc = doc;
+  s->name = ParseIdent();
+  if (tok_ == Token::kLBrack) {
+    Pos lbrack = pos_;
+    Next();
+    if (tok_ == Token::kIdent) {
+      ParseGenericTypeRest(s, lbrack, ParseIdent());
+    } else {
+      s->type = ParseArrayType(lbrack, nullptr);
+    }
+  } else {
+    if (tok_ == Token::kAssign) {
+      s->assign = pos_;
+      Next();
+    }
+    s->type = ParseType();
+  }
+  ExpectSemi();
+  s->comment = line_comment_;
+  return s;
+}
+
+FuncDecl* Parser::ParseFuncDecl() {
+  auto* d = New<FuncDecl>();
+  d->doc = lead_comment_;
+  d->func_pos = Expect(Token::kFunc);
+  if (tok_ == Token::kLParen) d->recv = ParseParameters(Token::kLParen, false);
+  d->name = ParseIdent();
+  auto* ft = New<FuncType>();
+  if (tok_ == Token::kLBrack) {
+    if (d->recv != nullptr) Error(pos_, "method must have no type parameters");
+    ft->type_params = ParseParameters(Token::kLBrack, true);
+  }
+  ft->params = ParseParameters(Token::kLParen, false);
+  ft->results = ParseResults();
+  d->type = ft;
+  if (tok_ == Token::kLBrace) {
+    int outer = expr_lev_;
+    expr_lev_ = 0;
+    d->body = ParseBlock();
+    expr_lev_ = outer;
+  }
+  ExpectSemi();
+  return d;
+}
+
+}  // namespace internal
+
+ParseResult ParseFile(std::string_view src) {
+  internal::Parser p(src, false);
+  return p.Run();
+}
+
+ParseResult ParseDeclList(std::string_view src) {
+  internal::Parser p(src, true);
+  return p.Run();
+}
+
+}  // namespace smelter::gofmt

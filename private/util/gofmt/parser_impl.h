@@ -1,0 +1,145 @@
+// The parser's internal state, shared by parser*.cc. Not for other users.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "private/util/gofmt/ast.h"
+#include "private/util/gofmt/parser.h"
+#include "private/util/gofmt/scanner.h"
+
+namespace smelter::gofmt::internal {
+
+// Thrown to unwind once the first error is recorded.
+struct ParseAbort {};
+
+class Parser {
+ public:
+  Parser(std::string_view src, bool decl_list);
+  ParseResult Run();
+
+ private:
+  friend class DepthGuard;
+
+  // ---- tokens and comments (parser.cc)
+  void Next();
+  void NextToken();  // one scanner token, no comment handling
+  CommentGroup* ConsumeCommentGroup(int n, int* end_line);
+  [[noreturn]] void Error(Pos pos, const std::string& msg);
+  [[noreturn]] void ErrorExpected(Pos pos, const std::string& what);
+  Pos Expect(Token t);
+  Pos ExpectClosing(Token t, const char* context);
+  void ExpectSemi();
+  bool AtComma(const char* context, Token follow);
+  template <typename T> T* New() { return file_->New<T>(); }
+  Ident* NewIdent(Pos pos, std::string name);
+  Ident* ParseIdent();
+  std::vector<Ident*> ParseIdentList();
+
+  // ---- declarations (parser.cc)
+  void ParseFileBody();
+  Decl* ParseDecl();
+  GenDecl* ParseGenDecl(Token keyword);
+  Spec* ParseSpec(CommentGroup* doc, Token keyword, int index);
+  ImportSpec* ParseImportSpec(CommentGroup* doc);
+  ValueSpec* ParseValueSpec(CommentGroup* doc, Token keyword, int index);
+  TypeSpec* ParseTypeSpec(CommentGroup* doc);
+  void ParseGenericTypeRest(TypeSpec* spec, Pos lbrack, Ident* first);
+  FuncDecl* ParseFuncDecl();
+
+  // ---- types and parameters (parser_type.cc)
+  Expr* ParseType();
+  Expr* TryIdentOrType();
+  Expr* ParseTypeName(Ident* ident);  // ident or pkg.ident
+  Expr* ParseQualifiedType(Ident* ident);  // type name with optional type arguments
+  Expr* ParseTypeInstance(Expr* x);
+  Expr* ParseArrayFieldOrTypeInstance(Expr* x);
+  Expr* ParseArrayType(Pos lbrack, Expr* len);
+  StructType* ParseStructType();
+  Field* ParseFieldDecl();
+  InterfaceType* ParseInterfaceType();
+  Expr* ParseTypeElem();  // constraint term or union of terms
+  Expr* ParseTypeTerm();
+  MapType* ParseMapType();
+  ChanType* ParseChanType();
+  Expr* ParsePointerType();
+  FuncType* ParseFuncTypeRest(Pos func_pos, bool allow_type_params);
+  Expr* ParseUnionRest(Expr* x);
+  FieldList* ParseParameters(Token open, bool type_params);
+  FieldList* ParseResults();
+  std::pair<Ident*, Expr*> ParseParamDecl(bool type_params);
+  void ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close,
+                         bool type_params);
+  void GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries,
+                   bool type_params);
+
+  // ---- expressions (parser_expr.cc)
+  Expr* ParseExpr();
+  Expr* ParseBinaryExpr(Expr* x, int prec1);
+  Expr* ParseUnaryExpr();
+  Expr* ParsePrimaryExpr(Expr* x);
+  Expr* ParseOperand();
+  Expr* ParseFuncTypeOrLit();
+  Expr* ParseIndexOrSlice(Expr* x);
+  CallExpr* ParseCall(Expr* fun);
+  CompositeLit* ParseLiteralValue(Expr* type);
+  Expr* ParseElement();
+  std::vector<Expr*> ParseExprList();
+  bool IsLiteralType(Expr* x) const;
+
+  // ---- statements (parser_stmt.cc)
+  Stmt* ParseStmt();
+  std::vector<Stmt*> ParseStmtList();
+  BlockStmt* ParseBlock();
+  Stmt* ParseSimpleStmt(int mode, bool* is_range);
+  Stmt* ParseIfStmt();
+  Stmt* ParseSwitchStmt();
+  Stmt* ParseSelectStmt();
+  Stmt* ParseForStmt();
+  Stmt* ParseGoDefer(Token keyword);
+  Expr* MakeExpr(Stmt* s, const char* want);
+  CaseClause* ParseCaseClause(bool type_switch);
+  CommClause* ParseCommClause();
+
+  std::string_view src_;
+  Scanner scanner_;
+  bool decl_list_;
+  std::unique_ptr<File> owned_;
+  File* file_ = nullptr;
+
+  // The current token.
+  Token tok_ = Token::kIllegal;
+  Pos pos_;
+  Pos end_;
+  std::string lit_;
+  int prev_line_ = 0;  // line of the previous non-comment token
+
+  CommentGroup* lead_comment_ = nullptr;  // group ending on the line before the token
+  CommentGroup* line_comment_ = nullptr;  // group after the previous token on its line
+
+  int expr_lev_ = 0;  // < 0 in control clause headers, > 0 inside brackets
+  int depth_ = 0;
+  std::string error_;
+  Pos error_pos_;
+};
+
+// Counts nesting while it lives; fails cleanly past kMaxNestingDepth.
+class DepthGuard {
+ public:
+  explicit DepthGuard(Parser* p);
+  ~DepthGuard() { --p_->depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  Parser* p_;
+};
+
+// Simple statement modes.
+constexpr int kBasic = 0;
+constexpr int kLabelOk = 1;
+constexpr int kRangeOk = 2;
+
+}  // namespace smelter::gofmt::internal

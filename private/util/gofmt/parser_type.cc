@@ -1,0 +1,552 @@
+// Parsing of types, parameter lists and generic type declarations.
+#include "private/util/gofmt/parser_impl.h"
+
+namespace smelter::gofmt::internal {
+
+namespace {
+
+// Whether x can only be a type (or constraint), not a value expression.
+bool IsTypeElem(const Expr* x) {
+  switch (x->kind) {
+    case NodeKind::kArrayType:
+    case NodeKind::kStructType:
+    case NodeKind::kFuncType:
+    case NodeKind::kInterfaceType:
+    case NodeKind::kMapType:
+    case NodeKind::kChanType:
+      return true;
+    case NodeKind::kBinaryExpr: {
+      auto* b = static_cast<const BinaryExpr*>(x);
+      return IsTypeElem(b->x) || IsTypeElem(b->y);
+    }
+    case NodeKind::kUnaryExpr:
+      return static_cast<const UnaryExpr*>(x)->op == Token::kTilde;
+    case NodeKind::kParenExpr:
+      return IsTypeElem(static_cast<const ParenExpr*>(x)->x);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Expr* Parser::ParseType() {
+  Expr* t = TryIdentOrType();
+  if (t == nullptr) ErrorExpected(pos_, "type");
+  return t;
+}
+
+Expr* Parser::TryIdentOrType() {
+  DepthGuard guard(this);
+  switch (tok_) {
+    case Token::kIdent:
+      return ParseQualifiedType(ParseIdent());
+    case Token::kLBrack: {
+      Pos lbrack = pos_;
+      Next();
+      return ParseArrayType(lbrack, nullptr);
+    }
+    case Token::kStruct: return ParseStructType();
+    case Token::kMul: return ParsePointerType();
+    case Token::kFunc: {
+      Pos pos = pos_;
+      Next();
+      return ParseFuncTypeRest(pos, false);
+    }
+    case Token::kInterface: return ParseInterfaceType();
+    case Token::kMap: return ParseMapType();
+    case Token::kChan:
+    case Token::kArrow: return ParseChanType();
+    case Token::kLParen: {
+      auto* p = New<ParenExpr>();
+      p->lparen = pos_;
+      Next();
+      p->x = ParseType();
+      p->rparen = Expect(Token::kRParen);
+      return p;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+Expr* Parser::ParseQualifiedType(Ident* ident) {
+  Expr* x = ident;
+  if (tok_ == Token::kPeriod) {
+    Next();
+    auto* sel = New<SelectorExpr>();
+    sel->x = ident;
+    sel->sel = ParseIdent();
+    x = sel;
+  }
+  if (tok_ == Token::kLBrack) x = ParseTypeInstance(x);
+  return x;
+}
+
+namespace {
+
+Expr* MakeIndex(File* f, Expr* x, Pos lbrack, std::vector<Expr*> args, Pos rbrack) {
+  if (args.size() == 1) {
+    auto* ix = f->New<IndexExpr>();
+    ix->x = x;
+    ix->lbrack = lbrack;
+    ix->index = args.front();
+    ix->rbrack = rbrack;
+    return ix;
+  }
+  auto* ix = f->New<IndexListExpr>();
+  ix->x = x;
+  ix->lbrack = lbrack;
+  ix->indices = std::move(args);
+  ix->rbrack = rbrack;
+  return ix;
+}
+
+}  // namespace
+
+Expr* Parser::ParseTypeInstance(Expr* x) {
+  Pos lbrack = Expect(Token::kLBrack);
+  std::vector<Expr*> args;
+  ++expr_lev_;
+  while (tok_ != Token::kRBrack && tok_ != Token::kEOF) {
+    args.push_back(ParseType());
+    if (!AtComma("type argument list", Token::kRBrack)) break;
+    Next();
+  }
+  --expr_lev_;
+  Pos rbrack = ExpectClosing(Token::kRBrack, "type argument list");
+  if (args.empty()) ErrorExpected(rbrack, "type argument list");
+  return MakeIndex(file_, x, lbrack, std::move(args), rbrack);
+}
+
+Expr* Parser::ParseArrayFieldOrTypeInstance(Expr* x) {
+  Pos lbrack = Expect(Token::kLBrack);
+  if (tok_ == Token::kRBrack || tok_ == Token::kEllipsis) return ParseArrayType(lbrack, nullptr);
+  std::vector<Expr*> args;
+  ++expr_lev_;
+  args.push_back(ParseExpr());
+  while (tok_ == Token::kComma) {
+    Next();
+    if (tok_ == Token::kRBrack) break;
+    args.push_back(ParseType());
+  }
+  --expr_lev_;
+  Pos rbrack = ExpectClosing(Token::kRBrack, "type argument list");
+  if (args.size() == 1) {
+    if (Expr* elt = TryIdentOrType()) {
+      auto* a = New<ArrayType>();
+      a->lbrack = lbrack;
+      a->len = args.front();
+      a->elt = elt;
+      return a;
+    }
+  }
+  return MakeIndex(file_, x, lbrack, std::move(args), rbrack);
+}
+
+Expr* Parser::ParseArrayType(Pos lbrack, Expr* len) {
+  if (len == nullptr && tok_ != Token::kRBrack) {
+    if (tok_ == Token::kEllipsis) {
+      auto* e = New<Ellipsis>();
+      e->ellipsis = pos_;
+      Next();
+      len = e;
+    } else {
+      ++expr_lev_;
+      len = ParseExpr();
+      --expr_lev_;
+    }
+  }
+  Expect(Token::kRBrack);
+  auto* a = New<ArrayType>();
+  a->lbrack = lbrack;
+  a->len = len;
+  a->elt = ParseType();
+  return a;
+}
+
+StructType* Parser::ParseStructType() {
+  auto* st = New<StructType>();
+  st->struct_pos = Expect(Token::kStruct);
+  auto* fl = New<FieldList>();
+  fl->opening = Expect(Token::kLBrace);
+  while (tok_ == Token::kIdent || tok_ == Token::kMul || tok_ == Token::kLParen) {
+    fl->list.push_back(ParseFieldDecl());
+  }
+  fl->closing = Expect(Token::kRBrace);
+  st->fields = fl;
+  return st;
+}
+
+Field* Parser::ParseFieldDecl() {
+  auto* f = New<Field>();
+  f->doc = lead_comment_;
+  if (tok_ == Token::kIdent) {
+    Ident* name = ParseIdent();
+    if (tok_ == Token::kPeriod || tok_ == Token::kString || tok_ == Token::kSemicolon ||
+        tok_ == Token::kRBrace) {
+      f->type = ParseQualifiedType(name);  // embedded
+    } else if (tok_ == Token::kLBrack) {
+      Expr* t = ParseArrayFieldOrTypeInstance(name);
+      if (t->kind == NodeKind::kArrayType) f->names.push_back(name);
+      f->type = t;
+    } else {
+      f->names.push_back(name);
+      while (tok_ == Token::kComma) {
+        Next();
+        f->names.push_back(ParseIdent());
+      }
+      f->type = ParseType();
+    }
+  } else if (tok_ == Token::kMul) {
+    f->type = ParsePointerType();
+  } else {
+    f->type = ParseType();  // a parenthesized embedded type
+  }
+  if (tok_ == Token::kString) {
+    auto* tag = New<BasicLit>();
+    tag->value_pos = pos_;
+    tag->end_ = end_;
+    tag->tok = Token::kString;
+    tag->value = lit_;
+    Next();
+    f->tag = tag;
+  }
+  ExpectSemi();
+  f->comment = line_comment_;
+  return f;
+}
+
+Expr* Parser::ParsePointerType() {
+  auto* s = New<StarExpr>();
+  s->star = Expect(Token::kMul);
+  s->x = ParseType();
+  return s;
+}
+
+Expr* Parser::ParseTypeTerm() {
+  if (tok_ == Token::kTilde) {
+    auto* u = New<UnaryExpr>();
+    u->op_pos = pos_;
+    u->op = Token::kTilde;
+    Next();
+    u->x = ParseType();
+    return u;
+  }
+  return ParseType();
+}
+
+Expr* Parser::ParseTypeElem() { return ParseUnionRest(ParseTypeTerm()); }
+
+Expr* Parser::ParseUnionRest(Expr* x) {
+  while (tok_ == Token::kOr) {
+    auto* b = New<BinaryExpr>();
+    b->x = x;
+    b->op_pos = pos_;
+    b->op = Token::kOr;
+    Next();
+    b->y = ParseTypeTerm();
+    x = b;
+  }
+  return x;
+}
+
+InterfaceType* Parser::ParseInterfaceType() {
+  auto* it = New<InterfaceType>();
+  it->interface_pos = Expect(Token::kInterface);
+  auto* fl = New<FieldList>();
+  fl->opening = Expect(Token::kLBrace);
+  for (;;) {
+    auto* f = New<Field>();
+    f->doc = lead_comment_;
+    if (tok_ == Token::kIdent) {
+      Ident* id = ParseIdent();
+      if (tok_ == Token::kLParen) {
+        auto* ft = New<FuncType>();
+        ft->params = ParseParameters(Token::kLParen, false);
+        ft->results = ParseResults();
+        f->names.push_back(id);
+        f->type = ft;
+      } else if (tok_ == Token::kLBrack) {
+        // An instantiated embedded type, or a method with type parameters.
+        Pos lbrack = pos_;
+        FieldList* params = ParseParameters(Token::kLBrack, true);
+        if (tok_ == Token::kLParen) Error(lbrack, "interface method must have no type parameters");
+        std::vector<Expr*> args;
+        for (Field* p : params->list) {
+          if (!p->names.empty()) ErrorExpected(p->type->pos(), "']'");
+          args.push_back(p->type);
+        }
+        f->type = ParseUnionRest(MakeIndex(file_, id, params->opening, std::move(args), params->closing));
+      } else {
+        f->type = ParseUnionRest(ParseQualifiedType(id));
+      }
+    } else if (tok_ == Token::kTilde || tok_ == Token::kLBrack || tok_ == Token::kMul ||
+               tok_ == Token::kLParen || tok_ == Token::kFunc || tok_ == Token::kMap ||
+               tok_ == Token::kChan || tok_ == Token::kStruct || tok_ == Token::kInterface ||
+               tok_ == Token::kArrow) {
+      f->type = ParseTypeElem();
+    } else {
+      break;
+    }
+    ExpectSemi();
+    f->comment = line_comment_;
+    fl->list.push_back(f);
+  }
+  fl->closing = Expect(Token::kRBrace);
+  it->methods = fl;
+  return it;
+}
+
+MapType* Parser::ParseMapType() {
+  auto* m = New<MapType>();
+  m->map_pos = Expect(Token::kMap);
+  Expect(Token::kLBrack);
+  m->key = ParseType();
+  Expect(Token::kRBrack);
+  m->value = ParseType();
+  return m;
+}
+
+ChanType* Parser::ParseChanType() {
+  auto* c = New<ChanType>();
+  c->begin = pos_;
+  if (tok_ == Token::kChan) {
+    Next();
+    if (tok_ == Token::kArrow) {
+      c->arrow = pos_;
+      Next();
+      c->dir = ChanDir::kSend;
+    }
+  } else {
+    c->arrow = Expect(Token::kArrow);
+    Expect(Token::kChan);
+    c->dir = ChanDir::kRecv;
+  }
+  c->value = ParseType();
+  return c;
+}
+
+FuncType* Parser::ParseFuncTypeRest(Pos func_pos, bool allow_type_params) {
+  auto* ft = New<FuncType>();
+  ft->func_pos = func_pos;
+  if (tok_ == Token::kLBrack) {
+    if (!allow_type_params) Error(pos_, "function type must have no type parameters");
+    ft->type_params = ParseParameters(Token::kLBrack, true);
+  }
+  ft->params = ParseParameters(Token::kLParen, false);
+  ft->results = ParseResults();
+  return ft;
+}
+
+FieldList* Parser::ParseResults() {
+  if (tok_ == Token::kLParen) return ParseParameters(Token::kLParen, false);
+  if (Expr* t = TryIdentOrType()) {
+    auto* fl = New<FieldList>();
+    auto* f = New<Field>();
+    f->type = t;
+    fl->list.push_back(f);
+    return fl;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- parameters
+
+std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
+  auto type_of = [&]() { return type_params ? ParseTypeElem() : ParseType(); };
+  if (tok_ == Token::kIdent) {
+    Ident* id = ParseIdent();
+    switch (tok_) {
+      case Token::kIdent: case Token::kMul: case Token::kArrow: case Token::kFunc:
+      case Token::kChan: case Token::kMap: case Token::kStruct: case Token::kInterface:
+      case Token::kLParen: case Token::kTilde:
+        return {id, type_of()};
+      case Token::kLBrack: {
+        Expr* t = ParseArrayFieldOrTypeInstance(id);
+        if (type_params) t = ParseUnionRest(t);
+        if (t->kind == NodeKind::kArrayType ||
+            (t->kind == NodeKind::kBinaryExpr && type_params &&
+             static_cast<BinaryExpr*>(t)->x->kind == NodeKind::kArrayType)) {
+          return {id, t};
+        }
+        return {nullptr, t};
+      }
+      case Token::kPeriod: {
+        Expr* t = ParseQualifiedType(id);
+        return {nullptr, type_params ? ParseUnionRest(t) : t};
+      }
+      case Token::kEllipsis: {
+        auto* e = New<Ellipsis>();
+        e->ellipsis = pos_;
+        Next();
+        e->elt = ParseType();
+        return {id, e};
+      }
+      case Token::kOr:
+        if (type_params) return {nullptr, ParseUnionRest(id)};
+        return {id, nullptr};
+      default:
+        return {id, nullptr};
+    }
+  }
+  if (tok_ == Token::kEllipsis) {
+    auto* e = New<Ellipsis>();
+    e->ellipsis = pos_;
+    Next();
+    e->elt = ParseType();
+    return {nullptr, e};
+  }
+  Expr* t = TryIdentOrType();
+  if (t == nullptr) {
+    if (type_params && tok_ == Token::kTilde) return {nullptr, ParseTypeElem()};
+    ErrorExpected(pos_, type_params ? "type parameter" : "')'");
+  }
+  return {nullptr, type_params ? ParseUnionRest(t) : t};
+}
+
+void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close,
+                               bool type_params) {
+  const char* context = type_params ? "type parameter list" : "parameter list";
+  if (entries->empty()) {
+    if (tok_ == close) return;
+    entries->push_back(ParseParamDecl(type_params));
+  }
+  for (;;) {
+    if (!AtComma(context, close)) break;
+    Next();
+    if (tok_ == close) break;
+    entries->push_back(ParseParamDecl(type_params));
+  }
+}
+
+void Parser::GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries,
+                         bool type_params) {
+  if (entries.empty()) return;
+  size_t named = 0;
+  for (auto& e : entries) named += e.first != nullptr && e.second != nullptr;
+  Pos first = entries.front().first != nullptr ? entries.front().first->pos()
+                                               : entries.front().second->pos();
+  if (named == 0) {
+    if (type_params) Error(first, "all type parameters must be named");
+    for (auto& e : entries) {
+      auto* f = New<Field>();
+      f->type = e.first != nullptr ? e.first : e.second;
+      list->list.push_back(f);
+    }
+    return;
+  }
+  // Every entry must be a name; a name without type takes the next type.
+  for (auto& e : entries) {
+    if (e.first == nullptr) Error(first, "mixed named and unnamed parameters");
+  }
+  if (entries.back().second == nullptr) Error(first, "mixed named and unnamed parameters");
+  Field* f = nullptr;
+  for (auto& e : entries) {
+    if (f == nullptr) f = New<Field>();
+    f->names.push_back(e.first);
+    if (e.second != nullptr) {
+      f->type = e.second;
+      list->list.push_back(f);
+      f = nullptr;
+    }
+  }
+}
+
+FieldList* Parser::ParseParameters(Token open, bool type_params) {
+  Token close = open == Token::kLParen ? Token::kRParen : Token::kRBrack;
+  auto* fl = New<FieldList>();
+  fl->opening = Expect(open);
+  if (type_params && tok_ == close) Error(pos_, "empty type parameter list");
+  std::vector<std::pair<Ident*, Expr*>> entries;
+  ParseParamEntries(&entries, close, type_params);
+  GroupParams(fl, entries, type_params);
+  fl->closing = Expect(close);
+  return fl;
+}
+
+// ---------------------------------------------------------------- generic type declarations
+
+namespace {
+
+// Splits x into a type parameter name and its constraint when x can be read
+// as "name constraint": P *C, P(C), P *C|D. The split happens when the rest
+// is certainly a type, or always when force is set. Returns {name, nullptr}
+// for a lone name and {nullptr, x} when no split applies.
+std::pair<Ident*, Expr*> ExtractName(File* f, Expr* x, bool force) {
+  if (auto* id = As<Ident>(x)) return {id, nullptr};
+  if (auto* b = As<BinaryExpr>(x)) {
+    if (b->op == Token::kMul) {
+      if (auto* name = As<Ident>(b->x); name != nullptr && (force || IsTypeElem(b->y))) {
+        auto* star = f->New<StarExpr>();
+        star->star = b->op_pos;
+        star->x = b->y;
+        return {name, star};
+      }
+    } else if (b->op == Token::kOr) {
+      auto [name, lhs] = ExtractName(f, b->x, force || IsTypeElem(b));
+      if (name != nullptr && lhs != nullptr) {
+        b->x = lhs;
+        return {name, b};
+      }
+    }
+  } else if (auto* c = As<CallExpr>(x)) {
+    if (auto* name = As<Ident>(c->fun)) {
+      if (c->args.size() == 1 && !c->ellipsis.IsValid() && (force || IsTypeElem(c->args[0]))) {
+        return {name, c->args[0]};
+      }
+    }
+  }
+  return {nullptr, x};
+}
+
+}  // namespace
+
+void Parser::ParseGenericTypeRest(TypeSpec* spec, Pos lbrack, Ident* first) {
+  std::vector<std::pair<Ident*, Expr*>> entries;
+  if (tok_ == Token::kLBrack) {
+    // P []int, P [N]int or C[T] as the first entry: type parameters.
+    Expr* t = ParseArrayFieldOrTypeInstance(first);
+    t = ParseUnionRest(t);
+    bool named = t->kind == NodeKind::kArrayType ||
+                 (t->kind == NodeKind::kBinaryExpr &&
+                  static_cast<BinaryExpr*>(t)->x->kind == NodeKind::kArrayType);
+    entries.push_back(named ? std::pair<Ident*, Expr*>{first, t} : std::pair<Ident*, Expr*>{nullptr, t});
+  } else {
+    ++expr_lev_;
+    Expr* x = ParseBinaryExpr(ParsePrimaryExpr(first), kLowestPrec + 1);
+    --expr_lev_;
+    auto [name, constraint] = ExtractName(file_, x, tok_ == Token::kComma);
+    if (tok_ == Token::kRBrack && (name == nullptr || constraint == nullptr)) {
+      // An array type: [N]T.
+      Next();
+      auto* a = New<ArrayType>();
+      a->lbrack = lbrack;
+      a->len = x;
+      a->elt = ParseType();
+      spec->type = a;
+      return;
+    }
+    if (name != nullptr && constraint == nullptr && tok_ != Token::kComma &&
+        tok_ != Token::kRBrack) {
+      constraint = ParseTypeElem();
+    }
+    entries.push_back({name, name != nullptr ? constraint : x});
+    if (name == nullptr && tok_ != Token::kComma && tok_ != Token::kRBrack) {
+      ErrorExpected(pos_, "']'");
+    }
+  }
+  auto* fl = New<FieldList>();
+  fl->opening = lbrack;
+  ParseParamEntries(&entries, Token::kRBrack, true);
+  GroupParams(fl, entries, true);
+  fl->closing = Expect(Token::kRBrack);
+  spec->type_params = fl;
+  if (tok_ == Token::kAssign) {
+    spec->assign = pos_;
+    Next();
+  }
+  spec->type = ParseType();
+}
+
+}  // namespace smelter::gofmt::internal

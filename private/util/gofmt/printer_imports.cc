@@ -1,0 +1,206 @@
+// Sorting the specs of import blocks before they are printed.
+//
+// Within a parenthesised import declaration, each run of specs on consecutive
+// lines is sorted by path, then name, then line comment, and exact duplicates
+// (same path and name, the earlier one without a comment) are dropped. The
+// sorted specs take the places (positions) of the specs of the run in their
+// old order, and a comment on a spec's line moves with its spec. Nodes whose
+// positions change are copied; the file itself is left as it is.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "private/util/gofmt/printer_impl.h"
+
+namespace smelter::gofmt::printer_detail {
+namespace {
+
+std::string_view PathOf(const ImportSpec* s) {
+  std::string_view v = s->path->value;
+  if (v.size() >= 2) v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+std::string_view NameOf(const ImportSpec* s) {
+  return s->name != nullptr ? std::string_view(s->name->name) : std::string_view();
+}
+
+// The text of a comment group without comment markers, as compared when
+// sorting.
+std::string CommentText(const CommentGroup* g) {
+  std::string text;
+  if (g == nullptr) return text;
+  for (const Comment* c : g->list) {
+    std::string_view t = c->text;
+    if (t.size() >= 2 && t[1] == '/') {
+      t.remove_prefix(2);
+    } else if (t.size() >= 4) {
+      t = t.substr(2, t.size() - 4);
+    }
+    text.append(t);
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+class ImportSorter {
+ public:
+  explicit ImportSorter(Printer& p) : p_(p) {}
+
+  void Run() {
+    for (const gofmt::Decl* decl : p_.file_.decls) {
+      const auto* d = As<gofmt::GenDecl>(decl);
+      if (d == nullptr || d->tok != Token::kImport) break;  // imports come first
+      if (!d->lparen.IsValid() || d->specs.empty()) continue;
+      SortDecl(d);
+    }
+    if (!moved_.empty()) {
+      for (auto& c : p_.comments_) {
+        if (auto it = moved_.find(c); it != moved_.end()) c = it->second;
+      }
+      std::stable_sort(p_.comments_.begin(), p_.comments_.end(),
+                       [](const CommentGroup* a, const CommentGroup* b) {
+                         return a->list.front()->slash.offset < b->list.front()->slash.offset;
+                       });
+    }
+  }
+
+ private:
+  void SortDecl(const gofmt::GenDecl* d) {
+    std::vector<Spec*> out;
+    const auto& specs = d->specs;
+    size_t i = 0;
+    for (size_t j = 0; j < specs.size(); ++j) {
+      if (j > i && p_.LineFor(specs[j]->pos()) > 1 + p_.LineFor(specs[j - 1]->end())) {
+        SortRun(specs, i, j, &out);
+        i = j;
+      }
+    }
+    SortRun(specs, i, specs.size(), &out);
+    if (out == specs) return;
+    auto* copy = New<gofmt::GenDecl>();
+    copy->doc = d->doc;
+    copy->tok_pos = d->tok_pos;
+    copy->tok = d->tok;
+    copy->lparen = d->lparen;
+    copy->specs = std::move(out);
+    copy->rparen = d->rparen;
+    p_.sorted_decls_[d] = copy;
+  }
+
+  void SortRun(const std::vector<Spec*>& all, size_t i, size_t j, std::vector<Spec*>* out) {
+    std::vector<ImportSpec*> specs;
+    for (size_t k = i; k < j; ++k) specs.push_back(static_cast<ImportSpec*>(all[k]));
+    struct Span {
+      Pos start, end;
+    };
+    std::vector<Span> slots;
+    for (const ImportSpec* s : specs) slots.push_back({s->pos(), s->end()});
+
+    // The comments on the lines of the run, each with the spec it follows.
+    const File& f = p_.file_;
+    int32_t beg = f.line_starts[static_cast<size_t>(slots.front().start.line - 1)];
+    int32_t end_line = slots.back().end.line;
+    int32_t end = static_cast<size_t>(end_line) >= f.line_starts.size()
+                      ? slots.back().end.offset
+                      : f.line_starts[static_cast<size_t>(end_line)];
+    std::unordered_map<const ImportSpec*, std::vector<const CommentGroup*>> attached;
+    size_t spec_index = 0;
+    for (const CommentGroup* g : p_.comments_) {
+      if (g->list.back()->end_.offset >= end) break;
+      int32_t gpos = g->list.front()->slash.offset;
+      if (gpos < beg) continue;
+      while (spec_index + 1 < specs.size() && slots[spec_index + 1].start.offset <= gpos) {
+        ++spec_index;
+      }
+      attached[specs[spec_index]].push_back(g);
+    }
+
+    std::vector<ImportSpec*> sorted = specs;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ImportSpec* a, const ImportSpec* b) {
+      if (PathOf(a) != PathOf(b)) return PathOf(a) < PathOf(b);
+      if (NameOf(a) != NameOf(b)) return NameOf(a) < NameOf(b);
+      return CommentText(a->comment) < CommentText(b->comment);
+    });
+    std::vector<ImportSpec*> kept;
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      const ImportSpec* s = sorted[k];
+      if (k + 1 < sorted.size() && PathOf(s) == PathOf(sorted[k + 1]) &&
+          NameOf(s) == NameOf(sorted[k + 1]) && s->comment == nullptr) {
+        MergeLine(s->pos().line);
+        continue;
+      }
+      kept.push_back(sorted[k]);
+    }
+
+    for (size_t k = 0; k < kept.size(); ++k) {
+      ImportSpec* s = kept[k];
+      const Span& slot = slots[k];
+      bool same = s == specs[k] && attached[s].empty();
+      if (same) {
+        out->push_back(s);
+        continue;
+      }
+      auto* c = New<ImportSpec>();
+      c->doc = s->doc;
+      if (s->name != nullptr) {
+        auto* name = New<Ident>();
+        name->name_pos = slot.start;
+        name->name = s->name->name;
+        c->name = name;
+      }
+      auto* path = New<BasicLit>();
+      path->value_pos = slot.start;
+      path->end_ = slot.start.Advance(static_cast<int>(s->path->value.size()));
+      path->tok = s->path->tok;
+      path->value = s->path->value;
+      c->path = path;
+      c->end_pos = slot.end;
+      c->comment = s->comment;
+      for (const CommentGroup* g : attached[s]) {
+        auto* gc = New<CommentGroup>();
+        for (const Comment* cm : g->list) {
+          auto* cc = New<Comment>();
+          cc->slash = slot.end;
+          cc->end_ = slot.end.Advance(static_cast<int>(cm->text.size()));
+          cc->text = cm->text;
+          gc->list.push_back(cc);
+        }
+        moved_[g] = gc;
+        if (g == s->comment) c->comment = gc;
+      }
+      out->push_back(c);
+    }
+  }
+
+  // Joins the line of a dropped spec with the next one, as if it had not
+  // been there.
+  void MergeLine(int32_t raw_line) {
+    auto& merged = p_.merged_lines_;
+    auto current = [&](int32_t raw) {
+      return raw - static_cast<int32_t>(
+                       std::lower_bound(merged.begin(), merged.end(), raw) - merged.begin());
+    };
+    int32_t c = current(raw_line);
+    int32_t next = raw_line + 1;
+    while (current(next) == c) ++next;
+    merged.insert(std::upper_bound(merged.begin(), merged.end(), next - 1), next - 1);
+  }
+
+  template <typename T>
+  T* New() {
+    auto n = std::make_unique<T>();
+    T* raw = n.get();
+    p_.owned_.push_back(std::move(n));
+    return raw;
+  }
+
+  Printer& p_;
+  std::unordered_map<const CommentGroup*, const CommentGroup*> moved_;
+};
+
+void Printer::SortImports() { ImportSorter(*this).Run(); }
+
+}  // namespace smelter::gofmt::printer_detail

@@ -1,0 +1,29 @@
+# The Go formatter against the reference layout (scripts/reference-gofmt).
+# Both tests need the Go toolchain and are skipped without it.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  set(GOFMT_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/gofmt)
+  set(GOFMT_REF ${CMAKE_SOURCE_DIR}/scripts/reference-gofmt)
+  set(GOFMT_CACHE ${CMAKE_BINARY_DIR}/gofmt-reference-cache)
+
+  # Share of standard library files laid out exactly as the reference does,
+  # both as they are and with their horizontal white space mangled.
+  set(SMELTER_GOFMT_MIN_IDENTICAL 5 CACHE STRING
+      "Lowest share (percent) of standard library files formatted like the reference")
+  add_test(NAME gofmt_stdlib_diff
+    COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/stdlib_diff.py
+      --fmt $<TARGET_FILE:smelter-fmt> --ref ${GOFMT_REF} --cache ${GOFMT_CACHE}
+      --min-percent ${SMELTER_GOFMT_MIN_IDENTICAL})
+  set_tests_properties(gofmt_stdlib_diff PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 3600 LABELS gofmt)
+
+  # Every file of these directories must come out exactly as the reference's.
+  set(SMELTER_GOFMT_DIFF_DIRS ${GOFMT_TEST_DIR}/cases CACHE STRING
+      "Directories (;-separated) of Go files that must format exactly like the reference")
+  add_test(NAME gofmt_dir_diff
+    COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/dir_diff.py
+      --fmt $<TARGET_FILE:smelter-fmt> --ref ${GOFMT_REF} --cache ${GOFMT_CACHE}
+      ${SMELTER_GOFMT_DIFF_DIRS})
+  set_tests_properties(gofmt_dir_diff PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
+endif()

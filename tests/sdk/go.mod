@@ -1,0 +1,3 @@
+module qor.example/sdk
+
+go 1.19

@@ -1,0 +1,2 @@
+// Package service holds the generated service client packages.
+package service

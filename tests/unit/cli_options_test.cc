@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "private/model/cli/smelter/options.h"
+
+namespace smelter::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct OptionCase {
+  const char* name;
+  Args args;
+  std::string path;
+  std::string sessionPath;
+  Args paths;
+};
+
+class OptionForms : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionForms, Parse) {
+  const OptionCase& c = GetParam();
+  ParsedArgs r = ParseOptions(c.args);
+  ASSERT_TRUE(r.ok) << r.diagnostics;
+  EXPECT_EQ(r.options.Path, c.path);
+  EXPECT_EQ(r.options.SessionPath, c.sessionPath);
+  EXPECT_EQ(r.paths, c.paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, OptionForms,
+    testing::Values(
+        OptionCase{"Defaults", {"a.json"}, "service", "qor/session", {"a.json"}},
+        OptionCase{"NoArguments", {}, "service", "qor/session", {}},
+        OptionCase{"SeparateValue", {"-path", "x", "a"}, "x", "qor/session", {"a"}},
+        OptionCase{"JoinedValue", {"-path=x", "a"}, "x", "qor/session", {"a"}},
+        OptionCase{"TwoDashes", {"--path", "x", "--sessionPath=s", "a"}, "x", "s", {"a"}},
+        OptionCase{"EmptyJoinedValue", {"-path=", "a"}, "", "qor/session", {"a"}},
+        OptionCase{"ValueWithEquals", {"-path=a=b"}, "a=b", "qor/session", {}},
+        OptionCase{"ValueThatLooksLikeAnOption", {"-path", "-x", "a"}, "-x", "qor/session", {"a"}},
+        OptionCase{"LastOneWins", {"-path", "x", "-path", "y"}, "y", "qor/session", {}},
+        OptionCase{"OptionsEndAtFirstPath", {"a", "-path", "x"}, "service", "qor/session", {"a", "-path", "x"}},
+        OptionCase{"DoubleDashEndsOptions", {"--", "-path", "x"}, "service", "qor/session", {"-path", "x"}},
+        OptionCase{"SingleDashIsAPath", {"-", "-path", "x"}, "service", "qor/session", {"-", "-path", "x"}}),
+    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+
+struct BadCase {
+  const char* name;
+  Args args;
+  std::string complaint;  // the line before the summary; empty for help
+};
+
+class BadOptions : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptions, SummaryOnStandardError) {
+  const BadCase& c = GetParam();
+  ParsedArgs r = ParseOptions(c.args);
+  ASSERT_FALSE(r.ok);
+  std::string expected = c.complaint.empty() ? OptionSummary() : c.complaint + "\n" + OptionSummary();
+  EXPECT_EQ(r.diagnostics, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadOptions,
+    testing::Values(BadCase{"Unknown", {"-x", "a"}, "flag provided but not defined: -x"},
+                    BadCase{"UnknownWithValue", {"--jobs=3"}, "flag provided but not defined: -jobs"},
+                    BadCase{"NameIsCaseSensitive", {"-Path", "x"}, "flag provided but not defined: -Path"},
+                    BadCase{"MissingValue", {"-path"}, "flag needs an argument: -path"},
+                    BadCase{"MissingValueAfterOther", {"-path=x", "--sessionPath"},
+                            "flag needs an argument: -sessionPath"},
+                    BadCase{"ShortHelp", {"-h"}, ""},
+                    BadCase{"LongHelp", {"-help"}, ""},
+                    BadCase{"TwoDashHelp", {"--help", "a"}, ""},
+                    BadCase{"ThreeDashes", {"---path", "x"}, "bad flag syntax: ---path"},
+                    BadCase{"NoName", {"-=x"}, "bad flag syntax: -=x"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
+  EXPECT_EQ(OptionSummary(),
+            "Usage of smelter:\n"
+            "  -path string\n"
+            "    \tdirectory to generate service clients in (default \"service\")\n"
+            "  -sessionPath string\n"
+            "    \tgenerate session service client factories (default \"qor/session\")\n");
+}
+
+}  // namespace
+}  // namespace smelter::cli

@@ -1,0 +1,111 @@
+// Attaching the documentation file: where each text lands, the fallback
+// service comment, and the failures of a bad file.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "private/model/api/api.h"
+#include "tests/unit/render_fixture.h"
+
+namespace smelter::api {
+namespace {
+
+using testing::FailureText;
+
+class AttachDocsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("docs_attach_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+    Write("api-2.json", R"({
+      "metadata": {"serviceFullName": "Foo Service", "protocol": "json"},
+      "operations": {"ListThings": {"name": "ListThings", "input": {"shape": "ListThingsRequest"}}},
+      "shapes": {
+        "ListThingsRequest": {"type": "structure", "members": {"Limit": {"shape": "Count"}, "Next": {"shape": "Token"}}},
+        "Count": {"type": "integer"},
+        "Token": {"type": "string"}
+      }})");
+    api_.Attach((dir_ / "api-2.json").string());
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return (dir_ / name).string();
+  }
+
+  std::filesystem::path dir_;
+  API api_;
+};
+
+TEST_F(AttachDocsTest, AttachesEveryKindOfText) {
+  api_.AttachDocs(Write("docs-2.json", R"({
+    "version": "2.0",
+    "service": "<p>The Foo service.</p>",
+    "operations": {"ListThings": "<p>Lists things.</p>", "NoSuchOperation": "ignored"},
+    "shapes": {
+      "Count": {"base": "A count.", "refs": {"ListThingsRequest$Limit": "The most to list.",
+                                             "ListThingsRequest$Next$extra": "Where to go on.",
+                                             "Count": "no member named", "Missing$Limit": "no such structure"}},
+      "Token": {"refs": {}},
+      "NotAShape": {"base": "lost", "refs": {"ListThingsRequest$Next": ""}}
+    }})"));
+  EXPECT_EQ(api_.Documentation, "// The Foo service.\n");
+  EXPECT_EQ(api_.Operations.at("ListThings")->Documentation, "// Lists things.\n");
+  EXPECT_EQ(api_.Shapes.at("Count")->Documentation, "// A count.\n");
+  EXPECT_EQ(api_.Shapes.at("Token")->Documentation, "\n");  // an entry without "base"
+  const Shape& req = *api_.Shapes.at("ListThingsRequest");
+  EXPECT_EQ(req.Documentation, "");
+  EXPECT_EQ(req.MemberRefs.at("Limit")->Documentation, "// The most to list.\n");
+  // More than one "$": the first two pieces count; the empty text under
+  // NotAShape does not overwrite it.
+  EXPECT_EQ(req.MemberRefs.at("Next")->Documentation, "// Where to go on.\n");
+}
+
+TEST_F(AttachDocsTest, FallbackServiceComment) {
+  api_.AttachDocs(Write("docs-2.json", R"({"operations": {}})"));
+  EXPECT_EQ(api_.Documentation, "// FooService is a client for Foo Service.\n");
+}
+
+TEST_F(AttachDocsTest, MarkupOnlyServiceTextGetsNoFallback) {
+  api_.AttachDocs(Write("docs-2.json", R"({"service": "<p></p> <br/>"})"));
+  EXPECT_EQ(api_.Documentation, "\n");
+}
+
+TEST_F(AttachDocsTest, KeysIgnoreLetterCase) {
+  api_.AttachDocs(Write("docs-2.json", R"({"SERVICE": "Upper.", "Operations": {"ListThings": "Op."}})"));
+  EXPECT_EQ(api_.Documentation, "// Upper.\n");
+  EXPECT_EQ(api_.Operations.at("ListThings")->Documentation, "// Op.\n");
+}
+
+TEST_F(AttachDocsTest, BadFilesRaiseAndAttachNothing) {
+  struct Case {
+    const char* json;
+    const char* failure;
+  } cases[] = {
+      {R"({"service": "x", )", "json: "},
+      {R"({"service": 2, "operations": {"ListThings": "x"}})",
+       "json: cannot unmarshal number 2 into field apiDocumentation.service of type string"},
+      {R"({"operations": {"ListThings": "x"}, "shapes": {"Count": "text"}})",
+       "json: cannot unmarshal string into field shapeDocumentation of type object"},
+      {R"({"shapes": {"Count": {"refs": {"ListThingsRequest$Limit": true}}}})",
+       "json: cannot unmarshal bool into field shapeDocumentation.refs of type string"},
+      {R"(["service"])", "json: cannot unmarshal array into field apiDocumentation of type object"},
+  };
+  for (const Case& c : cases) {
+    std::string path = Write("docs-2.json", c.json);
+    std::string text = FailureText([&] { api_.AttachDocs(path); });
+    EXPECT_EQ(text.rfind(c.failure, 0), 0u) << c.json << " gave " << text;
+    EXPECT_EQ(api_.Documentation, "") << c.json;
+    EXPECT_EQ(api_.Operations.at("ListThings")->Documentation, "") << c.json;
+  }
+}
+
+TEST_F(AttachDocsTest, MissingFileRaisesTheOpenError) {
+  std::string path = (dir_ / "nope.json").string();
+  EXPECT_EQ(FailureText([&] { api_.AttachDocs(path); }), "open " + path + ": no such file or directory");
+}
+
+}  // namespace
+}  // namespace smelter::api

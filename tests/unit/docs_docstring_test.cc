@@ -1,0 +1,106 @@
+// Documentation comments: cleaning, reference decoding, wrapping and comment
+// lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "private/model/api/api.h"
+#include "private/model/api/html_entities.h"
+
+namespace smelter::api {
+namespace {
+
+std::string Words(int n, const std::string& word) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    if (i) s += ' ';
+    s += word;
+  }
+  return s;
+}
+
+struct DocCase {
+  const char* name;
+  std::string html;
+  std::string comment;
+};
+
+class DocstringTest : public ::testing::TestWithParam<DocCase> {};
+
+TEST_P(DocstringTest, Converts) { EXPECT_EQ(docstring(GetParam().html), GetParam().comment); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Docs, DocstringTest,
+    ::testing::Values(
+        DocCase{"WorkedExample", "<p>Creates a <b>widget</b>.</p> <p>Lists the parts.</p>",
+                "// Creates a widget.\n// \n// Lists the parts.\n"},
+        DocCase{"Empty", "", "\n"},
+        DocCase{"OnlyMarkup", "<p> </p><!-- note --> \n <br/>", "\n"},
+        DocCase{"LineBreakJoinsWords", "one\ntwo\r\nthree", "// onetwothree\n"},
+        DocCase{"FullnameJoinsWords", "Use the <fullname>Widget Service</fullname> API", "// Use theAPI\n"},
+        DocCase{"ExamplesRemoved", "Call it.<examples><p>x</p></examples> Done.", "// Call it. Done.\n"},
+        DocCase{"CommentsRemoved", "a<!-- hidden -->b <!--x-->c", "// ab c\n"},
+        DocCase{"Link", "See <a href=\"/docs/w\">the guide</a>.", "// See the guide (/docs/w).\n"},
+        DocCase{"LinkWithOtherAttributeLosesAddress", "See <a class=\"x\" href=\"/docs/w\">the guide</a>.",
+                "// See the guide.\n"},
+        DocCase{"LinkWithSingleQuotesLosesAddress", "See <a href='/docs/w'>the guide</a>.", "// See the guide.\n"},
+        DocCase{"ParagraphWithAttributesMakesNoBreak", "<p class=\"x\">One.</p>Two.", "// One.Two.\n"},
+        DocCase{"HeadingsAndMixedTags", "<h2>Title</p><p>Body</h1>", "// Title\n// \n// Body\n"},
+        DocCase{"SeveralBreaksGiveOneEmptyLine", "<p>A</p><p> </p><p>B</p>", "// A\n// \n// B\n"},
+        DocCase{"EncodedTagStaysVisible", "Use &lt;b&gt; here", "// Use <b> here\n"},
+        DocCase{"ReferencesAfterTrimStay", "&nbsp;x", "// \u00a0x\n"},
+        DocCase{"UnicodeSpaceTrimmed", "\u3000 word \u00a0", "// word\n"},
+        DocCase{"FifteenWords", Words(15, "abcde"),
+                "// " + Words(13, "abcde") + "\n// " + Words(2, "abcde") + "\n"},
+        DocCase{"LongWordKeptWhole", std::string(80, 'x') + " y", "// " + std::string(80, 'x') + "\n// y\n"},
+        DocCase{"InvalidUTF8", "a\xff" "b\xc3", "// a\uFFFDb\uFFFD\n"}),
+    [](const ::testing::TestParamInfo<DocCase>& info) { return std::string(info.param.name); });
+
+struct EntityCase {
+  const char* name;
+  const char* text;
+  const char* decoded;
+};
+
+class EntityTest : public ::testing::TestWithParam<EntityCase> {};
+
+TEST_P(EntityTest, Decodes) { EXPECT_EQ(UnescapeHTML(GetParam().text), GetParam().decoded); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entities, EntityTest,
+    ::testing::Values(
+        EntityCase{"NamedWithSemicolon", "&amp; &lt;&gt; &alpha; &CounterClockwiseContourIntegral;",
+                   "& <> \u03b1 \u2233"},
+        EntityCase{"TwoCodePoints", "&NotEqualTilde;", "\u2242\u0338"},
+        EntityCase{"LegacyWithoutSemicolon", "&amp &copy2026 &notit;", "& \u00a92026 \u00acit;"},
+        EntityCase{"LongestNameWins", "&notin; &notin", "\u2209 \u00acin"},
+        EntityCase{"NeedsSemicolon", "&alpha &hellip", "&alpha &hellip"},
+        EntityCase{"UnknownStays", "&bogus; & &; &#; &#x; a&b", "&bogus; & &; &#; &#x; a&b"},
+        EntityCase{"Decimal", "&#65;&#66 &#0000067;", "AB C"},
+        EntityCase{"Hexadecimal", "&#x41;&#X42;&#x1F600;", "AB\U0001F600"},
+        EntityCase{"Windows1252", "&#128;&#x92;&#x9F;", "\u20ac\u2019\u0178"},
+        EntityCase{"Windows1252Gap", "&#x81;", "\u0081"},
+        EntityCase{"Replaced", "&#0;&#xD800;&#x110000;&#99999999999999999999;", "\uFFFD\uFFFD\uFFFD\uFFFD"}),
+    [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
+
+TEST(Wrap, ParagraphBreakAndDroppedBlank) {
+  EXPECT_EQ(wrap("a.\n\nb.", 72), "a.\n\nb.");
+  EXPECT_EQ(wrap("a.\n\n b.", 72), "a.\n\nb.");  // the blank after a break is not written
+  EXPECT_EQ(wrap("a\nb", 72), "ab");           // a single line feed mid-line is dropped
+  EXPECT_EQ(wrap("a\r\n\r\nb", 72), "a\n\nb");
+}
+
+TEST(Wrap, CountsCharactersNotBytes) {
+  std::string word = "\u00e9\u00e9\u00e9\u00e9";  // four characters, eight bytes
+  std::string text = Words(15, word + "e");
+  EXPECT_EQ(wrap(text, 72), Words(13, word + "e") + "\n" + Words(2, word + "e"));
+}
+
+TEST(Commentify, CollapsesEmptyLines) {
+  EXPECT_EQ(commentify("a\n\n\n\nb"), "// a\n// \n// b\n");
+  EXPECT_EQ(commentify(""), "// \n");
+  EXPECT_EQ(commentify("\n\nx"), "// \n// x\n");
+}
+
+}  // namespace
+}  // namespace smelter::api

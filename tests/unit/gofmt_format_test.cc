@@ -1,0 +1,102 @@
+// The formatting pipeline around the parser and printer: file or fragment,
+// and how a fragment keeps its surroundings. Expected layouts are those of
+// the reference formatter on the same input (except for the import order of
+// fragments, which is kept as written).
+#include "private/util/gofmt/format.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+namespace smelter::gofmt {
+namespace {
+
+TEST(GofmtFormat, TellsFilesFromFragments) {
+  const struct {
+    const char* source;
+    bool file;
+  } cases[] = {
+      {"package p\n", true},
+      {"// c\n/* x\n*/ package p", true},
+      {"\xef\xbb\xbfpackage p\n", true},
+      {"package", true},
+      {"packages", false},
+      {"type A int\n", false},
+      {"// package p\ntype A int\n", false},
+      {"/* package p", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StartsWithPackageClause(c.source), c.file) << c.source;
+  }
+}
+
+TEST(GofmtFormat, FramesFragments) {
+  const struct {
+    const char* source;
+    const char* leading;
+    int indent;
+    const char* trailing;
+  } cases[] = {
+      {"type A int", "", 0, ""},
+      {"\n\n  type A int\n\n\n", "\n\n", 1, "\n\n\n"},
+      {"\n \n\t\t   type A int \t\n", "\n \n", 2, " \t\n"},
+      {"                type A int\n", "", 1, "\n"},  // spaces alone are one level
+      {"\r\n type A int\r\n\r\n", "\r\n", 1, "\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    FragmentFrame f = FrameOf(c.source);
+    EXPECT_FALSE(f.blank);
+    EXPECT_EQ(f.leading, c.leading) << c.source;
+    EXPECT_EQ(f.indent, c.indent) << c.source;
+    EXPECT_EQ(f.trailing, c.trailing) << c.source;
+  }
+  EXPECT_TRUE(FrameOf("  \n\t\n").blank);
+}
+
+TEST(GofmtFormat, LaysOutFilesAndFragments) {
+  const struct {
+    const char* name;
+    const char* source;
+    const char* want;
+  } cases[] = {
+      {"file: leading space dropped, imports sorted", "\n\npackage p\nimport (\n\"z\"\n\"y\"\n)\n",
+       "package p\n\nimport (\n\t\"y\"\n\t\"z\"\n)\n"},
+      {"fragment: surroundings and indentation kept",
+       "\n\n  type A struct {\nx int\n  yy string\n}\n\n\n",
+       "\n\n\ttype A struct {\n\t\tx  int\n\t\tyy string\n\t}\n\n\n"},
+      {"fragment: raw strings untouched, comments indented",
+       "\t\tvar x = `a\nb\n  c`\n\n\n\n/* x\n   y\n*/\nfunc f() {\n\nreturn\n}\n",
+       "\t\tvar x = `a\nb\n  c`\n\n\t\t/* x\n\t\t   y\n\t\t*/\n\t\tfunc f() {\n\n\t\t\treturn\n\t\t}\n"},
+      {"fragment: trailing comment", "  type A int\n\n  // trailing comment\n\n",
+       "\ttype A int\n\n\t// trailing comment\n\n"},
+      {"fragment: no final line break", "type A struct{\n\n}", "type A struct {\n}"},
+      {"fragment: imports kept in order", "import (\n\"z\"\n\"y\"\n)\n",
+       "import (\n\t\"z\"\n\t\"y\"\n)\n"},
+      {"fragment: only comments", "  // c\n\n", "\t// c\n\n"},
+      {"fragment: only white space", "  \n\n", "  \n\n"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormatResult r = Format(c.source);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, c.want);
+  }
+}
+
+TEST(GofmtFormat, ReportsTheFirstSyntaxError) {
+  const std::regex position("^[0-9]+:[0-9]+: .+");
+  for (const char* source : {"package p\nfunc f() {\n", "\n\nfunc f() {\n", "type A int\ny\n"}) {
+    FormatResult r = Format(source);
+    EXPECT_FALSE(r.ok) << source;
+    EXPECT_TRUE(std::regex_match(r.error, position)) << r.error;
+  }
+  // A file named on the command line must have a package clause.
+  EXPECT_FALSE(FormatSource("type A int\n", false).ok);
+  EXPECT_TRUE(FormatSource("type A int\n", true).ok);
+}
+
+}  // namespace
+}  // namespace smelter::gofmt

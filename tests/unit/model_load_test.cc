@@ -1,0 +1,244 @@
+// Reading model files into the records: key matching, kind mismatches,
+// merging, and the file and string entry points.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "private/model/api/api.h"
+#include "private/model/api/model_json.h"
+#include "private/util/failure.h"
+
+namespace smelter::api {
+namespace {
+
+// Decodes `json` into the record with `read`; returns the reader's first mismatch.
+template <typename T, typename Fn>
+std::string Decode(std::string_view json, T& out, Fn read) {
+  rapidjson::Document doc;
+  std::string err;
+  EXPECT_TRUE(util::ParseWholeJsonValue(json, doc, &err)) << err << " in " << json;
+  util::JsonReader r;
+  read(r, doc, out);
+  return r.error();
+}
+
+std::string DecodeShape(std::string_view json, Shape& s) {
+  return Decode(json, s, [](util::JsonReader& r, const util::JsonNode& v, Shape& o) { ReadShape(r, v, o); });
+}
+
+std::string DecodeAPI(std::string_view json, API& a) {
+  return Decode(json, a, [](util::JsonReader& r, const util::JsonNode& v, API& o) { ReadAPI(r, v, o); });
+}
+
+struct ShapeCase {
+  const char* json;
+  int64_t min, max;
+  std::string type;
+  bool mismatch;
+};
+
+TEST(ModelReader, ShapeKeysAndIntegerKinds) {
+  const ShapeCase cases[] = {
+      {R"({"Min": 3, "Max": 9, "Type": "list"})", 3, 9, "list", false},
+      {R"({"MIN": 3, "type": "list"})", 3, 0, "list", false},  // letter case ignored
+      {R"({"Min": 1.5, "Max": 7, "Type": "string"})", 0, 7, "string", true},  // fraction: rest still read
+      {R"({"Min": 1e2, "Max": 2})", 0, 2, "", true},                            // exponent
+      {R"({"Min": 9223372036854775808})", 0, 0, "", true},                     // overflow
+      {R"({"Min": 9223372036854775807, "Max": -9223372036854775808})", INT64_MAX, INT64_MIN, "", false},
+      {R"({"Min": "3", "Type": 4})", 0, 0, "", true},
+      {R"({"Version": 2, "Type": "map", "Extra": {"a": [1]}})", 0, 0, "map", false},  // unknown keys
+      {R"({"Type": "a", "Type": "b"})", 0, 0, "b", false},                             // later key wins
+      {R"({"Min": null, "Type": null})", 0, 0, "", false},
+  };
+  for (const auto& c : cases) {
+    Shape s;
+    std::string err = DecodeShape(c.json, s);
+    EXPECT_EQ(s.Min, c.min) << c.json;
+    EXPECT_EQ(s.Max, c.max) << c.json;
+    EXPECT_EQ(s.Type, c.type) << c.json;
+    EXPECT_EQ(!err.empty(), c.mismatch) << c.json << ": " << err;
+  }
+}
+
+TEST(ModelReader, ExactNameBeatsFirstCaseInsensitiveField) {
+  // The waiter has "operation" (the name) before "Operation" (the link).
+  struct {
+    const char* json;
+    std::string opName;
+    bool mismatch;
+  } cases[] = {
+      {R"({"operation": "Describe"})", "Describe", false},
+      {R"({"OPERATION": "Describe"})", "Describe", false},
+      {R"({"Operation": {"Name": "Describe"}})", "", false},
+      {R"({"Operation": null, "operation": "X"})", "X", false},
+      {R"({"Operation": "Describe"})", "", true},
+      {R"({"Operation": {"Name": 1}, "Delay": 5})", "", true},
+  };
+  for (const auto& c : cases) {
+    Waiter w;
+    std::string err = Decode(c.json, w, [](util::JsonReader& r, const util::JsonNode& v, Waiter& o) { ReadWaiter(r, v, o); });
+    EXPECT_EQ(w.OperationName, c.opName) << c.json;
+    EXPECT_EQ(w.Operation, nullptr) << c.json;
+    EXPECT_EQ(!err.empty(), c.mismatch) << c.json << ": " << err;
+  }
+}
+
+TEST(ModelReader, UnsignedRejectsNegative) {
+  HTTPInfo h;
+  auto read = [](util::JsonReader& r, const util::JsonNode& v, HTTPInfo& o) { ReadHTTPInfo(r, v, o); };
+  EXPECT_EQ(Decode(R"({"ResponseCode": 200, "method": "GET"})", h, read), "");
+  EXPECT_EQ(h.ResponseCode, 200u);
+  EXPECT_EQ(h.Method, "GET");
+  EXPECT_NE(Decode(R"({"ResponseCode": -1})", h, read), "");
+  EXPECT_EQ(h.ResponseCode, 200u);
+}
+
+TEST(ModelReader, WrongKindsLeaveFieldsAndGoOn) {
+  API a;
+  std::string err = DecodeAPI(R"({
+    "shapes": "x",
+    "Operations": {"Op": {"input": {"shape": 3}, "Name": "Op"}, "Bad": 7},
+    "Metadata": {"ServiceFullName": "Widgets", "Protocol": ["json"]}
+  })",
+                              a);
+  EXPECT_NE(err, "");
+  EXPECT_TRUE(a.Shapes.empty());
+  ASSERT_EQ(a.OperationNames(), std::vector<std::string>{"Op"});
+  EXPECT_EQ(a.Operations["Op"]->Name, "Op");
+  EXPECT_EQ(a.Operations["Op"]->InputRef.ShapeName, "");
+  EXPECT_EQ(a.Metadata.ServiceFullName, "Widgets");
+  EXPECT_EQ(a.Metadata.Protocol, "");
+
+  Shape s;
+  s.Required = {"Keep"};
+  EXPECT_NE(DecodeShape(R"({"members": [1], "required": {"a": 1}, "Enum": ["a", 2, "c"], "Type": "structure"})", s), "");
+  EXPECT_TRUE(s.MemberRefs.empty());
+  EXPECT_EQ(s.Required, std::vector<std::string>{"Keep"});
+  EXPECT_EQ(s.Type, "structure");
+}
+
+TEST(ModelReader, MergesIntoFilledRecord) {
+  API a;
+  ASSERT_EQ(DecodeAPI(R"({"Metadata": {"APIVersion": "2015-06-30"},
+    "Shapes": {"A": {"Type": "structure", "Documentation": "old"}, "B": {"Type": "list"}},
+    "Operations": {"Op": {"Name": "Op", "HTTP": {"Method": "GET"}}}})",
+                      a),
+            "");
+  Shape* oldA = a.Shapes["A"].get();
+  oldA->refs.push_back(&a.Operations["Op"]->InputRef);
+  ASSERT_EQ(DecodeAPI(R"({"Metadata": {"Protocol": "json"}, "Shapes": {"A": {"Type": "map"}, "C": {}}})", a), "");
+  EXPECT_EQ(a.Metadata.APIVersion, "2015-06-30");
+  EXPECT_EQ(a.Metadata.Protocol, "json");
+  EXPECT_EQ(a.ShapeNames(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(a.Shapes["A"]->Type, "map");
+  EXPECT_EQ(a.Shapes["A"]->Documentation, "");  // replaced whole, not merged
+  EXPECT_EQ(oldA->Documentation, "old");        // retired, still alive for links
+  EXPECT_EQ(a.Shapes["B"]->Type, "list");
+  EXPECT_EQ(a.Operations["Op"]->HTTP.Method, "GET");
+
+  ASSERT_EQ(DecodeAPI(R"({"Shapes": null})", a), "");
+  EXPECT_TRUE(a.Shapes.empty());
+}
+
+TEST(ModelReader, AnyValuesAndOptionalPaginator) {
+  Operation op;
+  auto read = [](util::JsonReader& r, const util::JsonNode& v, Operation& o) { ReadOperation(r, v, o); };
+  ASSERT_EQ(Decode(R"({"Paginator": {"input_token": ["A", "B"], "output_token": 3, "limit_key": "Max"}})", op, read), "");
+  ASSERT_TRUE(op.Paginator.has_value());
+  EXPECT_EQ(op.Paginator->InputTokens.kind, util::JsonValue::Kind::List);
+  EXPECT_EQ(op.Paginator->InputTokens.list.size(), 2u);
+  EXPECT_EQ(op.Paginator->OutputTokens.kind, util::JsonValue::Kind::Number);
+  EXPECT_EQ(op.Paginator->LimitKey, "Max");
+  ASSERT_EQ(Decode(R"({"Paginator": {"more_results": "More"}})", op, read), "");
+  EXPECT_EQ(op.Paginator->LimitKey, "Max");
+  EXPECT_EQ(op.Paginator->MoreResults, "More");
+  ASSERT_EQ(Decode(R"({"Paginator": null})", op, read), "");
+  EXPECT_FALSE(op.Paginator.has_value());
+}
+
+class AttachFile : public ::testing::Test {
+ protected:
+  std::filesystem::path dir_;
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("smelter-attach-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& text) {
+    auto p = dir_ / "api-2.json";
+    std::ofstream(p) << text;
+    return p.string();
+  }
+};
+
+TEST_F(AttachFile, ReadsFirstValueOnly) {
+  API a;
+  a.Attach(Write(R"({"Metadata": {"ServiceFullName": "Widgets"}, "Shapes": {"A": {"Min": 0.5, "Max": 4}}}
+{"Metadata": {"ServiceFullName": "Other"}} trailing junk)"));
+  EXPECT_EQ(a.path, dir_.string());
+  EXPECT_EQ(a.Metadata.ServiceFullName, "Widgets");
+  ASSERT_EQ(a.ShapeNames(), std::vector<std::string>{"A"});
+  EXPECT_EQ(a.Shapes["A"]->Min, 0);
+  EXPECT_EQ(a.Shapes["A"]->Max, 4);
+  EXPECT_FALSE(a.initialized);
+}
+
+TEST_F(AttachFile, MalformedFirstValueFillsNothing) {
+  for (const char* text : {R"({"Metadata": {"ServiceFullName": "Widgets"}, "Shapes": {"A": )", "", "nul",
+                           R"({"Metadata": {"ServiceFullName": "Widgets"},})"}) {
+    API a;
+    a.Metadata.APIVersion = "kept";
+    a.Attach(Write(text));
+    EXPECT_EQ(a.Metadata.ServiceFullName, "") << text;
+    EXPECT_EQ(a.Metadata.APIVersion, "kept") << text;
+  }
+}
+
+TEST_F(AttachFile, OpenErrorNamesThePath) {
+  API a;
+  std::string missing = (dir_ / "nope" / "api-2.json").string();
+  try {
+    a.Attach(missing);
+    FAIL() << "no failure";
+  } catch (const util::Failure& f) {
+    EXPECT_EQ(std::string(f.what()).rfind("open " + missing + ": ", 0), 0u) << f.what();
+  }
+  EXPECT_EQ(a.path, (dir_ / "nope").string());
+
+  API b;
+  EXPECT_THROW(b.Attach("no-such-api-2.json"), util::Failure);
+  EXPECT_EQ(b.path, ".");
+  EXPECT_THROW(b.Attach(dir_.string()), util::Failure);  // a directory is unreadable
+}
+
+TEST(AttachString, NeedsExactlyOneValue) {
+  for (const char* text : {R"({"Metadata": {"ServiceFullName": "Widgets"}} {})", R"({"Metadata": )"}) {
+    API a;
+    a.initialized = true;
+    a.AttachString(text);
+    EXPECT_EQ(a.Metadata.ServiceFullName, "") << text;
+  }
+  API a;
+  a.initialized = true;
+  a.AttachString(" {\"Metadata\": {\"ServiceFullName\": \"Widgets\"}}\n");
+  EXPECT_EQ(a.Metadata.ServiceFullName, "Widgets");
+}
+
+TEST(AttachString, DoesNotRerunSetupOnceInitialized) {
+  API a;
+  a.initialized = true;
+  a.AttachString(R"({"Metadata": {"ServiceAbbreviation": "Widget"},
+    "Operations": {"WidgetList": {"Name": "WidgetList"}},
+    "Shapes": {"unused": {"Type": "structure"}}})");
+  // No pass ran: names as read, nothing created or dropped.
+  EXPECT_EQ(a.OperationNames(), std::vector<std::string>{"WidgetList"});
+  EXPECT_EQ(a.ShapeNames(), std::vector<std::string>{"unused"});
+  EXPECT_EQ(a.Shapes["unused"]->ShapeName, "");
+}
+
+}  // namespace
+}  // namespace smelter::api

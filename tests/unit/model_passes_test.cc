@@ -1,0 +1,294 @@
+// The normalisation passes on small hand-written models.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "private/model/api/api.h"
+#include "private/model/api/model_json.h"
+#include "private/util/failure.h"
+
+namespace smelter::api {
+namespace {
+
+// A model read from JSON, with the passes run up to (and including) `upTo`.
+enum class Upto { Resolve, Stutter, Exportable, Toplevel, TopRefs, IOShapes, Remove };
+
+std::unique_ptr<API> Model(std::string_view json, Upto upTo = Upto::Remove) {
+  auto a = std::make_unique<API>();
+  rapidjson::Document doc;
+  std::string err;
+  EXPECT_TRUE(util::ParseWholeJsonValue(json, doc, &err)) << err;
+  util::JsonReader r;
+  ReadAPI(r, doc, *a);
+  a->writeShapeNames();
+  a->resolveReferences();
+  if (upTo >= Upto::Stutter) a->fixStutterNames();
+  if (upTo >= Upto::Exportable) a->renameExportable();
+  if (upTo >= Upto::Toplevel && !a->NoRenameToplevelShapes) a->renameToplevelShapes();
+  if (upTo >= Upto::TopRefs) a->updateTopLevelShapeReferences();
+  if (upTo >= Upto::IOShapes) a->createInputOutputShapes();
+  if (upTo >= Upto::Remove && !a->NoRemoveUnusedShapes) a->removeUnusedShapes();
+  return a;
+}
+
+bool HasRef(const Shape* s, const ShapeRef* r) { return std::count(s->refs.begin(), s->refs.end(), r) == 1; }
+
+TEST(ResolveReferences, LinksEveryUseOnce) {
+  auto a = Model(R"({"Shapes": {
+      "Node": {"Type": "structure", "members": {"next": {"shape": "Node"}, "tags": {"shape": "TagMap"},
+                                                "ghost": {"shape": "Missing"}}},
+      "TagMap": {"Type": "map", "key": {"shape": "Str"}, "value": {"shape": "Str"}},
+      "List": {"Type": "list", "member": {"shape": "Node"}},
+      "In": {"Type": "structure"}, "Str": {"Type": "string"}},
+    "Operations": {"A": {"input": {"shape": "In"}}, "B": {"input": {"shape": "In"}}, "C": {}}})",
+                 Upto::Resolve);
+  Shape* node = a->Shapes["Node"].get();
+  EXPECT_EQ(node->refs.size(), 2u);  // its own member and the list's element
+  EXPECT_TRUE(HasRef(node, node->MemberRefs["next"].get()));
+  EXPECT_TRUE(HasRef(node, &a->Shapes["List"]->MemberRef));
+  Shape* str = a->Shapes["Str"].get();
+  EXPECT_EQ(str->refs.size(), 2u);
+  EXPECT_TRUE(HasRef(str, &a->Shapes["TagMap"]->KeyRef));
+  EXPECT_TRUE(HasRef(str, &a->Shapes["TagMap"]->ValueRef));
+  EXPECT_EQ(a->Shapes["In"]->refs.size(), 2u);
+  EXPECT_EQ(a->Operations["A"]->InputRef.Shape, a->Shapes["In"].get());
+  EXPECT_EQ(a->Operations["C"]->InputRef.Shape, nullptr);
+
+  const ShapeRef* ghost = node->MemberRefs["ghost"].get();
+  EXPECT_EQ(ghost->Shape, nullptr);
+  EXPECT_EQ(ghost->API, nullptr);
+  EXPECT_EQ(ghost->ShapeName, "Missing");
+}
+
+TEST(ShapeBookkeeping, RenameAndRemoveRef) {
+  auto a = Model(R"({"Shapes": {"S": {"Type": "structure"}, "T": {"Type": "list", "member": {"shape": "S"}}}})",
+                 Upto::Resolve);
+  Shape* s = a->Shapes["S"].get();
+  s->Rename("S");
+  EXPECT_EQ(a->ShapeNames(), (std::vector<std::string>{"S", "T"}));
+  EXPECT_EQ(a->Shapes["S"].get(), s);
+  s->Rename("U");
+  EXPECT_EQ(a->ShapeNames(), (std::vector<std::string>{"T", "U"}));
+  EXPECT_EQ(a->Shapes["T"]->MemberRef.ShapeName, "U");
+  EXPECT_EQ(s->ShapeName, "U");
+
+  ShapeRef other;
+  s->refs.push_back(&a->Shapes["T"]->MemberRef);
+  s->removeRef(&other);
+  EXPECT_EQ(s->refs.size(), 2u);
+  s->refs.insert(s->refs.begin(), &other);
+  s->removeRef(&a->Shapes["T"]->MemberRef);
+  EXPECT_EQ(s->refs, (std::vector<ShapeRef*>{&other, &a->Shapes["T"]->MemberRef}));
+}
+
+TEST(FixStutterNames, StripsLeadingServiceName) {
+  struct {
+    std::string abbr, name, want;
+  } cases[] = {
+      {"Widget", "WidgetListItems", "ListItems"},
+      {"Widget", "widgetListItems", "ListItems"},
+      {"Widget", "WIDGETListItems", "WIDGETListItems"},  // the last letter's case must match
+      {"Widget", "WidgetsList", "SList"},
+      {"Widget", "Widget", ""},
+      {"Widget", "ListWidgets", "ListWidgets"},
+      {"Widget", "WidgetWidgetx", "Widgetx"},  // a re-keyed entry is not met again
+      {"W", "wFoo", "Foo"},
+      {"", "Foo", "Foo"},
+  };
+  for (const auto& c : cases) {
+    auto a = Model(R"({"Metadata": {"ServiceAbbreviation": ")" + c.abbr + R"("},
+        "Operations": {")" + c.name + R"(": {"Name": ")" + c.name + R"("}},
+        "Shapes": {")" + c.name + R"(": {"Type": "structure"}}})",
+                   Upto::Exportable);
+    ASSERT_EQ(a->OperationNames(), std::vector<std::string>{c.want}) << c.name;
+    EXPECT_EQ(a->Operations[c.want]->ExportedName, c.want);
+    EXPECT_EQ(a->Operations[c.want]->Name, c.name);  // the wire name stays
+    ASSERT_EQ(a->ShapeNames(), std::vector<std::string>{c.want}) << c.name;
+    EXPECT_EQ(a->Shapes[c.want]->ShapeName, c.want);
+  }
+}
+
+TEST(RenameExportable, NamesAndWireNames) {
+  auto a = Model(R"({"Operations": {"listThings": {"Name": "listThings", "input": {"shape": "thing"}}},
+    "Shapes": {
+      "thing": {"Type": "structure", "Payload": "body", "Required": ["eventId", "nothing"],
+                "members": {"eventId": {"shape": "str"}, "named": {"shape": "str", "LocationName": "wire"},
+                            "located": {"shape": "loc"}, "ghost": {"shape": "Missing"},
+                            "Upper": {"shape": "str"}}},
+      "str": {"Type": "string"},
+      "loc": {"Type": "string", "LocationName": "fromShape"},
+      "instanceState": {"Type": "string", "Enum": ["IN_PROGRESS", "done"],
+                        "members": {"x": {"shape": "str"}}, "Required": ["x"]}}})",
+                 Upto::Exportable);
+  ASSERT_EQ(a->OperationNames(), std::vector<std::string>{"ListThings"});
+  EXPECT_EQ(a->Operations["ListThings"]->ExportedName, "ListThings");
+  EXPECT_EQ(a->Operations["ListThings"]->Name, "listThings");
+  EXPECT_EQ(a->ShapeNames(), (std::vector<std::string>{"Thing", "instanceState", "loc", "str"}));
+  EXPECT_EQ(a->Operations["ListThings"]->InputRef.ShapeName, "Thing");
+
+  Shape* t = a->Shapes["Thing"].get();
+  EXPECT_EQ(t->MemberNames(), (std::vector<std::string>{"EventId", "Ghost", "Located", "Named", "Upper"}));
+  EXPECT_EQ(t->MemberRefs["EventId"]->LocationName, "eventId");
+  EXPECT_EQ(t->MemberRefs["Named"]->LocationName, "wire");
+  EXPECT_EQ(t->MemberRefs["Located"]->LocationName, "");
+  EXPECT_EQ(t->MemberRefs["Ghost"]->LocationName, "ghost");
+  EXPECT_EQ(t->MemberRefs["Upper"]->LocationName, "");
+  EXPECT_EQ(t->Payload, "Body");
+  EXPECT_EQ(t->Required, (std::vector<std::string>{"EventId", "Nothing"}));
+  EXPECT_TRUE(t->IsRequired("EventId"));
+  EXPECT_FALSE(t->IsRequired("eventId"));
+
+  Shape* e = a->Shapes["instanceState"].get();  // string shapes keep everything
+  EXPECT_EQ(e->MemberNames(), std::vector<std::string>{"x"});
+  EXPECT_EQ(e->Required, std::vector<std::string>{"x"});
+  EXPECT_EQ(e->EnumConsts, (std::vector<std::string>{"InstanceStateInProgress", "InstanceStateDone"}));
+}
+
+TEST(RenameExportable, EnumConstantsOfAShapeStrippedToNothing) {
+  auto a = Model(R"({"Metadata": {"ServiceAbbreviation": "Widget"},
+    "Shapes": {"Widget": {"Type": "string", "Enum": ["on", "!!"]}}})",
+                 Upto::Exportable);
+  ASSERT_EQ(a->ShapeNames(), std::vector<std::string>{""});
+  EXPECT_EQ(a->Shapes[""]->EnumConsts, (std::vector<std::string>{"On", ""}));
+}
+
+TEST(RenameExportable, RefusesReservedMemberName) {
+  for (const char* member : {"SDKShapeTraits", "sDKShapeTraits"}) {
+    try {
+      Model(std::string(R"({"Shapes": {"widgetRecord": {"Type": "structure", "members": {")") + member +
+                R"(": {"shape": "widgetRecord"}}}}})",
+            Upto::Exportable);
+      ADD_FAILURE() << "no failure for " << member;
+    } catch (const util::Failure& f) {
+      EXPECT_STREQ(f.what(), "Shape widgetRecord uses reserved member name SDKShapeTraits");
+      EXPECT_EQ(f.trace(), std::vector<std::string>{"shape widgetRecord"});
+    }
+  }
+}
+
+TEST(RenameToplevelShapes, SingleUseShapesTakeOperationNames) {
+  auto a = Model(R"({"Operations": {
+      "CreateFoo": {"input": {"shape": "fooRequest"}, "output": {"shape": "fooResult", "Payload": "body"}},
+      "UseShared": {"input": {"shape": "shared"}},
+      "Ghostly": {"input": {"shape": "Missing", "LocationName": "x"}, "output": {"shape": "Missing"}},
+      "Taken": {"input": {"shape": "takenIn"}}},
+    "Shapes": {
+      "fooRequest": {"Type": "structure"}, "fooResult": {"Type": "structure"},
+      "shared": {"Type": "structure"}, "holder": {"Type": "structure", "members": {"s": {"shape": "shared"}}},
+      "takenIn": {"Type": "structure"}, "TakenInput": {"Type": "structure"}}})",
+                 Upto::IOShapes);
+  const Operation* op = a->Operations["CreateFoo"].get();
+  EXPECT_EQ(op->InputRef.ShapeName, "CreateFooInput");
+  EXPECT_EQ(op->InputRef.Shape->ShapeName, "CreateFooInput");
+  EXPECT_EQ(op->OutputRef.ShapeName, "CreateFooOutput");
+  EXPECT_EQ(op->OutputRef.Payload, "Body");
+  EXPECT_EQ(a->Operations["UseShared"]->InputRef.ShapeName, "Shared");  // also a member type
+  EXPECT_EQ(a->Operations["Taken"]->InputRef.ShapeName, "TakenIn");     // candidate already taken
+  const Operation* ghost = a->Operations["Ghostly"].get();
+  EXPECT_EQ(ghost->InputRef.ShapeName, "Missing");
+  EXPECT_EQ(ghost->InputRef.Shape, nullptr);
+  for (const char* n : {"CreateFooInput", "CreateFooOutput", "Shared", "TakenIn", "TakenInput", "UseSharedOutput"}) {
+    EXPECT_TRUE(a->Shapes.count(n)) << n;
+  }
+}
+
+TEST(RenameToplevelShapes, SkippedWhenSwitchedOff) {
+  auto a = Model(R"({"NoRenameToplevelShapes": true, "Operations": {"CreateFoo": {"input": {"shape": "fooRequest"}}},
+    "Shapes": {"fooRequest": {"Type": "structure"}}})",
+                 Upto::IOShapes);
+  EXPECT_EQ(a->Operations["CreateFoo"]->InputRef.ShapeName, "FooRequest");
+}
+
+TEST(UpdateTopLevelShapeReferences, CopiesNonEmptyInputTraits) {
+  auto a = Model(R"({"Operations": {
+      "Put": {"input": {"shape": "PutBody", "LocationName": "PutRequest", "Payload": "data",
+                        "XMLNamespace": {"URI": "urn:x"}},
+              "output": {"shape": "PutOut", "LocationName": "ignored"}}},
+    "Shapes": {"PutBody": {"Type": "structure", "Location": "body", "XMLNamespace": {"Prefix": "p", "URI": "old"}},
+               "PutOut": {"Type": "structure"}}})",
+                 Upto::TopRefs);
+  const Shape* in = a->Shapes["PutInput"].get();
+  EXPECT_EQ(in->LocationName, "PutRequest");
+  EXPECT_EQ(in->Location, "body");
+  EXPECT_EQ(in->Payload, "Data");
+  EXPECT_EQ(in->XMLNamespace.Prefix, "p");
+  EXPECT_EQ(in->XMLNamespace.URI, "urn:x");
+  EXPECT_EQ(a->Shapes["PutOutput"]->LocationName, "");
+}
+
+TEST(CreateInputOutputShapes, GivesMissingStructures) {
+  auto a = Model(R"({"Operations": {
+      "GetStatus": {"input": {"LocationName": "dropped"}},
+      "Send": {"input": {"shape": "SendInput"}},
+      "Poll": {}},
+    "Shapes": {"SendInput": {"Type": "structure", "members": {"Poll": {"shape": "PollInput"}}},
+               "PollInput": {"Type": "structure", "Documentation": "old"}}})",
+                 Upto::IOShapes);
+  const Operation* op = a->Operations["GetStatus"].get();
+  for (const ShapeRef* r : {&op->InputRef, &op->OutputRef}) {
+    ASSERT_NE(r->Shape, nullptr);
+    EXPECT_EQ(r->API, a.get());
+    EXPECT_EQ(r->ShapeName, r->Shape->ShapeName);
+    EXPECT_EQ(r->LocationName, "");
+    EXPECT_EQ(r->Shape->Type, "structure");
+    EXPECT_TRUE(r->Shape->MemberRefs.empty());
+    EXPECT_EQ(r->Shape->refs, std::vector<ShapeRef*>{const_cast<ShapeRef*>(r)});
+    EXPECT_EQ(a->Shapes[r->ShapeName].get(), r->Shape);
+  }
+  EXPECT_EQ(op->InputRef.ShapeName, "GetStatusInput");
+  EXPECT_EQ(op->OutputRef.ShapeName, "GetStatusOutput");
+  EXPECT_EQ(a->Operations["Send"]->InputRef.Shape, a->Shapes["SendInput"].get());
+
+  // The model's own PollInput gave way; the member still points at it.
+  const Shape* newPoll = a->Shapes["PollInput"].get();
+  const Shape* oldPoll = a->Shapes["SendInput"]->MemberRefs["Poll"]->Shape;
+  EXPECT_NE(newPoll, oldPoll);
+  EXPECT_EQ(newPoll->Documentation, "");
+  EXPECT_EQ(oldPoll->Documentation, "old");
+}
+
+TEST(RemoveUnusedShapes, OneSweep) {
+  const char* json = R"({"Shapes": {
+      "Orphan": {"Type": "structure", "members": {"b": {"shape": "OnlyFromOrphan"}}},
+      "OnlyFromOrphan": {"Type": "string"},
+      "Self": {"Type": "structure", "members": {"Next": {"shape": "Self"}}},
+      "Used": {"Type": "structure"}},
+    "Operations": {"Op": {"input": {"shape": "Used"}}}})";
+  auto a = Model(json);
+  EXPECT_EQ(a->ShapeNames(), (std::vector<std::string>{"OnlyFromOrphan", "OpInput", "OpOutput", "Self"}));
+
+  auto kept = Model(std::string(R"({"NoRemoveUnusedShapes": true, )") + (json + 1));
+  EXPECT_EQ(kept->ShapeNames(),
+            (std::vector<std::string>{"OnlyFromOrphan", "OpInput", "OpOutput", "Orphan", "Self"}));
+}
+
+TEST(Passes, SurviveBadKindsAndDanglingNames) {
+  const char* models[] = {
+      R"({"shapes": "x", "Operations": {"Op": {"input": {"shape": "Nope"}}}})",
+      R"({"Shapes": {"S": {"members": [1], "required": {"a": 1}, "Type": "structure"},
+                     "L": {"Type": "list", "member": "S"}, "E": {"Type": "string", "Enum": [1, null]}},
+          "Operations": {"Op": {"input": {"shape": "S", "Payload": 3}}, "Bad": [], "x": {"output": {"shape": ""}}}})",
+      R"({"Shapes": {"S": {"Type": "structure", "members": {"a": {"shape": "Gone", "LocationName": ""}}}},
+          "Operations": {"op": {"input": {"shape": "Gone", "Location": "uri"}, "output": {"shape": "S"}}}})",
+  };
+  for (const char* json : models) {
+    auto a = Model(json);
+    for (const Operation* op : a->OperationList()) {
+      EXPECT_FALSE(op->InputRef.ShapeName.empty()) << json;
+      EXPECT_FALSE(op->OutputRef.ShapeName.empty()) << json;
+    }
+  }
+}
+
+TEST(Setup, RunsThePipelineOnce) {
+  API a;
+  a.AttachString(R"({"Metadata": {"ServiceAbbreviation": "Widget"},
+    "Operations": {"WidgetDescribe": {"Name": "WidgetDescribe", "input": {"shape": "describeReq"}}},
+    "Shapes": {"describeReq": {"Type": "structure"}, "unused": {"Type": "structure"}}})");
+  EXPECT_TRUE(a.initialized);
+  EXPECT_EQ(a.OperationNames(), std::vector<std::string>{"Describe"});
+  EXPECT_EQ(a.ShapeNames(), (std::vector<std::string>{"DescribeInput", "DescribeOutput"}));
+}
+
+}  // namespace
+}  // namespace smelter::api

@@ -1,0 +1,116 @@
+// Structure and enumeration declarations.
+#include <gtest/gtest.h>
+
+#include "private/model/api/api.h"
+#include "tests/unit/render_fixture.h"
+#include "tests/unit/render_model.h"
+
+namespace smelter::api {
+namespace {
+
+using testing::FailureText;
+using testing::HandModel;
+
+TEST(RenderDecl, Structure) {
+  HandModel m;
+  Shape* s = m.Add("Widget", "structure");
+  s->Documentation = "// A widget.\n";
+  s->Required = {"Beta"};
+  Shape* str = m.Add("Str", "string");
+  str->Documentation = "// Shape text.\n";
+  m.Member(s, "Zeta", str).Documentation = "// Own text.\n";
+  m.Member(s, "alpha", m.Add("Num", "integer"));
+  m.Member(s, "Beta", str);
+  EXPECT_EQ(s->GoCode(), R"go(// A widget.
+type Widget struct {
+	Beta *string `type:"string" required:"true"`
+
+	// Own text.
+	Zeta *string `type:"string"`
+
+	alpha *int64 `type:"integer"`
+
+	metadataWidget `json:"-" xml:"-"`
+}
+
+type metadataWidget struct {
+	SDKShapeTraits bool `type:"structure"`
+}
+
+// String returns the string representation
+func (s Widget) String() string {
+	return qorutil.Prettify(s)
+}
+
+// GoString returns the string representation
+func (s Widget) GoString() string {
+	return s.String()
+}
+)go");
+  // With an empty own text, the member's shape text is used.
+  s->MemberRefs.at("Zeta")->Documentation.clear();
+  EXPECT_NE(s->GoCode().find("\t// Shape text.\n\tZeta *string"), std::string::npos);
+}
+
+TEST(RenderDecl, EmptyStructureWithoutStringers) {
+  HandModel m;
+  m.api.NoStringerMethods = true;
+  Shape* s = m.Add("Empty", "structure");
+  s->Payload = "Body";
+  EXPECT_EQ(s->GoCode(), R"go(type Empty struct {
+	metadataEmpty `json:"-" xml:"-"`
+}
+
+type metadataEmpty struct {
+	SDKShapeTraits bool `type:"structure" payload:"Body"`
+}
+)go");
+}
+
+TEST(RenderDecl, StreamingPayloadMember) {
+  HandModel m;
+  Shape* s = m.Add("GetThingOutput", "structure");
+  s->Payload = "Body";
+  m.Link(*new ShapeRef, s);  // one registered reference (leaked on purpose: refs are non-owning)
+  Shape* blob = m.Add("Stream", "blob");
+  blob->Streaming = true;
+  m.Member(s, "Body", blob);
+  EXPECT_NE(s->GoCode().find("\tBody io.ReadCloser `type:\"blob\"`\n"), std::string::npos);
+  EXPECT_EQ(m.api.imports.count("io"), 1u);
+}
+
+TEST(RenderDecl, Enumeration) {
+  HandModel m;
+  Shape* e = m.Add("Mode", "string");
+  e->Documentation = "// Modes.\n";
+  e->Enum = {"say \"hi\"", "a\\b"};
+  e->EnumConsts = {"ModeSayHi", "ModeAB"};
+  // Constant names of one length keep the text free of alignment.
+  e->EnumConsts[1] = "ModeAbBa0";
+  EXPECT_EQ(e->GoCode(), R"go(// Modes.
+const (
+	// @enum Mode
+	ModeSayHi = "say \"hi\""
+	// @enum Mode
+	ModeAbBa0 = "a\\b"
+)
+)go");
+}
+
+TEST(RenderDecl, Failures) {
+  HandModel m;
+  Shape* list = m.Add("Items", "list");
+  EXPECT_EQ(FailureText([&] { list->GoCode(); }), "Cannot generate toplevel shape for list");
+  Shape* plain = m.Add("Plain", "string");
+  EXPECT_FALSE(plain->IsEnum());
+  EXPECT_EQ(FailureText([&] { plain->GoCode(); }), "Cannot generate toplevel shape for string");
+
+  Shape* s = m.Add("Broken", "structure");
+  auto ref = std::make_unique<ShapeRef>();
+  ref->ShapeName = "Nowhere";
+  s->MemberRefs["Lost"] = std::move(ref);
+  EXPECT_EQ(FailureText([&] { s->GoCode(); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
+}
+
+}  // namespace
+}  // namespace smelter::api

@@ -1,0 +1,45 @@
+// Small service models for the renderer tests, loaded from definition text.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "private/model/api/api.h"
+#include "private/util/failure.h"
+
+namespace smelter::api::testing {
+
+// A service loaded from definition text (the pipeline runs).
+inline std::unique_ptr<API> LoadModel(std::string_view json) {
+  auto a = std::make_unique<API>();
+  a->AttachString(json);
+  return a;
+}
+
+// The definition text of a small rest-json service named Widgets, with the
+// given operations and shapes objects (JSON members without braces).
+inline std::string WidgetsModel(std::string_view operations, std::string_view shapes,
+                                std::string_view metadataExtra = "") {
+  std::string m = R"({"metadata": {"apiVersion": "2015-06-30", "endpointPrefix": "widgets",
+    "serviceFullName": "Widgets", "protocol": "rest-json", "signatureVersion": "v4")";
+  if (!metadataExtra.empty()) m += ", " + std::string(metadataExtra);
+  m += "}, \"operations\": {" + std::string(operations) + "}, \"shapes\": {" + std::string(shapes) + "}}";
+  return m;
+}
+
+// The text of the failure `fn` raises; fails the test when it raises none.
+template <typename Fn>
+std::string FailureText(Fn fn) {
+  try {
+    fn();
+  } catch (const util::Failure& f) {
+    return f.what();
+  }
+  ADD_FAILURE() << "no failure raised";
+  return "";
+}
+
+}  // namespace smelter::api::testing

@@ -1,0 +1,200 @@
+// The waiter file: reading, linking to operations, and waiters.go.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "private/model/api/api.h"
+#include "tests/unit/render_fixture.h"
+
+namespace smelter::api {
+namespace {
+
+using testing::FailureText;
+
+class WaitersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("waiters_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+    Write("api-2.json", R"({
+      "metadata": {"serviceFullName": "Fleet", "protocol": "json"},
+      "operations": {
+        "DescribeInstances": {"name": "DescribeInstances", "input": {"shape": "DescribeInstancesRequest"}},
+        "GetStatus": {"name": "GetStatus"}
+      },
+      "shapes": {"DescribeInstancesRequest": {"type": "structure", "members": {}}}})");
+    api_.Attach((dir_ / "api-2.json").string());
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+    return (dir_ / name).string();
+  }
+
+  void AttachWaiters(const std::string& json) { api_.AttachWaiters(Write("waiters-2.json", json)); }
+
+  std::filesystem::path dir_;
+  API api_;
+};
+
+TEST_F(WaitersTest, SortedByKeyBytesAndLinked) {
+  AttachWaiters(R"({"version": 2, "waiters": {
+    "instanceRunning": {"operation": "describeInstances", "delay": 15, "maxAttempts": 40, "acceptors": []},
+    "InstanceStopped": {"OPERATION": "DescribeInstances", "name": "Ignored"},
+    "StatusOk": {"operation": "GetStatus"}}})");
+  ASSERT_EQ(api_.Waiters.size(), 3u);
+  EXPECT_EQ(api_.Waiters[0].Name, "InstanceStopped");
+  EXPECT_EQ(api_.Waiters[1].Name, "StatusOk");
+  EXPECT_EQ(api_.Waiters[2].Name, "InstanceRunning");
+  // A lower-case operation name finds the operation through its exportable form.
+  EXPECT_EQ(api_.Waiters[2].OperationName, "DescribeInstances");
+  EXPECT_EQ(api_.Waiters[2].Operation, api_.Operations.at("DescribeInstances").get());
+  EXPECT_EQ(api_.Waiters[2].Delay, 15);
+  EXPECT_EQ(api_.Waiters[0].Delay, 0);
+}
+
+TEST_F(WaitersTest, EmptyOrNullWaitersReplaceEarlierOnes) {
+  AttachWaiters(R"({"waiters": {"StatusOk": {"operation": "GetStatus"}}})");
+  ASSERT_EQ(api_.Waiters.size(), 1u);
+  AttachWaiters(R"({"waiters": null})");
+  EXPECT_TRUE(api_.Waiters.empty());
+}
+
+TEST_F(WaitersTest, Failures) {
+  struct Case {
+    const char* json;
+    const char* failure;  // prefix
+  } cases[] = {
+      {R"({"waiters": {"b": {"operation": "Nope"}, "a": {"operation": "alsoNope"}}})",
+       "unknown operation AlsoNope for waiter A"},
+      {R"({"waiters": {"Ok": {"operation": "GetStatus", "delay": 2.5}}})",
+       "json: cannot unmarshal number 2.5 into field Waiter.Delay of type int64"},
+      {R"({"waiters": {"Ok": {"operation": 3}}})", "json: cannot unmarshal number 3 into field Waiter.operation"},
+      {R"({"waiters": {"Ok": {"operation": "GetStatus", "acceptors": {"state": "x"}}}})", "json: cannot unmarshal"},
+      {R"({"waiters": {"Ok": "GetStatus"}})", "json: cannot unmarshal string"},
+      {R"({"waiters": [)", "json: "},
+  };
+  for (const Case& c : cases) {
+    std::string text = FailureText([&] { AttachWaiters(c.json); });
+    EXPECT_EQ(text.rfind(c.failure, 0), 0u) << c.json << " gave " << text;
+  }
+}
+
+TEST_F(WaitersTest, RendersConfigurationAndMethod) {
+  AttachWaiters(R"({"waiters": {"instanceReady": {"operation": "DescribeInstances", "delay": 5, "maxAttempts": 20,
+    "acceptors": [{"state": "success", "matcher": "pathAll", "argument": "Instances[].State", "expected": "ru\"n"},
+                  {"state": "retry", "matcher": "status", "expected": 404}]},
+    "StatusOk": {"operation": "GetStatus"}}})");
+  api_.Setup();
+  EXPECT_EQ(api_.WaitersGoCode(), R"go(import (
+	"qor.example/sdk/private/waiter"
+)
+
+var waiterStatusOk *waiter.Config
+
+func (c *Fleet) WaitUntilStatusOk(input *GetStatusInput) error {
+	if waiterStatusOk == nil {
+		waiterStatusOk = &waiter.Config{
+			Operation:   "GetStatus",
+			Delay:       0,
+			MaxAttempts: 0,
+			Acceptors: []waiter.WaitAcceptor{
+			},
+		}
+	}
+
+	w := waiter.Waiter{
+		Client: c,
+		Input:  input,
+		Config: waiterStatusOk,
+	}
+	return w.Wait()
+}
+
+
+var waiterInstanceReady *waiter.Config
+
+func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
+	if waiterInstanceReady == nil {
+		waiterInstanceReady = &waiter.Config{
+			Operation:   "DescribeInstances",
+			Delay:       5,
+			MaxAttempts: 20,
+			Acceptors: []waiter.WaitAcceptor{
+				waiter.WaitAcceptor{
+					State:    "success",
+					Matcher:  "pathAll",
+					Argument: "Instances[].State",
+					Expected: "ru\"n",
+				},
+				waiter.WaitAcceptor{
+					State:    "retry",
+					Matcher:  "status",
+					Argument: "",
+					Expected: 404,
+				},
+			},
+		}
+	}
+
+	w := waiter.Waiter{
+		Client: c,
+		Input:  input,
+		Config: waiterInstanceReady,
+	}
+	return w.Wait()
+}
+)go");
+}
+
+TEST_F(WaitersTest, NameThatMakesNoIdentifierFailsRendering) {
+  AttachWaiters(R"({"waiters": {"Status-Ok": {"operation": "GetStatus"}}})");
+  api_.Setup();
+  EXPECT_EQ(FailureText([&] { api_.WaitersGoCode(); }), "waiter name \"Status-Ok\" does not make a Go identifier");
+}
+
+TEST(WaitAcceptor, ExpectedString) {
+  using Kind = util::JsonValue::Kind;
+  auto num = [](double d) {
+    util::JsonValue v;
+    v.kind = Kind::Number;
+    v.number = d;
+    return v;
+  };
+  auto str = [](std::string s) {
+    util::JsonValue v;
+    v.kind = Kind::String;
+    v.string = std::move(s);
+    return v;
+  };
+  util::JsonValue yes;
+  yes.kind = Kind::Bool;
+  yes.boolean = true;
+  util::JsonValue list;
+  list.kind = Kind::List;
+  list.list = {str("a b"), num(1), util::JsonValue{}};
+  util::JsonValue object;
+  object.kind = Kind::Object;
+  object.object = {{"b", num(2)}, {"a", str("x")}};
+
+  struct Case {
+    util::JsonValue expected;
+    std::string text;
+  } cases[] = {
+      {num(0), "0"},           {num(0.5), "0.5"},      {num(200), "200"},     {num(1e6), "1e+06"},
+      {num(123456), "123456"}, {num(1e-5), "1e-05"},   {num(0.0001), "0.0001"}, {num(-2.25), "-2.25"},
+      {yes, "true"},           {util::JsonValue{}, "<nil>"},
+      {str("running"), "\"running\""}, {str("say \"hi\"\n"), "\"say \\\"hi\\\"\\n\""},
+      {list, "[a b 1 <nil>]"}, {object, "map[a:x b:2]"},
+  };
+  for (const Case& c : cases) {
+    WaitAcceptor a;
+    a.Expected = c.expected;
+    EXPECT_EQ(a.ExpectedString(), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace smelter::api
