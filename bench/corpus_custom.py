@@ -4,15 +4,11 @@ import copy
 
 from corpus_service import Builder
 
-XMLNS = {"uri": "http://kesto.example.qor/doc/2006-03-01/"}
-
-
 def kesto(rng, n_ops, version, punct):
     b = Builder(rng, "Kesto", "rest-xml", n_ops, punct)
     b.no_bare_entity_outputs = True
     b.build_common()
     b.build_operations(n_ops)
-    s = b.scalar_shape("string")
     expires = b.add_shape("Expires", {"type": "timestamp"})
     md5 = b.add_shape("ContentMD5", {"type": "string"})
     outs = [o for o in b.io_outputs if b.shapes[o]["type"] == "structure"]
@@ -106,7 +102,6 @@ def tabulon(rng, n_ops, version, punct):
     b.camel = False
     add_family(b)
     b.build_common()
-    s = b.scalar_shape("string")
     tn = b.dedicated_scalar("TableName", "string")
     for e, members, req, out in [
         ("GetItem", {"TableName": {"shape": tn}, "Key": {"shape": "AttributeMap"},

@@ -97,7 +97,7 @@ class Names:
 
     @staticmethod
     def _suffix(attempt):
-        words = ["Info", "Data", "Spec", "Entry", "Item", "Block", "Unit", "Part"]
+        words = ["Info", "Data", "Detail", "Entry", "Item", "Block", "Unit", "Part"]
         return words[attempt % len(words)] + (str(attempt // len(words)) if attempt >= len(words) else "")
 
     def reserve_io(self, exported_op):

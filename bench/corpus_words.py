@@ -5,6 +5,8 @@ ONSETS = ["b", "br", "d", "dr", "f", "fl", "g", "gl", "gr", "k", "kr", "l", "m",
 VOWELS = ["a", "e", "i", "o", "u", "a", "e", "o", "ai", "ou", "ei"]
 CODAS = ["", "", "", "n", "r", "l", "k", "s", "m", "th", "nd", "st"]
 
+REST = ("rest-json", "rest-xml")
+
 # Package names that would clash with what generated files import or declare.
 BLOCKED_PACKAGES = {
     "cargomir", "bytes", "fmt", "time", "io", "qor", "qorutil", "session", "request", "client",
@@ -63,7 +65,7 @@ PUNCT_ENUM_VALUES = ["*", "-", "%", "...", "+"]
 
 FILLER = ("the a an of to for with in on by from each every this that which when if or and "
           "request response value values resource resources account region operation call "
-          "returns describes creates deletes lists updates specifies indicates identifier "
+          "returns describes creates deletes lists updates defines indicates identifier "
           "name names number time seconds default maximum minimum only must can may is are "
           "be not set sets list map field fields state status after before until once all "
           "none more than one two three new existing current given following service "

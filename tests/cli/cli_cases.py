@@ -283,7 +283,7 @@ def bundled_samples(w):
     cmp = filecmp.dircmp(w.path("one"), w.path("many"))
     check(same_tree(cmp), "same files with one worker and with many")
     ref = os.path.join(w.args.source_dir, "scripts", "reference-gofmt")
-    if shutil.which("go"):
+    if shutil.which("go") and not w.args.stub_formatter:
         p = subprocess.run([ref, "-l", w.path("one")], capture_output=True, text=True)
         check(p.returncode == 0 and p.stdout == "", "every generated file in canonical layout", p.stdout, p.stderr)
 
@@ -298,6 +298,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--smelter")
     ap.add_argument("--source-dir")
+    ap.add_argument("--stub-formatter", action="store_true",
+                    help="the command was built with the pass-through formatter")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("case", nargs="?")
     args = ap.parse_args()

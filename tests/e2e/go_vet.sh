@@ -20,7 +20,8 @@ fi
 
 rm -rf "$work/sdk"
 mkdir -p "$work"
-cp -R "$src/tests/sdk" "$work/sdk"
+# -L: the stand-in may be reached through a symbolic link; copy its content.
+cp -RL "$src/tests/sdk" "$work/sdk"
 
 shopt -s nullglob
 models=("$src"/models/apis/*/*/api-2.json)

@@ -2,15 +2,19 @@
 """Compares our formatter with the reference layout on the Go standard library.
 
 Every .go file under $(go env GOROOT)/src outside testdata directories is
-formatted by both, once as it is and once with its horizontal white space
-mangled (see mangle.py). Files the reference rejects are left out. For each
-set the share of identical outputs is printed with the first mismatching
-files; our output formatted again must not change (idempotence). The exit
-status is 1 when a share falls below --min-percent.
+formatted by both: as it is, with its horizontal white space mangled (see
+mangle.py), and as a declaration fragment (the package clause dropped, the
+rest indented one level between blank lines). Fragments keep their imports
+as written, so a file whose imports are not sorted already differs there.
+Files the reference rejects are left out. For each set the share of
+identical outputs is printed with the first mismatching files; our output
+formatted again must not change (idempotence) unless the reference changes
+it the same way. The exit status is 1 when a share falls below --min-percent.
 """
 import argparse
 import multiprocessing
 import os
+import re
 import subprocess
 import sys
 
@@ -19,25 +23,46 @@ import harness  # noqa: E402
 from mangle import mangle  # noqa: E402
 
 ARGS = None
+PACKAGE = re.compile(rb'^package[ \t]+\w+[^\n]*$', re.M)
+# In a fragment the reference mistakes build constraints for its own
+# package clause; such files are left out of the fragment set.
+BUILD_CONSTRAINT = re.compile(rb'^//(go:build|[ \t]*\+build)', re.M)
+SETS = ('as-is', 'mangled', 'fragment')
+
+
+def fragment(data):
+    """The file as a fragment: no package clause, first line indented."""
+    m = PACKAGE.search(data)
+    if m is None or BUILD_CONSTRAINT.search(data):
+        return None
+    return b'\n\n  ' + data[:m.start()] + data[m.end():] + b'\n\n'
 
 
 def compare(data):
-    """'rejected', 'same', 'differs' or 'failed', and whether ours is stable."""
+    """('rejected', 'same', 'differs' or 'failed', whether ours is stable,
+    where ours differs or why it failed)."""
+    if data is None:
+        return 'rejected', True, ''
     ok, want = harness.reference(ARGS.ref, data, ARGS.cache)
     if not ok:
-        return 'rejected', True
+        return 'rejected', True, ''
     ok, got = harness.run([ARGS.fmt], data)
     if not ok:
-        return 'failed', True
+        return 'failed', True, got.decode(errors='replace').strip()
     ok, again = harness.run([ARGS.fmt], got)
-    stable = ok and again == got
-    return ('same' if got == want else 'differs'), stable
+    # The reference is not idempotent on block comments in indented
+    # fragments; changing as it does counts as stable.
+    stable = ok and (again == got or harness.reference(ARGS.ref, got, ARGS.cache) == (True, again))
+    if got == want:
+        return 'same', stable, ''
+    line, ours, theirs = harness.first_difference(got, want)
+    return 'differs', stable, 'line %d: ours %r, reference %r' % (line, ours[:80], theirs[:80])
 
 
 def check(path):
     with open(path, 'rb') as f:
         data = f.read()
-    return path, compare(data), compare(mangle(data))
+    return path, compare(data), compare(mangle(data)), compare(fragment(data))
 
 
 def main():
@@ -60,19 +85,20 @@ def main():
         results = pool.map(check, files, chunksize=8)
 
     status = 0
-    for index, name in ((1, 'as-is'), (2, 'mangled')):
+    for index, name in enumerate(SETS, 1):
         counted = [(r[0], r[index]) for r in results if r[index][0] != 'rejected']
         total = len(counted)
-        same = sum(1 for _, (s, _) in counted if s == 'same')
-        failed = [p for p, (s, _) in counted if s == 'failed']
-        differs = [p for p, (s, _) in counted if s == 'differs']
-        unstable = [p for p, (s, st) in counted if not st]
+        same = sum(1 for _, r in counted if r[0] == 'same')
+        wrong = [(p, r[2]) for p, r in counted if r[0] in ('failed', 'differs')]
+        failed = [p for p, r in counted if r[0] == 'failed']
+        unstable = [p for p, r in counted if not r[1]]
         pct = 100.0 * same / total if total else 0.0
         stable_pct = 100.0 * (total - len(unstable)) / total if total else 0.0
         print('%-8s %5d files: %6.2f%% identical, %d differ, %d rejected by us; '
-              '%6.2f%% idempotent' % (name, total, pct, len(differs), len(failed), stable_pct))
-        for p in (failed + differs)[:ARGS.show]:
-            print('    ' + os.path.relpath(p, root) + (' (rejected)' if p in failed else ''))
+              '%6.2f%% idempotent' % (name, total, pct, len(wrong) - len(failed), len(failed),
+                                      stable_pct))
+        for p, why in wrong[:ARGS.show]:
+            print('    %s: %s' % (os.path.relpath(p, root), why))
         for p in unstable[:min(5, ARGS.show)]:
             print('    not idempotent: ' + os.path.relpath(p, root))
         if pct < ARGS.min_percent or stable_pct < ARGS.min_percent:

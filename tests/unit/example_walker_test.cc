@@ -131,6 +131,29 @@ Raw: []byte("PAYLOAD"),
                          "Body: qor.ReadSeekCloser(bytes.NewReader([]byte(\"PAYLOAD\"))),\n"));
 }
 
+TEST(ExampleInput, StreamingPayloadThatMustClose) {
+  // An input structure whose name ends in Output declares its streaming
+  // payload as a read closer; a bare reader would not do.
+  auto a = LoadModel(WidgetsModel(R"("Upload": {"name": "Upload", "input": {"shape": "StreamOutput"}})",
+                                  R"("StreamOutput": {"type": "structure", "payload": "Body", "members": {
+                                       "Body": {"shape": "Stream"}}},
+                                     "UploadInput": {"type": "structure", "members": {}},
+                                     "Stream": {"type": "blob", "streaming": true})"));
+  EXPECT_EQ(InputOf(*a, "Upload"),
+            "params := &widgets.StreamOutput{\n"
+            "Body: qor.ReadSeekCloser(bytes.NewReader([]byte(\"PAYLOAD\"))),\n}");
+}
+
+TEST(ExampleInput, StreamingPayloadOfAnotherType) {
+  // Declared as a stream like a blob payload, so written as a reader too.
+  auto a = LoadModel(WidgetsModel(R"("PutText": {"name": "PutText", "input": {"shape": "PutTextRequest"}})",
+                                  R"("PutTextRequest": {"type": "structure", "payload": "Text", "members": {
+                                       "Text": {"shape": "Text", "streaming": true}}},
+                                     "Text": {"type": "string"})"));
+  EXPECT_EQ(InputOf(*a, "PutText"),
+            "params := &widgets.PutTextInput{\nText: bytes.NewReader([]byte(\"PAYLOAD\")),\n}");
+}
+
 TEST(ExampleInput, UnsupportedScalar) {
   auto a = LoadModel(WidgetsModel(R"("Odd": {"name": "Odd", "input": {"shape": "OddRequest"}})",
                                   R"("OddRequest": {"type": "structure", "members": {"V": {"shape": "V"}}},

@@ -198,6 +198,15 @@ TEST_F(AttachFile, MalformedFirstValueFillsNothing) {
   }
 }
 
+TEST_F(AttachFile, DeeplyNestedValueDoesNotExhaustTheStack) {
+  const size_t depth = 1000000;
+  API a;
+  a.Attach(Write(R"({"Shapes": {"A": {"Documentation": )" + std::string(depth, '[') + std::string(depth, ']') +
+                 R"(, "Type": "list"}}})"));
+  ASSERT_EQ(a.ShapeNames(), std::vector<std::string>{"A"});
+  EXPECT_EQ(a.Shapes["A"]->Type, "list");
+}
+
 TEST_F(AttachFile, OpenErrorNamesThePath) {
   API a;
   std::string missing = (dir_ / "nope" / "api-2.json").string();

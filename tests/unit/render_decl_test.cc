@@ -20,7 +20,7 @@ TEST(RenderDecl, Structure) {
   str->Documentation = "// Shape text.\n";
   m.Member(s, "Zeta", str).Documentation = "// Own text.\n";
   m.Member(s, "alpha", m.Add("Num", "integer"));
-  m.Member(s, "Beta", str);
+  m.Member(s, "Beta", m.Add("Plain", "string"));
   EXPECT_EQ(s->GoCode(), R"go(// A widget.
 type Widget struct {
 	Beta *string `type:"string" required:"true"`
@@ -71,7 +71,8 @@ TEST(RenderDecl, StreamingPayloadMember) {
   HandModel m;
   Shape* s = m.Add("GetThingOutput", "structure");
   s->Payload = "Body";
-  m.Link(*new ShapeRef, s);  // one registered reference (leaked on purpose: refs are non-owning)
+  ShapeRef user;  // the one registered reference
+  m.Link(user, s);
   Shape* blob = m.Add("Stream", "blob");
   blob->Streaming = true;
   m.Member(s, "Body", blob);

@@ -31,17 +31,24 @@ std::string API::APIGoCode() {
   resetImports();
   const std::string root(SDKRootPath);
   imports.erase(root + "/qor");
-  imports.insert(root + "/qor/qorutil");
-  imports.insert(root + "/qor/request");
 
   declareAPIFileNames(*this);
 
-  std::vector<std::string> items;
-  for (const Operation* op : OperationList()) items.push_back(op->GoCode());
+  // The fixed imports are those of the operations (request) and of the
+  // stringer methods (qorutil); a file that declares neither does not import
+  // them, so that it still compiles.
+  const std::vector<Operation*> operations = OperationList();
   const std::vector<Shape*> shapes = ShapeList();
+  std::vector<const Shape*> structures;
   for (const Shape* s : shapes) {
-    if (s->IsInternal() && s->Type == "structure") items.push_back(s->GoCode());
+    if (s->IsInternal() && s->Type == "structure") structures.push_back(s);
   }
+  if (!structures.empty() && !NoStringerMethods) imports.insert(root + "/qor/qorutil");
+  if (!operations.empty()) imports.insert(root + "/qor/request");
+
+  std::vector<std::string> items;
+  for (const Operation* op : operations) items.push_back(op->GoCode());
+  for (const Shape* s : structures) items.push_back(s->GoCode());
   for (const Shape* s : shapes) {
     if (s->IsEnum()) items.push_back(s->GoCode());
   }

@@ -1,5 +1,7 @@
 // The names each generated file declares, checked once per file before its
 // code is rendered: a file that would declare a name twice cannot compile.
+// The API file's check also takes in what the client and waiter files declare
+// in the same package.
 #include <string>
 
 #include "private/model/api/api.h"
@@ -86,6 +88,12 @@ void declareAPIFileNames(API& a) {
   }
   for (const Shape* sh : a.ShapeList()) {
     if (sh->IsEnum()) declareEnumeration(pkg, *sh);
+  }
+  // The waiter file's declarations share the package and the method set.
+  for (const Waiter& w : a.Waiters) {
+    const std::string who = describe("waiter", w.Name);
+    pkg.Declare("waiter" + w.Name, "the configuration variable of " + who);
+    methods.Declare("WaitUntil" + w.Name, who);
   }
 }
 

@@ -42,7 +42,9 @@ std::string example::traverseAny(const Shape* s, bool required, bool payload) {
 
 std::string example::traverseStruct(const Shape* s, bool required, bool payload) {
   const std::string pkg = op->API->PackageName();
-  std::string out = "&" + exampleStructType(*s, pkg) + "{";
+  std::string out = "&";
+  out += exampleStructType(*s, pkg);
+  out += "{";
   if (required) out += " // Required";
   out += "\n";
   if (visited[s->ShapeName] > 1) {
@@ -51,14 +53,17 @@ std::string example::traverseStruct(const Shape* s, bool required, bool payload)
     return out;
   }
 
-  // The value of one member; a streaming payload read from a structure with
-  // several references is declared as the core package's seekable closer.
+  // The value of one member. The streaming payload is declared as a stream
+  // whatever its shape, so it is written as a reader (the blob rule), wrapped
+  // in the core package's seekable closer where the declared type also closes.
   auto member = [&](const std::string& name, bool req) {
     const ShapeRef& ref = *s->MemberRefs.at(name);
     const Shape* m = MemberShape(ref);
     bool isPayload = name == s->Payload && (ref.Streaming || m->Streaming);
-    std::string value = traverseAny(m, req, isPayload);
-    if (isPayload && m->Type == "blob" && s->refs.size() > 1) value = "qor.ReadSeekCloser(" + value + ")";
+    if (!isPayload) return traverseAny(m, req, false);
+    std::string value = m->Type == "blob" ? traverseAny(m, req, true) : "bytes.NewReader([]byte(\"PAYLOAD\"))";
+    std::string declared = s->streamingPayloadType(name, ref);
+    if (declared == "qor.ReaderSeekCloser" || declared == "io.ReadCloser") value = "qor.ReadSeekCloser(" + value + ")";
     return value;
   };
 

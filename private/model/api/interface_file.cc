@@ -11,7 +11,9 @@ namespace smelter::api {
 std::string API::InterfaceGoCode() {
   const std::string root(SDKRootPath);
   resetImports();
-  imports = {root + "/qor/request", root + "/service/" + PackageName()};
+  imports = {root + "/service/" + PackageName()};
+  // Only the operations' methods name the request package.
+  if (!Operations.empty()) imports.insert(root + "/qor/request");
 
   declareInterfaceFileNames(*this);
   const std::string s = StructName();

@@ -42,9 +42,9 @@ class DeclaredNames {
 // The declared-name checks of one generated file: every model name it uses as
 // an identifier must be one, and no two declarations may share a name. The
 // API file's check covers the package-level names and client methods that the
-// client file declares too, since both files form one package.
+// client and waiter files declare too, since the files form one package.
 void declareServiceNames(API& a);     // struct and package names
-void declareAPIFileNames(API& a);     // api.go (with service.go's names)
+void declareAPIFileNames(API& a);     // api.go (with service.go's and waiters.go's names)
 void declareInterfaceFileNames(API& a);  // interface.go
 
 }  // namespace smelter::api

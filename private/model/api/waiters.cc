@@ -113,7 +113,9 @@ std::string Waiter::GoCode() const {
   if (!util::IsGoIdentifier("waiter" + Name)) {
     throw util::Failure("waiter name " + util::GoQuote(Name) + " does not make a Go identifier");
   }
-  if (Operation == nullptr) throw util::Failure("waiter " + Name + " is not linked to an operation");
+  if (Operation == nullptr || Operation->API == nullptr) {
+    throw util::Failure("waiter " + Name + " is not linked to an operation");
+  }
   std::string acceptors;
   for (const WaitAcceptor& a : Acceptors) {
     util::Printer p;

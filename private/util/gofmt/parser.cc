@@ -182,7 +182,6 @@ void Parser::ParseFileBody() {
     file_->doc = lead_comment_;
     file_->package_pos = Expect(Token::kPackage);
     file_->name = ParseIdent();
-    if (file_->name->name == "_") Error(file_->name->name_pos, "invalid package name _");
     ExpectSemi();
   }
   while (tok_ == Token::kImport) file_->decls.push_back(ParseGenDecl(Token::kImport));
@@ -238,9 +237,39 @@ bool UnquotePath(const std::string& lit, std::string* out) {
     *out = lit.substr(1, lit.size() - 2);
     return true;
   }
-  for (size_t i = 1; i + 1 < lit.size(); ++i) {
-    if (lit[i] == '\\') return false;  // escapes never make a usable path here
-    out->push_back(lit[i]);
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  size_t end = lit.size() - 1;
+  for (size_t i = 1; i < end; ++i) {
+    if (lit[i] != '\\') {
+      out->push_back(lit[i]);
+      continue;
+    }
+    if (++i >= end) return false;
+    char c = lit[i];
+    int n = c == 'x' ? 2 : c == 'u' ? 4 : c == 'U' ? 8 : (c >= '0' && c <= '7') ? 3 : 0;
+    if (n == 0) {
+      static constexpr std::string_view kFrom = "abfnrtv\\\"", kTo = "\a\b\f\n\r\t\v\\\"";
+      size_t k = kFrom.find(c);
+      if (k == std::string_view::npos) return false;
+      out->push_back(kTo[k]);
+      continue;
+    }
+    uint32_t v = 0;
+    size_t start = (c >= '0' && c <= '7') ? i : i + 1;
+    if (start + n > end) return false;
+    for (size_t k = start; k < start + n; ++k) {
+      int d = hex(lit[k]);
+      if (d < 0 || (n == 3 && d > 7)) return false;
+      v = v * (n == 3 ? 8 : 16) + static_cast<uint32_t>(d);
+    }
+    i = start + n - 1;
+    if (v >= 0x80) return false;  // non-ASCII paths are rejected below anyway
+    out->push_back(static_cast<char>(v));
   }
   return true;
 }
@@ -294,16 +323,17 @@ ValueSpec* Parser::ParseValueSpec(CommentGroup* doc, Token keyword, int index) {
     if (tok_ == Token::kAssign) {
       Next();
       s->values = ParseExprList();
+      for (Expr* x : s->values) CheckExpr(x);
     }
   }
+  ExpectSemi();
+  s->comment = line_comment_;
   if (keyword == Token::kVar && s->type == nullptr && s->values.empty()) {
     Error(pos, "missing variable type or initialization");
   }
   if (keyword == Token::kConst && s->values.empty() && (index == 0 || s->type != nullptr)) {
     Error(pos, "missing constant value");
   }
-  ExpectSemi();
-  s->comment = line_comment_;
   return s;
 }
 
@@ -339,8 +369,9 @@ FuncDecl* Parser::ParseFuncDecl() {
   d->name = ParseIdent();
   auto* ft = New<FuncType>();
   if (tok_ == Token::kLBrack) {
-    if (d->recv != nullptr) Error(pos_, "method must have no type parameters");
+    Pos lbrack = pos_;
     ft->type_params = ParseParameters(Token::kLBrack, true);
+    if (d->recv != nullptr) Error(lbrack, "method must have no type parameters");
   }
   ft->params = ParseParameters(Token::kLParen, false);
   ft->results = ParseResults();
@@ -350,6 +381,10 @@ FuncDecl* Parser::ParseFuncDecl() {
     expr_lev_ = 0;
     d->body = ParseBlock();
     expr_lev_ = outer;
+  } else if (tok_ == Token::kSemicolon && lit_ == "\n") {
+    Next();
+    if (tok_ == Token::kLBrace) Error(pos_, "unexpected semicolon or newline before {");
+    return d;
   }
   ExpectSemi();
   return d;

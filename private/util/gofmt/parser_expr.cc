@@ -45,12 +45,21 @@ Expr* Parser::ParseUnaryExpr() {
       Pos arrow = pos_;
       Next();
       Expr* x = ParseUnaryExpr();
-      if (auto* ct = As<ChanType>(x)) {
-        // <-chan T is a receive-only channel type, not a receive.
-        if (ct->dir != ChanDir::kBoth) ErrorExpected(ct->arrow, "'chan'");
-        ct->begin = arrow;
-        ct->arrow = arrow;
-        ct->dir = ChanDir::kRecv;
+      if (auto* ct = As<ChanType>(x); ct != nullptr && ct->dir != ChanDir::kRecv) {
+        // <-chan T is a receive-only channel type, not a receive; in
+        // <-chan<- chan T the second arrow moves to the inner channel.
+        Pos a = arrow;
+        for (ChanType* t = ct;;) {
+          ChanDir dir = t->dir;
+          Pos next = t->arrow;
+          t->begin = a;
+          t->arrow = a;
+          t->dir = ChanDir::kRecv;
+          if (dir == ChanDir::kBoth) break;
+          t = As<ChanType>(t->value);
+          if (t == nullptr || t->dir == ChanDir::kRecv) ErrorExpected(next, "'chan'");
+          a = next;
+        }
         return ct;
       }
       auto* u = New<UnaryExpr>();
@@ -68,6 +77,18 @@ Expr* Parser::ParseUnaryExpr() {
     }
     default:
       return ParsePrimaryExpr(nullptr);
+  }
+}
+
+void Parser::CheckExpr(Expr* x) {
+  const Expr* t = x;
+  while (auto* p = As<ParenExpr>(t)) t = p->x;
+  switch (t->kind) {
+    case NodeKind::kArrayType: case NodeKind::kStructType: case NodeKind::kFuncType:
+    case NodeKind::kInterfaceType: case NodeKind::kMapType: case NodeKind::kChanType:
+      Error(x->pos(), "expected expression");
+    default:
+      break;
   }
 }
 
@@ -164,7 +185,12 @@ Expr* Parser::ParseOperand() {
     default:
       break;
   }
-  if (Expr* t = TryIdentOrType()) return t;
+  if (Expr* t = TryIdentOrType()) {
+    if (auto* a = As<ArrayType>(t); a != nullptr && tok_ != Token::kLBrace) {
+      if (auto* e = As<Ellipsis>(a->len)) Error(e->ellipsis, "expected array length, found '...'");
+    }
+    return t;
+  }
   ErrorExpected(pos_, "operand");
 }
 

@@ -88,6 +88,7 @@ class Parser {
   Expr* ParseElement();
   std::vector<Expr*> ParseExprList();
   bool IsLiteralType(Expr* x) const;
+  void CheckExpr(Expr* x);  // fails for a type where a value must be
 
   // ---- statements (parser_stmt.cc)
   Stmt* ParseStmt();

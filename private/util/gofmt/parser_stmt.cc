@@ -76,6 +76,7 @@ Stmt* Parser::ParseStmt() {
       r->return_pos = pos_;
       Next();
       if (tok_ != Token::kSemicolon && tok_ != Token::kRBrace) r->results = ParseExprList();
+      for (Expr* x : r->results) CheckExpr(x);
       ExpectSemi();
       return r;
     }
@@ -135,6 +136,11 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
   if (IsAssignOp(tok_)) {
     Pos tok_pos = pos_;
     Token tok = tok_;
+    if (tok == Token::kDefine) {
+      for (Expr* x : lhs) {
+        if (x->kind != NodeKind::kIdent) Error(x->pos(), "expected identifier on left side of :=");
+      }
+    }
     Next();
     if (mode == kRangeOk && tok_ == Token::kRange &&
         (tok == Token::kAssign || tok == Token::kDefine)) {
@@ -145,8 +151,10 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
     a->tok_pos = tok_pos;
     a->tok = tok;
     a->rhs = ParseExprList();
+    for (Expr* x : a->rhs) CheckExpr(x);
     return a;
   }
+  for (Expr* x : lhs) CheckExpr(x);
   if (lhs.size() > 1) ErrorExpected(lhs.front()->pos(), "1 expression");
   switch (tok_) {
     case Token::kColon:
@@ -158,7 +166,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
         l->stmt = ParseStmt();
         return l;
       }
-      break;
+      Error(pos_, "illegal label declaration");
     case Token::kArrow: {
       auto* s = New<SendStmt>();
       s->chan = lhs.front();
@@ -221,8 +229,13 @@ Stmt* Parser::ParseIfStmt() {
   int outer = expr_lev_;
   expr_lev_ = -1;
   Stmt* init = nullptr;
+  if (tok_ == Token::kVar) {
+    Next();
+    Error(pos_, "var declaration not allowed in 'IF' initializer");
+  }
   if (tok_ != Token::kSemicolon) init = ParseSimpleStmt(kBasic, nullptr);
   Stmt* cond = nullptr;
+  if (tok_ != Token::kSemicolon && tok_ != Token::kLBrace) ErrorExpected(pos_, "';'");
   if (tok_ == Token::kSemicolon) {
     Pos semi = pos_;
     bool newline = lit_ == "\n";
@@ -381,10 +394,7 @@ Stmt* Parser::ParseForStmt() {
       Next();
       s1 = s2;
       s2 = nullptr;
-      if (tok_ != Token::kSemicolon) {
-        if (tok_ == Token::kLBrace) Error(pos_, "expected for loop condition");
-        s2 = ParseSimpleStmt(kBasic, nullptr);
-      }
+      if (tok_ != Token::kSemicolon) s2 = ParseSimpleStmt(kBasic, nullptr);
       if (tok_ != Token::kSemicolon) ErrorExpected(pos_, "';'");
       Next();
       if (tok_ != Token::kLBrace) s3 = ParseSimpleStmt(kBasic, nullptr);

@@ -270,14 +270,19 @@ InterfaceType* Parser::ParseInterfaceType() {
       } else if (tok_ == Token::kLBrack) {
         // An instantiated embedded type, or a method with type parameters.
         Pos lbrack = pos_;
-        FieldList* params = ParseParameters(Token::kLBrack, true);
+        Next();
+        if (tok_ == Token::kRBrack) ErrorExpected(pos_, "operand");
+        std::vector<std::pair<Ident*, Expr*>> entries;
+        ParseParamEntries(&entries, Token::kRBrack, true);
+        Pos rbrack = Expect(Token::kRBrack);
         if (tok_ == Token::kLParen) Error(lbrack, "interface method must have no type parameters");
+        if (entries.empty()) ErrorExpected(rbrack, "type argument list");
         std::vector<Expr*> args;
-        for (Field* p : params->list) {
-          if (!p->names.empty()) ErrorExpected(p->type->pos(), "']'");
-          args.push_back(p->type);
+        for (auto& [name, type] : entries) {
+          if (name != nullptr && type != nullptr) ErrorExpected(type->pos(), "']'");
+          args.push_back(name != nullptr ? name : type);
         }
-        f->type = ParseUnionRest(MakeIndex(file_, id, params->opening, std::move(args), params->closing));
+        f->type = ParseUnionRest(MakeIndex(file_, id, lbrack, std::move(args), rbrack));
       } else {
         f->type = ParseUnionRest(ParseQualifiedType(id));
       }
@@ -331,8 +336,9 @@ FuncType* Parser::ParseFuncTypeRest(Pos func_pos, bool allow_type_params) {
   auto* ft = New<FuncType>();
   ft->func_pos = func_pos;
   if (tok_ == Token::kLBrack) {
-    if (!allow_type_params) Error(pos_, "function type must have no type parameters");
+    Pos lbrack = pos_;
     ft->type_params = ParseParameters(Token::kLBrack, true);
+    if (!allow_type_params) Error(lbrack, "function type must have no type parameters");
   }
   ft->params = ParseParameters(Token::kLParen, false);
   ft->results = ParseResults();
@@ -531,10 +537,11 @@ void Parser::ParseGenericTypeRest(TypeSpec* spec, Pos lbrack, Ident* first) {
         tok_ != Token::kRBrack) {
       constraint = ParseTypeElem();
     }
-    entries.push_back({name, name != nullptr ? constraint : x});
-    if (name == nullptr && tok_ != Token::kComma && tok_ != Token::kRBrack) {
+    if (name == nullptr) {
+      if (tok_ == Token::kComma) Error(pos_, "unexpected comma; expecting ]");
       ErrorExpected(pos_, "']'");
     }
+    entries.push_back({name, constraint});
   }
   auto* fl = New<FieldList>();
   fl->opening = lbrack;

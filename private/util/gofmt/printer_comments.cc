@@ -184,7 +184,7 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
 }
 
 void Printer::WriteCommentPrefix(SrcPos pos, SrcPos next, const Comment* prev, Token tok) {
-  if (out_.empty()) return;  // the first thing written: no separation needed
+  if (NothingWritten()) return;  // the first thing written: no separation needed
   if (pos.IsValid() && pos.line == last_.line && (prev == nullptr || !IsLineComment(prev))) {
     // On the line of the previous item: separate with one blank or tab.
     bool has_sep = false;

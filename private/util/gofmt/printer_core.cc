@@ -25,10 +25,11 @@ bool MayCombine(Token prev, char next) {
 }  // namespace
 
 Printer::Printer(const File& file, const PrintOptions& options)
-    : file_(file), options_(options), sizes_(std::make_shared<SizeCache>()) {
+    : file_(file), options_(options), own_shared_(std::make_unique<Shared>()) {
+  shared_ = own_shared_.get();
   comments_.assign(file.comments.begin(), file.comments.end());
-  out_.reserve(4096);
-  ws_.reserve(16);
+  out_.reserve(file.eof.offset > 0 ? static_cast<size_t>(file.eof.offset) + 1024 : 4096);
+  shared_->sizes.reserve(file.eof.offset > 0 ? static_cast<size_t>(file.eof.offset) / 32 : 64);
 }
 
 Printer::Printer(const Printer& parent, int limit)
@@ -36,19 +37,17 @@ Printer::Printer(const Printer& parent, int limit)
       options_(parent.options_),
       measuring_(true),
       limit_(limit),
-      sizes_(parent.sizes_),
-      sorted_decls_(parent.sorted_decls_),
-      merged_lines_(parent.merged_lines_) {
+      shared_(parent.shared_) {
   options_.indent = 0;
-  ws_.reserve(16);
 }
 
 SrcPos Printer::PosFor(Pos p) const {
   SrcPos s{p.offset, p.line, p.column};
-  if (!merged_lines_.empty() && p.IsValid()) {
+  const auto& merged = shared_->merged_lines;
+  if (!merged.empty() && p.IsValid()) {
     // Each merged line L joins line L+1 to it: lines after L move up by one.
-    auto it = std::lower_bound(merged_lines_.begin(), merged_lines_.end(), p.line);
-    s.line -= static_cast<int32_t>(it - merged_lines_.begin());
+    auto it = std::lower_bound(merged.begin(), merged.end(), p.line);
+    s.line -= static_cast<int32_t>(it - merged.begin());
   }
   return s;
 }
@@ -59,7 +58,11 @@ void Printer::Space(Ws w) {
   UpdatePrevOpen();
   if (w == Ws::kIgnore) return;
   ws_.push_back(w);
-  if (w == Ws::kNewline || w == Ws::kFormfeed) implied_semi_ = false;
+  if (w == Ws::kNewline || w == Ws::kFormfeed) {
+    implied_semi_ = false;
+    // Measuring, with no comments to drop it: this line break will be written.
+    if (measuring_) SetTooLong();
+  }
   last_tok_ = Token::kIllegal;
 }
 
@@ -104,6 +107,7 @@ void Printer::Lit(const BasicLit* lit) {
 }
 
 void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
+  if (too_long_) return;
   SrcPos next = pos_;
   bool wrote_newline = false, dropped_ff = false;
   Flush(next, last_tok_, &wrote_newline, &dropped_ff);
@@ -129,7 +133,11 @@ void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
 void Printer::WriteIndent() {
   int n = options_.indent + indent_;
   if (n <= 0) return;
-  out_.append(static_cast<size_t>(n), '\t');
+  if (measuring_) {
+    written_ += n;
+  } else {
+    out_.append(static_cast<size_t>(n), '\t');
+  }
   pos_.offset += n;
   pos_.column += n;
   out_column_ += n;
@@ -138,7 +146,10 @@ void Printer::WriteIndent() {
 void Printer::WriteByte(char c, int n) {
   if (out_column_ == 1) WriteIndent();
   if (c == '\n' || c == '\f') {
-    if (measuring_) throw TooLong{};
+    if (measuring_) {
+      SetTooLong();
+      return;
+    }
     out_.append(static_cast<size_t>(n), c);
     pos_.offset += n;
     pos_.line += n;
@@ -147,27 +158,38 @@ void Printer::WriteByte(char c, int n) {
     out_column_ = 1;
     return;
   }
-  out_.append(static_cast<size_t>(n), c);
+  if (measuring_) {
+    written_ += n;
+    if (written_ > limit_) SetTooLong();
+  } else {
+    out_.append(static_cast<size_t>(n), c);
+  }
   pos_.offset += n;
   pos_.column += n;
   out_column_ += n;
-  if (measuring_ && static_cast<int>(out_.size()) > limit_) throw TooLong{};
 }
 
 void Printer::WriteString(SrcPos pos, std::string_view s, bool is_lit) {
   if (out_column_ == 1) WriteIndent();
   if (pos.IsValid()) pos_ = pos;
-  if (is_lit && !measuring_) out_ += kTabwriterEscape;
-  out_ += s;
+  if (measuring_) {
+    written_ += static_cast<int>(s.size());
+    if (written_ > limit_) SetTooLong();
+  } else {
+    if (is_lit) out_ += kTabwriterEscape;
+    out_ += s;
+  }
   int nlines = 0;
   size_t last_nl = 0;
-  for (size_t i = s.find('\n'); i != std::string_view::npos; i = s.find('\n', i + 1)) {
-    ++nlines;
-    last_nl = i;
+  if (is_lit) {  // only literals and comments hold line breaks
+    for (size_t i = s.find('\n'); i != std::string_view::npos; i = s.find('\n', i + 1)) {
+      ++nlines;
+      last_nl = i;
+    }
   }
   pos_.offset += static_cast<int32_t>(s.size());
   if (nlines > 0) {
-    if (measuring_) throw TooLong{};
+    if (measuring_) SetTooLong();
     pos_.line += nlines;
     out_line_ += nlines;
     int c = static_cast<int>(s.size() - last_nl);
@@ -178,7 +200,6 @@ void Printer::WriteString(SrcPos pos, std::string_view s, bool is_lit) {
     out_column_ += static_cast<int>(s.size());
   }
   if (is_lit && !measuring_) out_ += kTabwriterEscape;
-  if (measuring_ && static_cast<int>(out_.size()) > limit_) throw TooLong{};
   last_ = pos_;
 }
 
@@ -206,7 +227,7 @@ void Printer::WriteWhitespace(size_t n) {
       default: WriteByte(static_cast<char>(c), 1); break;
     }
   }
-  ws_.erase(ws_.begin(), ws_.begin() + static_cast<std::ptrdiff_t>(n));
+  ws_.Consume(n);
 }
 
 void Printer::Flush(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff) {
@@ -244,15 +265,15 @@ bool Printer::ContainsLinebreak() const {
 // ---------------------------------------------------------------- sizes
 
 int Printer::NodeSize(const Node* n, int limit) {
-  auto it = sizes_->sizes.find(n);
-  if (it != sizes_->sizes.end()) {
+  auto& sizes = shared_->sizes;
+  auto it = sizes.find(n);
+  if (it != sizes.end()) {
     auto [size, measured_limit] = it->second;
     if (size <= measured_limit) return size <= limit ? size : limit + 1;  // exact
     if (measured_limit >= limit) return limit + 1;  // did not fit a wider limit
   }
-  int size = limit + 1;
   Printer m(*this, limit);
-  try {
+  {
     switch (n->kind) {
       case NodeKind::kBlockStmt:
       case NodeKind::kDeclStmt:
@@ -278,12 +299,9 @@ int Printer::NodeSize(const Node* n, int limit) {
         break;
       default: m.Expr(static_cast<const gofmt::Expr*>(n)); break;
     }
-    // Trailing white space does not count (it is trimmed).
-    size = static_cast<int>(m.out_.size());
-  } catch (const TooLong&) {
-    size = limit + 1;
   }
-  sizes_->sizes[n] = {size, limit};
+  int size = m.too_long_ ? limit + 1 : m.written_;
+  sizes[n] = {size, limit};
   return size;
 }
 

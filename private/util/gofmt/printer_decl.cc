@@ -334,7 +334,7 @@ void Printer::SpecOf(const Spec* spec, int n, bool do_indent) {
 }
 
 void Printer::GenDecl(const gofmt::GenDecl* d) {
-  if (auto it = sorted_decls_.find(d); it != sorted_decls_.end()) d = it->second;
+  if (auto it = shared_->sorted_decls.find(d); it != shared_->sorted_decls.end()) d = it->second;
   Tok(d->tok_pos, d->tok);
   Space(Ws::kBlank);
   if (d->lparen.IsValid() || d->specs.size() > 1) {
@@ -381,7 +381,7 @@ void Printer::DeclList(const std::vector<gofmt::Decl*>& list) {
   for (const gofmt::Decl* d : list) {
     Token prev = tok;
     tok = DeclToken(d);
-    if (!out_.empty()) {
+    if (!NothingWritten()) {
       // A blank line between declarations of different kinds and before
       // documented ones; a function spanning lines starts a new section.
       int min = prev != tok || DocOf(d) != nullptr ? 2 : 1;

@@ -143,12 +143,17 @@ std::string NormalizedNumber(const BasicLit* lit) {
 }
 
 void Printer::IdentList(const std::vector<Ident*>& list, bool indent) {
-  std::vector<gofmt::Expr*> xs(list.begin(), list.end());
-  ExprList(Pos{}, xs, 1, indent ? 0u : unsigned{kNoIndent}, Pos{});
+  ExprListOf(Pos{}, list, 1, indent ? 0u : unsigned{kNoIndent}, Pos{});
 }
 
 void Printer::ExprList(Pos prev0, const std::vector<gofmt::Expr*>& list, int depth,
                        unsigned mode, Pos next0) {
+  ExprListOf(prev0, list, depth, mode, next0);
+}
+
+template <typename T>
+void Printer::ExprListOf(Pos prev0, const std::vector<T*>& list, int depth, unsigned mode,
+                         Pos next0) {
   if (list.empty()) return;
   SrcPos prev = prev0.IsValid() ? PosFor(prev0) : SrcPos{};
   SrcPos next = next0.IsValid() ? PosFor(next0) : SrcPos{};
@@ -184,6 +189,7 @@ void Printer::ExprList(Pos prev0, const std::vector<gofmt::Expr*>& list, int dep
   int count = 0;
   int prev_line = prev.line;
   for (size_t i = 0; i < list.size(); ++i) {
+    if (too_long_) return;
     const gofmt::Expr* x = list[i];
     line = LineFor(x->pos());
     bool use_ff = true;
@@ -310,6 +316,7 @@ void Printer::FuncLitExpr(const FuncLit* x) {
 }
 
 void Printer::Expr1(const gofmt::Expr* expr, int prec1, int depth) {
+  if (too_long_) return;
   SetPos(expr->pos());
   switch (expr->kind) {
     case NodeKind::kIdent: Name(static_cast<const Ident*>(expr)); break;

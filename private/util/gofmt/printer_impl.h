@@ -59,14 +59,41 @@ struct SrcPos {
 constexpr int kInfinity = 1 << 30;
 constexpr int kMaxNewlines = 2;
 
-// Results of a size computation shared by a printer and the printers it
-// starts to measure nodes: node -> (size, limit it was measured against).
-struct SizeCache {
+// What a printer shares with the printers it starts to measure nodes.
+struct Shared {
+  // node -> (size, limit it was measured against)
   std::unordered_map<const Node*, std::pair<int, int>> sizes;
+  // Import sorting: replacement declarations, nodes it made, lines it merged.
+  std::unordered_map<const GenDecl*, const GenDecl*> sorted_decls;
+  std::vector<std::unique_ptr<Node>> owned;
+  std::vector<int32_t> merged_lines;  // sorted; each merges line L+1 into L
 };
 
-// Thrown by a measuring printer as soon as the node cannot fit on one line.
-struct TooLong {};
+// Pending white space: a short queue (only a few items pile up).
+class WsBuffer {
+ public:
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  Ws& operator[](size_t i) { return data_[i]; }
+  Ws operator[](size_t i) const { return data_[i]; }
+  void push_back(Ws w) {
+    if (n_ < kCap) data_[n_++] = w;
+  }
+  // Drops the first n.
+  void Consume(size_t n) {
+    for (size_t i = n; i < n_; ++i) data_[i - n] = data_[i];
+    n_ -= n;
+  }
+  const Ws* begin() const { return data_; }
+  const Ws* end() const { return data_ + n_; }
+  Ws* begin() { return data_; }
+  Ws* end() { return data_ + n_; }
+
+ private:
+  static constexpr size_t kCap = 64;
+  Ws data_[kCap];
+  size_t n_ = 0;
+};
 
 class Printer {
  public:
@@ -80,6 +107,7 @@ class Printer {
   friend class ImportSorter;
   // A measuring printer for NodeSize(): no comments, stops when too long.
   Printer(const Printer& parent, int limit);
+  void SetTooLong() { too_long_ = true; }
 
   // ------------------------------------------------------------ positions
   SrcPos PosFor(Pos p) const;
@@ -148,6 +176,8 @@ class Printer {
   void BinaryExpr(const gofmt::BinaryExpr* x, int prec1, int cutoff, int depth);
   void ExprList(Pos prev0, const std::vector<gofmt::Expr*>& list, int depth, unsigned mode,
                 Pos next0);
+  template <typename T>
+  void ExprListOf(Pos prev0, const std::vector<T*>& list, int depth, unsigned mode, Pos next0);
   void IdentList(const std::vector<Ident*>& list, bool indent);
   bool SelectorExpr(const gofmt::SelectorExpr* x, int depth, bool is_method);
   bool PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth);
@@ -180,7 +210,11 @@ class Printer {
   PrintOptions options_;
   bool measuring_ = false;  // a NodeSize() printer
   int limit_ = kInfinity;   // measuring: the most bytes that fit
-  std::shared_ptr<SizeCache> sizes_;
+  bool too_long_ = false;   // measuring: it does not fit (printing stops)
+  int written_ = 0;         // measuring: bytes written (the text is not kept)
+  bool NothingWritten() const { return measuring_ ? written_ == 0 : out_.empty(); }
+  std::unique_ptr<Shared> own_shared_;
+  Shared* shared_;
 
   std::string out_;
   int out_line_ = 1;    // output position
@@ -193,7 +227,7 @@ class Printer {
   bool implied_semi_ = false;
   Token last_tok_ = Token::kIllegal;
   Token prev_open_ = Token::kIllegal;
-  std::vector<Ws> ws_;
+  WsBuffer ws_;
   int* line_ptr_ = nullptr;
 
   // Comments, in source order (import sorting may move some).
@@ -202,11 +236,6 @@ class Printer {
   const CommentGroup* comment_ = nullptr;
   int32_t comment_offset_ = kInfinity;
   bool comment_newline_ = false;
-
-  // Import sorting: replacement declarations, nodes it made, lines it merged.
-  std::unordered_map<const gofmt::GenDecl*, const gofmt::GenDecl*> sorted_decls_;
-  std::vector<std::unique_ptr<Node>> owned_;
-  std::vector<int32_t> merged_lines_;  // sorted; each merges line L+1 into L
 };
 
 // Helpers on the tree.

@@ -87,7 +87,7 @@ class ImportSorter {
     copy->lparen = d->lparen;
     copy->specs = std::move(out);
     copy->rparen = d->rparen;
-    p_.sorted_decls_[d] = copy;
+    p_.shared_->sorted_decls[d] = copy;
   }
 
   void SortRun(const std::vector<Spec*>& all, size_t i, size_t j, std::vector<Spec*>* out) {
@@ -178,7 +178,7 @@ class ImportSorter {
   // Joins the line of a dropped spec with the next one, as if it had not
   // been there.
   void MergeLine(int32_t raw_line) {
-    auto& merged = p_.merged_lines_;
+    auto& merged = p_.shared_->merged_lines;
     auto current = [&](int32_t raw) {
       return raw - static_cast<int32_t>(
                        std::lower_bound(merged.begin(), merged.end(), raw) - merged.begin());
@@ -193,7 +193,7 @@ class ImportSorter {
   T* New() {
     auto n = std::make_unique<T>();
     T* raw = n.get();
-    p_.owned_.push_back(std::move(n));
+    p_.shared_->owned.push_back(std::move(n));
     return raw;
   }
 

@@ -1,0 +1,128 @@
+// Models whose names or texts would give a package that does not compile
+// are refused with a failure that names the model elements.
+#include <gtest/gtest.h>
+
+#include "private/model/api/api.h"
+#include "private/model/api/render_names.h"
+#include "tests/unit/render_fixture.h"
+
+namespace smelter::api {
+namespace {
+
+using testing::FailureText;
+using testing::LoadModel;
+using testing::WidgetsModel;
+
+TEST(RenderFaults, NamesThatAreNotIdentifiers) {
+  struct Case {
+    const char* operations;
+    const char* shapes;
+    const char* failure;
+  } cases[] = {
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"F": {"shape": "Foo Bar"}}}, "Foo Bar": {"type": "structure"})",
+       R"(shape "Foo Bar": name is not a valid Go identifier)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"Bad-Name": {"shape": "S"}}}, "S": {"type": "string"})",
+       R"(member "Bad-Name" of shape "PingInput": name is not a valid Go identifier)"},
+      {R"("Do It": {"name": "Do It"})", "", R"(operation "Do It": name is not a valid Go identifier)"},
+  };
+  for (const Case& c : cases) {
+    auto a = LoadModel(WidgetsModel(c.operations, c.shapes));
+    EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure);
+  }
+
+  // An enumeration constant name is checked as it is declared.
+  auto a = LoadModel(WidgetsModel("", R"("Mode": {"type": "string", "enum": ["on"]})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
+  Shape& mode = *a->Shapes.at("Mode");
+  mode.EnumConsts = {"Mode On"};
+  EXPECT_EQ(FailureText([&] { mode.GoCode(); }),
+            R"(enumeration constant "Mode On" of shape "Mode": name is not a valid Go identifier)");
+
+  auto bad = LoadModel(R"({"metadata": {"serviceAbbreviation": "2Fast", "protocol": "json"}})");
+  EXPECT_EQ(FailureText([&] { bad->ServiceGoCode(); }), R"(client type "2Fast": name is not a valid Go identifier)");
+  EXPECT_EQ(FailureText([&] { bad->InterfaceGoCode(); }), R"(client type "2Fast": name is not a valid Go identifier)");
+}
+
+TEST(RenderFaults, NamesDeclaredTwice) {
+  struct Case {
+    const char* operations;
+    const char* shapes;
+    const char* failure;
+  } cases[] = {
+      {R"("List": {"name": "List"}, "ListRequest": {"name": "ListRequest"})", "",
+       R"(the request builder of operation "List" and operation "ListRequest" both declare ListRequest in the methods of the client type Widgets)"},
+      {R"("Handlers": {"name": "Handlers"})", "",
+       R"(the client type's field Handlers and operation "Handlers" both declare Handlers in the methods of the client type Widgets)"},
+      {R"("Client": {"name": "Client"})", "",
+       R"(the client type's embedded field Client and operation "Client" both declare Client in the methods of the client type Widgets)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"String": {"shape": "S"}}}, "S": {"type": "string"})",
+       R"(member "String" of shape "PingInput" and the String method of shape "PingInput" both declare String in structure PingInput)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"M": {"shape": "Mode"}, "O": {"shape": "ModeOn"}}},
+          "Mode": {"type": "string", "enum": ["on"]}, "ModeOn": {"type": "structure"})",
+       R"(shape "ModeOn" and enumeration constant "ModeOn" of shape "Mode" both declare ModeOn in package widgets)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"M": {"shape": "State"}}},
+          "State": {"type": "string", "enum": ["in-progress", "InProgress"]})",
+       R"(enumeration constant "StateInProgress" of shape "State" and enumeration constant "StateInProgress" of shape "State" both declare StateInProgress in package widgets)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"N": {"shape": "New"}}}, "New": {"type": "structure"})",
+       R"(the client constructor New and shape "New" both declare New in package widgets)"},
+  };
+  for (const Case& c : cases) {
+    auto a = LoadModel(WidgetsModel(c.operations, c.shapes));
+    EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure) << c.operations;
+  }
+
+  // A waiter method beside an operation of its name.
+  auto w = LoadModel(WidgetsModel(R"("WaitUntilReady": {"name": "WaitUntilReady"})", ""));
+  w->Waiters.push_back(Waiter{});
+  w->Waiters.back().Name = "Ready";
+  EXPECT_EQ(FailureText([&] { w->APIGoCode(); }),
+            R"(operation "WaitUntilReady" and waiter "Ready" both declare WaitUntilReady in the methods of the client type Widgets)");
+
+  // A page walker beside an operation of its name, in both files that list them.
+  auto a = LoadModel(WidgetsModel(R"("List": {"name": "List"}, "ListPages": {"name": "ListPages"})", ""));
+  a->Operations.at("List")->Paginator.emplace();
+  const char* pages = R"(the page walker of operation "List" and operation "ListPages" both declare ListPages in )";
+  EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), std::string(pages) + "the methods of the client type Widgets");
+  EXPECT_EQ(FailureText([&] { a->InterfaceGoCode(); }), std::string(pages) + "the interface WidgetsAPI");
+}
+
+TEST(RenderFaults, StringerMethodsOffAllowStringMembers) {
+  auto a = LoadModel(R"({"NoStringerMethods": true, "metadata": {"serviceFullName": "Widgets", "protocol": "json"},
+    "operations": {"Ping": {"name": "Ping", "input": {"shape": "In"}}},
+    "shapes": {"In": {"type": "structure", "members": {"String": {"shape": "S"}}}, "S": {"type": "string"}}})");
+  EXPECT_NE(a->APIGoCode().find("\tString *string"), std::string::npos);
+}
+
+TEST(RenderFaults, CommentForm) {
+  struct Case {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"", ""},
+      {"\n", "\n"},
+      {"// Already a comment.\n//\n// Two paragraphs.\n", "// Already a comment.\n//\n// Two paragraphs.\n"},
+      {"// No final line feed", "// No final line feed\n"},
+      {"Plain text.", "// Plain text.\n"},
+      {"one\n\n*/ two  \r\nthree\r", "// one\n//\n// */ two\n// three\n"},
+      {"// comment\nthen code()", "// // comment\n// then code()\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(commentFormOf(c.text), c.want) << c.text;
+
+  auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+                                  R"("In": {"type": "structure", "documentation": "Input.\n}\nvar x = 1",
+                                    "members": {"A": {"shape": "S", "documentation": "A text"}}},
+                                    "S": {"type": "string"})"));
+  a->Documentation = "The service.";
+  const std::string code = a->Shapes.at("PingInput")->GoCode();
+  EXPECT_EQ(code.rfind("// Input.\n// }\n// var x = 1\ntype PingInput struct {\n\t// A text\n\tA *string", 0), 0u)
+      << code;
+  EXPECT_NE(a->ServiceGoCode().find("\n// The service.\n//The service client's"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace smelter::api

@@ -1,0 +1,230 @@
+// File assembly: import blocks, the API file's order, the client file's
+// variants and the interface file.
+#include <gtest/gtest.h>
+
+#include "private/model/api/api.h"
+#include "tests/unit/render_fixture.h"
+
+namespace smelter::api {
+namespace {
+
+using testing::LoadModel;
+using testing::WidgetsModel;
+
+const std::string kRoot(SDKRootPath);
+
+TEST(RenderFiles, ImportBlock) {
+  API a;
+  a.imports = {kRoot + "/qor/request", "time", kRoot + "/qor/qorutil"};
+  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot +
+                                   "/qor/request\"\n)\n\n");
+  a.imports = {kRoot + "/qor/request"};
+  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"" + kRoot + "/qor/request\"\n)\n\n");
+  a.imports = {"io", "time"};
+  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"io\"\n\t\"time\"\n\n)\n\n");
+  a.imports.clear();
+  EXPECT_EQ(a.importsGoCode(), "");
+  a.resetImports();
+  EXPECT_EQ(a.imports, (std::set<std::string>{kRoot + "/qor"}));
+}
+
+TEST(RenderFiles, APIFileOrderAndImports) {
+  auto a = LoadModel(WidgetsModel(R"(
+    "Zeta": {"name": "Zeta", "input": {"shape": "ZetaRequest"}},
+    "Alpha": {"name": "Alpha"})",
+                                  R"(
+    "ZetaRequest": {"type": "structure", "members": {"When": {"shape": "Stamp"}, "Mode": {"shape": "Mode"}}},
+    "Stamp": {"type": "timestamp"},
+    "Mode": {"type": "string", "enum": ["on"]})"));
+  const std::string code = a->APIGoCode();
+  EXPECT_EQ(code.rfind("import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot +
+                           "/qor/request\"\n)\n\nconst opAlpha = \"Alpha\"",
+                       0),
+            0u)
+      << code;
+  size_t alpha = code.find("const opAlpha"), zeta = code.find("const opZeta");
+  size_t structs = code.find("type AlphaInput struct"), zetaIn = code.find("type ZetaInput struct");
+  size_t enums = code.find("const (\n\t// @enum Mode\n\tModeOn = \"on\"\n)");
+  ASSERT_NE(enums, std::string::npos) << code;
+  EXPECT_LT(alpha, zeta);
+  EXPECT_LT(zeta, structs);
+  EXPECT_LT(structs, zetaIn);
+  EXPECT_LT(zetaIn, enums);
+  EXPECT_EQ(code.back(), ')');  // trimmed
+}
+
+// The fixed imports follow what the file declares, so that it compiles.
+TEST(RenderFiles, APIFileImportsOnlyWhatItUses) {
+  auto empty = LoadModel(WidgetsModel("", ""));
+  EXPECT_EQ(empty->APIGoCode(), "");
+
+  auto plain = LoadModel(std::string(R"({"NoStringerMethods": true, )") + WidgetsModel(R"("Ping": {"name": "Ping"})", "").substr(1));
+  EXPECT_EQ(plain->APIGoCode().rfind("import (\n\t\"" + kRoot + "/qor/request\"\n)\n\nconst opPing", 0), 0u);
+
+  // Structures declared by another package: no stringers here.
+  auto outside = LoadModel(WidgetsModel("", R"("Row": {"type": "structure"})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
+  outside->Shapes.at("Row")->resolvePkg = kRoot + "/service/tabulon";
+  EXPECT_EQ(outside->APIGoCode(), "");
+}
+
+TEST(RenderFiles, ClientFileV4RestJSON) {
+  auto a = LoadModel(WidgetsModel("", "", R"("signingName": "wid\"gets")"));
+  a->Documentation = "// Widgets is a client for Widgets.\n";
+  EXPECT_EQ(a->ServiceGoCode(), R"go(import (
+	")go" + kRoot + R"go(/private/protocol/restjson"
+	")go" + kRoot + R"go(/private/signer/v4"
+	")go" + kRoot + R"go(/qor"
+	")go" + kRoot + R"go(/qor/client"
+	")go" + kRoot + R"go(/qor/client/metadata"
+	")go" + kRoot + R"go(/qor/request"
+)
+
+// Widgets is a client for Widgets.
+//The service client's operations are safe to be used concurrently.
+// It is not safe to mutate any of the client's properties though.
+type Widgets struct {
+	*client.Client
+}
+
+// Used for custom client initialization logic
+var initClient func(*client.Client)
+
+// Used for custom request initialization logic
+var initRequest func(*request.Request)
+
+// A ServiceName is the name of the service the client will make API calls to.
+const ServiceName = "widgets"
+
+// New creates a new instance of the Widgets client with a session.
+// If additional configuration is needed for the client instance use the optional
+// qor.Config parameter to add your extra config.
+//
+// Example:
+//     // Create a Widgets client from just a session.
+//     svc := widgets.New(mySession)
+//
+//     // Create a Widgets client with additional configuration
+//     svc := widgets.New(mySession, qor.NewConfig().WithRegion("rg-north-1"))
+func New(p client.ConfigProvider, cfgs ...*qor.Config) *Widgets {
+	c := p.ClientConfig(ServiceName, cfgs...)
+	return newClient(*c.Config, c.Handlers, c.Endpoint, c.SigningRegion)
+}
+
+// newClient creates, initializes and returns a new service client instance.
+func newClient(cfg qor.Config, handlers request.Handlers, endpoint, signingRegion string) *Widgets {
+	svc := &Widgets{
+		Client: client.New(
+			cfg,
+			metadata.ClientInfo{
+				ServiceName: ServiceName,
+				SigningName: "wid\"gets",
+				SigningRegion: signingRegion,
+				Endpoint: endpoint,
+				APIVersion: "2015-06-30",
+			},
+			handlers,
+		),
+	}
+
+	// Handlers
+	svc.Handlers.Sign.PushBack(v4.Sign)
+	svc.Handlers.Build.PushBack(restjson.Build)
+	svc.Handlers.Unmarshal.PushBack(restjson.Unmarshal)
+	svc.Handlers.UnmarshalMeta.PushBack(restjson.UnmarshalMeta)
+	svc.Handlers.UnmarshalError.PushBack(restjson.UnmarshalError)
+
+	// Run custom client initialization if present
+	if initClient != nil {
+		initClient(svc.Client)
+	}
+
+	return svc
+}
+
+// newRequest creates a new request for a Widgets operation and runs any
+// custom request initialization.
+func (c *Widgets) newRequest(op *request.Operation, params, data interface{}) *request.Request {
+	req := c.NewRequest(op, params, data)
+
+	// Run custom request initialization if present
+	if initRequest != nil {
+		initRequest(req)
+	}
+
+	return req
+}
+)go");
+}
+
+TEST(RenderFiles, ClientFileVariants) {
+  {
+    // Signer v2 with the json protocol; no init methods, no name constant.
+    std::string model = WidgetsModel("", "", R"("jsonVersion": "1.1", "targetPrefix": "Widgets_20150630")");
+    model.replace(model.find("\"rest-json\""), 11, "\"json\"");
+    model.replace(model.find("\"v4\""), 4, "\"v2\"");
+    model.insert(1, R"("NoInitMethods": true, "NoConstServiceNames": true, )");
+    auto a = LoadModel(model);
+    const std::string code = a->ServiceGoCode();
+    EXPECT_NE(code.find("\t\"" + kRoot + "/private/protocol/jsonrpc\"\n\t\"" + kRoot + "/private/signer/v2\"\n"),
+              std::string::npos);
+    EXPECT_NE(code.find("\t\"" + kRoot + "/qor/corehandlers\"\n"), std::string::npos);
+    EXPECT_NE(code.find("\tsvc.Handlers.Sign.PushBack(v2.Sign)\n"
+                        "\tsvc.Handlers.Sign.PushBackNamed(corehandlers.BuildContentLengthHandler)\n"
+                        "\tsvc.Handlers.Build.PushBack(jsonrpc.Build)\n"),
+              std::string::npos);
+    EXPECT_NE(code.find("\t\t\t\tAPIVersion: \"2015-06-30\",\n\t\t\t\tJSONVersion: \"1.1\",\n"
+                        "\t\t\t\tTargetPrefix: \"Widgets_20150630\",\n"),
+              std::string::npos);
+    EXPECT_NE(code.find("c := p.ClientConfig(\"widgets\", cfgs...)"), std::string::npos);
+    EXPECT_NE(code.find("ServiceName: \"widgets\","), std::string::npos);
+    EXPECT_EQ(code.find("const ServiceName"), std::string::npos);
+    EXPECT_EQ(code.find("SigningName"), std::string::npos);
+    EXPECT_EQ(code.find("initClient"), std::string::npos);
+    EXPECT_EQ(code.find("initRequest"), std::string::npos);
+    EXPECT_NE(code.find("\treq := c.NewRequest(op, params, data)\n\n\treturn req\n}\n"), std::string::npos);
+  }
+  {
+    // An empty signature version picks v4; "tarn" is served by tarnquery.
+    std::string model = WidgetsModel("", "");
+    model.replace(model.find("\"rest-json\""), 11, "\"tarn\"");
+    model.replace(model.find("\"v4\""), 4, "\"\"");
+    auto a = LoadModel(model);
+    const std::string code = a->ServiceGoCode();
+    EXPECT_NE(code.find("\"" + kRoot + "/private/protocol/tarnquery\""), std::string::npos);
+    EXPECT_NE(code.find("PushBack(v4.Sign)"), std::string::npos);
+    EXPECT_NE(code.find("PushBack(tarnquery.UnmarshalError)"), std::string::npos);
+    EXPECT_EQ(code.find("corehandlers"), std::string::npos);
+    EXPECT_EQ(code.find("JSONVersion"), std::string::npos);
+  }
+}
+
+TEST(RenderFiles, InterfaceFile) {
+  auto a = LoadModel(WidgetsModel(R"("Zeta": {"name": "Zeta"}, "Alpha": {"name": "Alpha"})", ""));
+  EXPECT_EQ(a->InterfaceGoCode(), R"go(import (
+	")go" + kRoot + R"go(/qor/request"
+	")go" + kRoot + R"go(/service/widgets"
+)
+
+// WidgetsAPI is the interface type for widgets.Widgets.
+type WidgetsAPI interface {
+	AlphaRequest(*widgets.AlphaInput) (*request.Request, *widgets.AlphaOutput)
+
+	Alpha(*widgets.AlphaInput) (*widgets.AlphaOutput, error)
+
+	ZetaRequest(*widgets.ZetaInput) (*request.Request, *widgets.ZetaOutput)
+
+	Zeta(*widgets.ZetaInput) (*widgets.ZetaOutput, error)
+}
+
+var _ WidgetsAPI = (*widgets.Widgets)(nil))go");
+
+  auto empty = LoadModel(WidgetsModel("", ""));
+  const std::string code = empty->InterfaceGoCode();
+  EXPECT_EQ(code, "import (\n\t\"" + kRoot + "/service/widgets\"\n)\n\n"
+                  "// WidgetsAPI is the interface type for widgets.Widgets.\n"
+                  "type WidgetsAPI interface {\n}\n\nvar _ WidgetsAPI = (*widgets.Widgets)(nil)");
+  EXPECT_EQ(empty->NewAPIGoCodeWithPkgName("sess"), "widgets.New(sess)");
+}
+
+}  // namespace
+}  // namespace smelter::api

@@ -1,0 +1,41 @@
+// Go literal quoting and identifiers; the expected texts are what Go's
+// strconv.Quote and go/token.IsIdentifier give.
+#include <gtest/gtest.h>
+
+#include "private/util/goquote.h"
+
+namespace smelter::util {
+namespace {
+
+TEST(GoQuote, MatchesGo) {
+  struct Case {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"", R"("")"},
+      {"say \"hi\"\\", R"("say \"hi\"\\")"},
+      {"\a\b\f\n\r\t\v", R"("\a\b\f\n\r\t\v")"},
+      {"\x1f\x7f", R"("\x1f\x7f")"},
+      {"\xc2\xa0\xc2\xad\xc3\xa9", "\"\\u00a0\\u00ad\xc3\xa9\""},                // no-break space, soft hyphen, é
+      {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},                              // a symbol stays
+      {"\xee\x80\x80\xf4\x8f\xbf\xbf", R"("\ue000\U0010ffff")"},                 // private use
+      {"\xe2\x80\x8b\xe2\x80\xa8", R"("\u200b\u2028")"},                         // format, line separator
+      {"\xcd\xb8", R"("\u0378")"},                                               // unassigned
+      {"ok\xcc\x81", "\"ok\xcc\x81\""},                                          // combining mark stays
+      {"\xff", R"("\xff")"},
+      {"\xe2\x82", R"("\xe2\x82")"},                                             // cut short
+      {"\xed\xa0\x80", R"("\xed\xa0\x80")"},                                     // surrogate half
+  };
+  for (const Case& c : cases) EXPECT_EQ(GoQuote(c.in), c.want) << c.want;
+  EXPECT_EQ(GoQuote(std::string_view("\0", 1)), R"("\x00")");
+}
+
+TEST(GoQuote, Identifiers) {
+  for (const char* ok : {"a", "_", "_x1", "Widget", "\xc3\xb1o", "a\xd9\xa3"}) EXPECT_TRUE(IsGoIdentifier(ok)) << ok;
+  for (const char* bad : {"", "1x", "a-b", "Foo Bar", "func", "type", "\xd9\xa3" "a", "a\xff", "a\xcc\x81"}) {
+    EXPECT_FALSE(IsGoIdentifier(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace smelter::util
