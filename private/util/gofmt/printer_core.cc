@@ -29,7 +29,6 @@ Printer::Printer(const File& file, const PrintOptions& options)
   shared_ = own_shared_.get();
   comments_.assign(file.comments.begin(), file.comments.end());
   out_.reserve(file.eof.offset > 0 ? static_cast<size_t>(file.eof.offset) + 1024 : 4096);
-  shared_->sizes.reserve(file.eof.offset > 0 ? static_cast<size_t>(file.eof.offset) / 32 : 64);
 }
 
 Printer::Printer(const Printer& parent, int limit)
@@ -266,11 +265,9 @@ bool Printer::ContainsLinebreak() const {
 
 int Printer::NodeSize(const Node* n, int limit) {
   auto& sizes = shared_->sizes;
-  auto it = sizes.find(n);
-  if (it != sizes.end()) {
-    auto [size, measured_limit] = it->second;
-    if (size <= measured_limit) return size <= limit ? size : limit + 1;  // exact
-    if (measured_limit >= limit) return limit + 1;  // did not fit a wider limit
+  if (const SizeTable::Entry* e = sizes.Find(n)) {
+    if (e->size <= e->limit) return e->size <= limit ? e->size : limit + 1;  // exact
+    if (e->limit >= limit) return limit + 1;  // did not fit a wider limit
   }
   Printer m(*this, limit);
   {
@@ -301,7 +298,7 @@ int Printer::NodeSize(const Node* n, int limit) {
     }
   }
   int size = m.too_long_ ? limit + 1 : m.written_;
-  sizes[n] = {size, limit};
+  sizes.Set(n, size, limit);
   return size;
 }
 

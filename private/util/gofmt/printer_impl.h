@@ -59,10 +59,57 @@ struct SrcPos {
 constexpr int kInfinity = 1 << 30;
 constexpr int kMaxNewlines = 2;
 
+// Measured node sizes: node -> (size, limit it was measured against). An
+// open-addressing table: measuring is frequent, and a node map would cost an
+// allocation per entry.
+class SizeTable {
+ public:
+  struct Entry {
+    const Node* node = nullptr;
+    int size = 0;
+    int limit = 0;
+  };
+  // The entry for n, or null.
+  const Entry* Find(const Node* n) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = Hash(n) & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i].node == n) return &slots_[i];
+      if (slots_[i].node == nullptr) return nullptr;
+    }
+  }
+  void Set(const Node* n, int size, int limit) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    for (size_t i = Hash(n) & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i].node == nullptr) ++used_;
+      if (slots_[i].node == nullptr || slots_[i].node == n) {
+        slots_[i] = {n, size, limit};
+        return;
+      }
+    }
+  }
+
+ private:
+  static size_t Hash(const Node* n) {
+    auto v = reinterpret_cast<uintptr_t>(n);
+    return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ull >> 16);
+  }
+  void Grow() {
+    std::vector<Entry> old = std::move(slots_);
+    slots_.assign(old.empty() ? 256 : old.size() * 2, Entry{});
+    mask_ = slots_.size() - 1;
+    used_ = 0;
+    for (const Entry& e : old) {
+      if (e.node != nullptr) Set(e.node, e.size, e.limit);
+    }
+  }
+  std::vector<Entry> slots_;
+  size_t mask_ = 0;
+  size_t used_ = 0;
+};
+
 // What a printer shares with the printers it starts to measure nodes.
 struct Shared {
-  // node -> (size, limit it was measured against)
-  std::unordered_map<const Node*, std::pair<int, int>> sizes;
+  SizeTable sizes;
   // Import sorting: replacement declarations, nodes it made, lines it merged.
   std::unordered_map<const GenDecl*, const GenDecl*> sorted_decls;
   std::vector<std::unique_ptr<Node>> owned;

@@ -198,12 +198,9 @@ void Scanner::Advance() {
     rd_offset_ += w;
     ch_ = r;
   } else {
+    // A line break that ends the source starts no new line: the end of
+    // the source is on the last line, after the break.
     offset_ = size;
-    if (ch_ == '\n') {
-      ++line_;
-      line_start_ = offset_;
-      line_starts_.push_back(offset_);
-    }
     ch_ = kEOFChar;
   }
 }

@@ -74,10 +74,7 @@ std::vector<std::string> GlobValid(const std::string& pattern) {
 
 }  // namespace
 
-const std::set<std::string>& ExcludedServices() {
-  static const std::set<std::string> excluded = {"cargomir"};
-  return excluded;
-}
+const std::set<std::string> excludeServices = {"cargomir"};
 
 std::vector<std::string> Glob(const std::string& pattern) {
   // A malformed pattern fails as a whole, even where a directory would not
@@ -101,7 +98,7 @@ std::vector<std::string> ExpandArgs(const std::vector<std::string>& args) {
 }
 
 std::optional<std::string> UnsupportedService(std::string_view services) {
-  for (const std::string& name : ExcludedServices()) {
+  for (const std::string& name : excludeServices) {
     if (services.find(name) != std::string_view::npos) return name;
   }
   return std::nullopt;

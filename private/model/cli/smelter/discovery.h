@@ -11,8 +11,8 @@
 
 namespace smelter::cli {
 
-// Package names that are never generated.
-const std::set<std::string>& ExcludedServices();
+// Package names that are never generated. Fixed for the whole run.
+extern const std::set<std::string> excludeServices;
 
 // The existing paths that match the pattern, element by element, in ascending
 // order. A malformed pattern matches nothing.

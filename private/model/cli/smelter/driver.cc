@@ -37,6 +37,8 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
       job = newGenerateInfo(path, opts.Path);
     } catch (const std::exception& e) {
       return std::string(e.what());
+    } catch (...) {
+      return std::string("unknown failure while loading ") + path;
     }
     if (!job) continue;
     std::string pkg = job->API->PackageName();
@@ -65,8 +67,10 @@ int RunChecked(int argc, char** argv) {
   }
   SortAndDeduplicate(paths);
 
-  const char* jobs = std::getenv("SMELTER_JOBS");
-  WorkerPool pool(WorkerCount(jobs), 2 * WorkerCount(jobs));
+  // A few models may wait for a worker; beyond that the loading pauses, so
+  // memory holds about two models per worker at most.
+  const size_t workers = WorkerCount(std::getenv("SMELTER_JOBS"));
+  WorkerPool pool(workers, 2 * workers);
   std::optional<std::string> failure = LoadAndStart(paths, parsed.options, pool);
   pool.Wait();
   if (failure) {
@@ -83,6 +87,9 @@ int Run(int argc, char** argv) {
     return RunChecked(argc, argv);
   } catch (const std::exception& e) {
     PrintError(std::string("smelter: ") + e.what() + "\n");
+    return 2;
+  } catch (...) {
+    PrintError("smelter: unknown failure\n");
     return 2;
   }
 }

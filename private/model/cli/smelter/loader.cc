@@ -50,7 +50,7 @@ std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, cons
   a->Attach(modelFile);
   // Asking for the name now also fixes the struct name before anything else
   // can change the metadata.
-  if (ExcludedServices().count(a->PackageName())) return nullptr;
+  if (excludeServices.count(a->PackageName())) return nullptr;
 
   const std::string paginators = CompanionPath(modelFile, "paginators-1.json");
   if (CompanionPresent(paginators, "paginators-1.json", IfMissing::kSilent)) a->AttachPaginators(paginators);
