@@ -48,7 +48,8 @@ def compare(data):
         return 'rejected', True, ''
     ok, got = harness.run([ARGS.fmt], data)
     if not ok:
-        return 'failed', True, got.decode(errors='replace').strip()
+        lines = got.decode(errors='replace').strip().splitlines() or ['']
+        return 'failed', True, next((x for x in lines if 'ERROR' in x), lines[0])[:200]
     ok, again = harness.run([ARGS.fmt], got)
     # The reference is not idempotent on block comments in indented
     # fragments; changing as it does counts as stable.

@@ -28,11 +28,17 @@ constexpr Cleaner kCleaners[] = {
 };
 constexpr size_t kCleanerCount = std::size(kCleaners);
 
+// The patterns read the text byte by byte (Latin-1): on valid UTF-8 every
+// match is the same as when reading characters, since all of them begin and
+// end at ASCII bytes, and a byte that is not valid UTF-8 still counts as one
+// character, so "." matches it and a tag around it is removed like any other.
 const std::vector<std::unique_ptr<RE2>>& CleanerPatterns() {
   static const std::vector<std::unique_ptr<RE2>> patterns = [] {
+    RE2::Options options;
+    options.set_encoding(RE2::Options::EncodingLatin1);
     std::vector<std::unique_ptr<RE2>> v;
     for (const Cleaner& c : kCleaners) {
-      v.push_back(std::make_unique<RE2>(c.pattern));
+      v.push_back(std::make_unique<RE2>(c.pattern, options));
     }
     return v;
   }();

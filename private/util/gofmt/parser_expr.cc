@@ -140,6 +140,9 @@ Expr* Parser::ParsePrimaryExpr(Expr* x) {
         x = ParseIndexOrSlice(x);
         break;
       case Token::kLParen:
+        if (auto* a = As<ArrayType>(x)) {
+          if (auto* e = As<Ellipsis>(a->len)) Error(e->ellipsis, "expected array length, found '...'");
+        }
         x = ParseCall(x);
         break;
       case Token::kLBrace: {
@@ -185,12 +188,7 @@ Expr* Parser::ParseOperand() {
     default:
       break;
   }
-  if (Expr* t = TryIdentOrType()) {
-    if (auto* a = As<ArrayType>(t); a != nullptr && tok_ != Token::kLBrace) {
-      if (auto* e = As<Ellipsis>(a->len)) Error(e->ellipsis, "expected array length, found '...'");
-    }
-    return t;
-  }
+  if (Expr* t = TryIdentOrType()) return t;
   ErrorExpected(pos_, "operand");
 }
 

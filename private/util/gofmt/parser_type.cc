@@ -444,9 +444,14 @@ void Parser::GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>&
   }
   // Every entry must be a name; a name without type takes the next type.
   for (auto& e : entries) {
-    if (e.first == nullptr) Error(first, "mixed named and unnamed parameters");
+    if (e.first != nullptr) continue;
+    if (type_params) Error(e.second->pos(), "all type parameters must be named");
+    Error(first, "mixed named and unnamed parameters");
   }
-  if (entries.back().second == nullptr) Error(first, "mixed named and unnamed parameters");
+  if (entries.back().second == nullptr) {
+    if (type_params) Error(entries.back().first->pos(), "all type parameters must be named");
+    Error(first, "mixed named and unnamed parameters");
+  }
   Field* f = nullptr;
   for (auto& e : entries) {
     if (f == nullptr) f = New<Field>();

@@ -1,6 +1,8 @@
 // The printer's entry points.
 #include "private/util/gofmt/printer.h"
 
+#include <cstring>
+
 #include "private/util/gofmt/printer_impl.h"
 #include "private/util/gofmt/tabwriter.h"
 
@@ -14,39 +16,42 @@ std::string PrintFile(const File& file, const PrintOptions& options) {
 
 namespace {
 
-// Drops the blanks and tabs that end a line (not those inside escaped text,
-// which the tabwriter has already unbracketed: it only ever leaves text, so
-// escaped runs are stripped of their markers here too).
+// Drops the blanks and tabs that end a line, except inside escaped text (a
+// literal or comment), and removes the escape bytes.
 std::string TrimLines(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  size_t pending = 0;  // start in `out` of trailing blanks not yet known to stay
-  bool in_escape = false;
-  for (char c : text) {
-    if (c == kTabwriterEscape) {
-      in_escape = !in_escape;
-      pending = out.size();
-      continue;
+  out.resize(text.size());
+  const char* p = text.data();
+  const char* end = p + text.size();
+  char* o = out.data();
+  char* keep = o;  // end of the text that stays whatever follows
+  while (p < end) {
+    char c = *p++;
+    switch (c) {
+      case kTabwriterEscape: {
+        const char* q = static_cast<const char*>(std::memchr(p, kTabwriterEscape, end - p));
+        if (q == nullptr) q = end;
+        std::memcpy(o, p, static_cast<size_t>(q - p));
+        o += q - p;
+        keep = o;
+        p = q < end ? q + 1 : end;
+        break;
+      }
+      case ' ':
+      case '\t': *o++ = c; break;
+      case '\n':
+      case '\f':
+        o = keep;
+        *o++ = '\n';
+        keep = o;
+        break;
+      default:
+        *o++ = c;
+        keep = o;
+        break;
     }
-    if (in_escape) {
-      out += c;
-      pending = out.size();
-      continue;
-    }
-    if (c == ' ' || c == '\t') {
-      out += c;
-      continue;
-    }
-    if (c == '\n' || c == '\f') {
-      out.resize(pending);
-      out += '\n';
-      pending = out.size();
-      continue;
-    }
-    out += c;
-    pending = out.size();
   }
-  out.resize(pending);
+  out.resize(static_cast<size_t>(keep - out.data()));
   return out;
 }
 

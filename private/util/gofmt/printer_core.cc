@@ -36,14 +36,15 @@ Printer::Printer(const Printer& parent, int limit)
       options_(parent.options_),
       measuring_(true),
       limit_(limit),
-      shared_(parent.shared_) {
+      shared_(parent.shared_),
+      has_merged_lines_(parent.has_merged_lines_) {
   options_.indent = 0;
 }
 
-SrcPos Printer::PosFor(Pos p) const {
+SrcPos Printer::PosForMerged(Pos p) const {
   SrcPos s{p.offset, p.line, p.column};
   const auto& merged = shared_->merged_lines;
-  if (!merged.empty() && p.IsValid()) {
+  if (p.IsValid()) {
     // Each merged line L joins line L+1 to it: lines after L move up by one.
     auto it = std::lower_bound(merged.begin(), merged.end(), p.line);
     s.line -= static_cast<int32_t>(it - merged.begin());
@@ -109,7 +110,9 @@ void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
   if (too_long_) return;
   SrcPos next = pos_;
   bool wrote_newline = false, dropped_ff = false;
-  Flush(next, last_tok_, &wrote_newline, &dropped_ff);
+  if (!ws_.empty() || comment_offset_ < next.offset) {
+    Flush(next, last_tok_, &wrote_newline, &dropped_ff);
+  }
   // Keep the line breaks of the source where they cannot end a statement.
   if (!implied_semi_) {
     int n = std::min(next.line - pos_.line, kMaxNewlines);

@@ -49,7 +49,18 @@ Token DeclToken(const gofmt::Decl* d) {
 // trailing comma (P *T, P (T), P - T ...).
 bool CombinesWithName(const gofmt::Expr* x) {
   switch (x->kind) {
-    case NodeKind::kStarExpr: return As<FuncType>(static_cast<const StarExpr*>(x)->x) == nullptr;
+    case NodeKind::kStarExpr: {
+      // *T reads as a product unless T is a type literal.
+      switch (static_cast<const StarExpr*>(x)->x->kind) {
+        case NodeKind::kArrayType:
+        case NodeKind::kStructType:
+        case NodeKind::kFuncType:
+        case NodeKind::kInterfaceType:
+        case NodeKind::kMapType:
+        case NodeKind::kChanType: return false;
+        default: return true;
+      }
+    }
     case NodeKind::kBinaryExpr: {
       const auto* b = static_cast<const gofmt::BinaryExpr*>(x);
       return CombinesWithName(b->x) && As<ParenExpr>(b->x) == nullptr;
@@ -133,7 +144,12 @@ void Printer::FieldListBody(const FieldList* fields, bool is_struct) {
       Tok(rbrace, Token::kRBrace);
       return;
     }
-    if (list.size() == 1 && list[0]->tag == nullptr) {
+    // One field (or method) that is small enough stays on one line: its type
+    // (a method's signature with "func") fits in 30 bytes, one more with names.
+    constexpr int kMaxOneLine = 30;
+    if (list.size() == 1 && list[0]->tag == nullptr && list[0]->comment == nullptr &&
+        (list[0]->names.empty() ? 0 : 1) + NodeSize(list[0]->type, kMaxOneLine) <=
+            kMaxOneLine) {
       // Small enough for one line.
       const Field* f = list[0];
       Tok(lbrace, Token::kLBrace);

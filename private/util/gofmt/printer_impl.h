@@ -157,7 +157,11 @@ class Printer {
   void SetTooLong() { too_long_ = true; }
 
   // ------------------------------------------------------------ positions
-  SrcPos PosFor(Pos p) const;
+  SrcPos PosFor(Pos p) const {
+    if (!has_merged_lines_) return SrcPos{p.offset, p.line, p.column};
+    return PosForMerged(p);
+  }
+  SrcPos PosForMerged(Pos p) const;
   int LineFor(Pos p) const { return p.IsValid() ? PosFor(p).line : 0; }
 
   // ------------------------------------------------------------ item stream
@@ -262,6 +266,7 @@ class Printer {
   bool NothingWritten() const { return measuring_ ? written_ == 0 : out_.empty(); }
   std::unique_ptr<Shared> own_shared_;
   Shared* shared_;
+  bool has_merged_lines_ = false;  // import sorting dropped lines
 
   std::string out_;
   int out_line_ = 1;    // output position

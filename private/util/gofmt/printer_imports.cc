@@ -187,6 +187,7 @@ class ImportSorter {
     int32_t next = raw_line + 1;
     while (current(next) == c) ++next;
     merged.insert(std::upper_bound(merged.begin(), merged.end(), next - 1), next - 1);
+    p_.has_merged_lines_ = true;
   }
 
   template <typename T>

@@ -7,21 +7,21 @@
 namespace smelter::cli {
 namespace {
 
-struct OptionSpec {
+struct OptionDef {
   const char* name;
   const char* help;
   std::string Options::*field;
 };
 
 // In the order of the summary (names in ascending order).
-const OptionSpec kOptions[] = {
+const OptionDef kOptions[] = {
     {"path", "directory to generate service clients in", &Options::Path},
     {"sessionPath", "generate session service client factories", &Options::SessionPath},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name) return &spec;
+const OptionDef* FindOption(std::string_view name) {
+  for (const OptionDef& opt : kOptions) {
+    if (name == opt.name) return &opt;
   }
   return nullptr;
 }
@@ -49,13 +49,13 @@ Options::Options() : Path("service"), SessionPath(util::JoinPath("qor", "session
 std::string OptionSummary() {
   const Options defaults;
   std::string out = "Usage of smelter:\n";
-  for (const OptionSpec& spec : kOptions) {
+  for (const OptionDef& opt : kOptions) {
     out += "  -";
-    out += spec.name;
+    out += opt.name;
     out += " string\n    \t";
-    out += spec.help;
-    const std::string& def = defaults.*spec.field;
-    if (!def.empty()) out += " (default " + Quote(def) + ")";
+    out += opt.help;
+    const std::string& byDefault = defaults.*opt.field;
+    if (!byDefault.empty()) out += " (default " + Quote(byDefault) + ")";
     out += '\n';
   }
   return out;
@@ -81,8 +81,8 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
       name = name.substr(0, eq);
       hasValue = true;
     }
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) {
+    const OptionDef* opt = FindOption(name);
+    if (opt == nullptr) {
       if (name == "h" || name == "help") return Fail(r, "");
       return Fail(r, "flag provided but not defined: -" + std::string(name));
     }
@@ -91,7 +91,7 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
       if (i == args.size()) return Fail(r, "flag needs an argument: -" + std::string(name));
       value = args[i++];
     }
-    r.options.*spec->field = std::move(value);
+    r.options.*opt->field = std::move(value);
   }
   r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
   r.ok = true;

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# End to end on a synthetic corpus: every service is generated without a
+# failure report, the output is byte-identical for one worker, three workers
+# and the full pool, it compiles and vets against the runtime stand-in, and
+# the layout judge lists no file.
+#
+# usage: corpus_e2e.sh SMELTER SOURCE_DIR WORK_DIR [SERVICES]
+# Exits 77 (skipped) without a Go toolchain.
+set -euo pipefail
+smelter=$1 src=$2 work=$3 services=${4:-30}
+
+command -v go >/dev/null 2>&1 || { echo "corpus_e2e: no go command; skipped"; exit 77; }
+
+rm -rf "$work" && mkdir -p "$work"
+"$src/bench/mkcorpus" --out "$work/models" --seed 3 --services "$services" >/dev/null
+models=("$work"/models/*/*/api-2.json)
+
+run() { # run JOBS OUTDIR
+  SMELTER_JOBS=$1 "$smelter" -path "$2" "${models[@]}" >"$2.log" 2>"$2.err"
+  if [ -s "$2.err" ]; then
+    echo "corpus_e2e: smelter (jobs=$1) reported:" >&2
+    head -n 40 "$2.err" >&2
+    exit 1
+  fi
+}
+run 1 "$work/one"
+run 3 "$work/three"
+run "" "$work/all"
+diff -r "$work/one" "$work/three"
+diff -r "$work/one" "$work/all"
+diff <(sort "$work/one.log") <(sort "$work/all.log")
+
+generated=$(find "$work/all" -maxdepth 1 -mindepth 1 -type d | wc -l)
+expected=$(for m in "${models[@]}"; do basename "$(dirname "$(dirname "$m")")"; done | sort -u | wc -l)
+if [ "$generated" -ne "$expected" ]; then
+  echo "corpus_e2e: $generated packages generated for $expected services" >&2
+  exit 1
+fi
+
+rm -rf "$work/sdk"
+cp -RL "$src/tests/sdk" "$work/sdk"
+cp -R "$work/all/." "$work/sdk/service/"
+export GOFLAGS="-mod=mod -buildvcs=false" GOPROXY=off GOSUMDB=off GOTOOLCHAIN=local GO111MODULE=on
+export GOCACHE="$work/gocache" GOPATH="$work/gopath"
+(cd "$work/sdk" && go vet ./...)
+
+unformatted=$("$src/scripts/reference-gofmt" -l "$work/all")
+if [ -n "$unformatted" ]; then
+  echo "corpus_e2e: not in canonical layout:" >&2
+  echo "$unformatted" | head -n 20 >&2
+  exit 1
+fi
+echo "corpus_e2e: $generated packages, identical for 1, 3 and all workers, vetted, canonical"
