@@ -1,13 +1,18 @@
-# The Go formatter against the reference layout (scripts/reference-gofmt).
-# Both tests need the Go toolchain and are skipped without it.
+# The Go formatter: the smelter-fmt command, and its layout against the
+# reference (scripts/reference-gofmt). The comparisons need the Go toolchain
+# and are skipped without it.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   set(GOFMT_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/gofmt)
   set(GOFMT_REF ${CMAKE_SOURCE_DIR}/scripts/reference-gofmt)
   set(GOFMT_CACHE ${CMAKE_BINARY_DIR}/gofmt-reference-cache)
 
-  # Share of standard library files laid out exactly as the reference does,
-  # both as they are and with their horizontal white space mangled.
+  add_test(NAME gofmt_cli
+    COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/cli_test.py $<TARGET_FILE:smelter-fmt>)
+  set_tests_properties(gofmt_cli PROPERTIES LABELS gofmt)
+
+  # Share of standard library files laid out exactly as the reference does:
+  # as they are, with their horizontal white space mangled, and as fragments.
   set(SMELTER_GOFMT_MIN_IDENTICAL 5 CACHE STRING
       "Lowest share (percent) of standard library files formatted like the reference")
   add_test(NAME gofmt_stdlib_diff

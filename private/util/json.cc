@@ -1,32 +1,12 @@
 #include "private/util/json.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
+#include <cmath>
+#include <utility>
 
 #include "private/util/goquote.h"
 
 namespace smelter::util {
 namespace {
-
-// Iterative parsing: a deeply nested file must not exhaust the stack.
-constexpr unsigned kParseFlags =
-    rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag;
-
-bool Parse(std::string_view text, rapidjson::Document& doc, std::string* error, size_t* end) {
-  rapidjson::MemoryStream ms(text.data(), text.size());
-  doc.ParseStream<kParseFlags, rapidjson::UTF8<>>(ms);
-  if (doc.HasParseError()) {
-    if (error) {
-      *error = std::string("json: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " (at byte " +
-               std::to_string(doc.GetErrorOffset()) + ")";
-    }
-    doc.SetNull();
-    return false;
-  }
-  if (end) *end = ms.Tell();
-  return true;
-}
 
 bool EqualFoldASCII(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -42,55 +22,59 @@ bool EqualFoldASCII(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error) {
-  return Parse(text, doc, error, nullptr);
-}
-
-bool ParseWholeJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error) {
-  size_t end = 0;
-  if (!Parse(text, doc, error, &end)) return false;
-  for (size_t i = end; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-      if (error) *error = "json: invalid character after top-level value (at byte " + std::to_string(i) + ")";
-      doc.SetNull();
-      return false;
+JsonValue ToJsonValue(const JsonNode& node, bool* outOfRange) {
+  // Iterative: the nesting of a value costs no stack. Members are converted
+  // in order, so of two equal keys the later one wins.
+  JsonValue root;
+  std::vector<std::pair<const JsonNode*, JsonValue*>> todo = {{&node, &root}};
+  std::vector<JsonValue*> slots;
+  while (!todo.empty()) {
+    auto [n, v] = todo.back();
+    todo.pop_back();
+    *v = JsonValue{};
+    switch (n->GetType()) {
+      case rapidjson::kNullType:
+        break;
+      case rapidjson::kFalseType:
+      case rapidjson::kTrueType:
+        v->kind = JsonValue::Kind::Bool;
+        v->boolean = n->GetBool();
+        break;
+      case rapidjson::kNumberType:
+        // A number beyond the range of a double reads as null.
+        if (!std::isfinite(n->GetDouble())) {
+          if (outOfRange) *outOfRange = true;
+          break;
+        }
+        v->kind = JsonValue::Kind::Number;
+        v->number = n->GetDouble();
+        break;
+      case rapidjson::kStringType:
+        v->kind = JsonValue::Kind::String;
+        v->string.assign(n->GetString(), n->GetStringLength());
+        break;
+      case rapidjson::kArrayType:
+        v->kind = JsonValue::Kind::List;
+        v->list.resize(n->Size());
+        for (rapidjson::SizeType i = n->Size(); i-- > 0;) todo.emplace_back(&(*n)[i], &v->list[i]);
+        break;
+      case rapidjson::kObjectType: {
+        v->kind = JsonValue::Kind::Object;
+        slots.clear();
+        for (const auto& m : n->GetObject()) {
+          slots.push_back(&v->object[std::string(m.name.GetString(), m.name.GetStringLength())]);
+        }
+        // The first member ends on top, so it is converted first.
+        size_t i = slots.size();
+        for (auto m = n->MemberEnd(); m != n->MemberBegin();) {
+          --m;
+          todo.emplace_back(&m->value, slots[--i]);
+        }
+        break;
+      }
     }
   }
-  return true;
-}
-
-JsonValue ToJsonValue(const JsonNode& node) {
-  JsonValue v;
-  switch (node.GetType()) {
-    case rapidjson::kNullType:
-      break;
-    case rapidjson::kFalseType:
-    case rapidjson::kTrueType:
-      v.kind = JsonValue::Kind::Bool;
-      v.boolean = node.GetBool();
-      break;
-    case rapidjson::kNumberType:
-      v.kind = JsonValue::Kind::Number;
-      v.number = node.GetDouble();
-      break;
-    case rapidjson::kStringType:
-      v.kind = JsonValue::Kind::String;
-      v.string.assign(node.GetString(), node.GetStringLength());
-      break;
-    case rapidjson::kArrayType:
-      v.kind = JsonValue::Kind::List;
-      v.list.reserve(node.Size());
-      for (const auto& e : node.GetArray()) v.list.push_back(ToJsonValue(e));
-      break;
-    case rapidjson::kObjectType:
-      v.kind = JsonValue::Kind::Object;
-      for (const auto& m : node.GetObject()) {
-        v.object[std::string(m.name.GetString(), m.name.GetStringLength())] = ToJsonValue(m.value);
-      }
-      break;
-  }
-  return v;
+  return root;
 }
 
 int MatchField(std::string_view key, std::span<const std::string_view> names) {
@@ -144,8 +128,12 @@ void JsonReader::Bool(const JsonNode& v, bool& out, std::string_view where) {
 void JsonReader::Int64(const JsonNode& v, int64_t& out, std::string_view where) {
   // Only integer literals inside the 64-bit range: the parser keeps a
   // fraction, an exponent or an overflowing literal as a double.
+  // The literal -0 is kept as the double -0 (for the any-values): it is an
+  // integer literal too.
   if (v.IsInt64()) {
     out = v.GetInt64();
+  } else if (v.IsDouble() && v.GetDouble() == 0 && std::signbit(v.GetDouble())) {
+    out = 0;
   } else if (!v.IsNull()) {
     Mismatch(v, where, "int64");
   }
@@ -176,6 +164,12 @@ void JsonReader::StringList(const JsonNode& v, std::vector<std::string>& out, st
     list.push_back(std::move(s));
   }
   out = std::move(list);
+}
+
+void JsonReader::Any(const JsonNode& v, JsonValue& out, std::string_view where) {
+  bool outOfRange = false;
+  out = ToJsonValue(v, &outOfRange);
+  if (outOfRange && error_.empty()) error_ = "json: cannot unmarshal number out of range into field " + std::string(where);
 }
 
 bool JsonReader::Object(const JsonNode& v, std::string_view where) {

@@ -30,6 +30,9 @@ struct JsonValue {
 
 using JsonNode = rapidjson::Value;
 
+// Arrays and objects nested deeper than this are a syntax error.
+inline constexpr size_t kMaxJsonDepth = 10000;
+
 // Parses the first JSON value of the text and ignores what follows it.
 // Returns false and sets *error (a readable "json: ..." text) when that first
 // value is malformed.
@@ -37,7 +40,13 @@ bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::s
 // Parses text that must be exactly one JSON value (white space around it allowed).
 bool ParseWholeJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error);
 
-JsonValue ToJsonValue(const JsonNode& node);
+// Invalid UTF-8 in strings and unpaired surrogate escapes read as U+FFFD;
+// integer literals inside the 64-bit range stay integers, other numbers are
+// doubles (infinite when out of range). json_parse.cc has the details.
+
+// The node as an any-value; a number out of range becomes null and sets
+// *outOfRange.
+JsonValue ToJsonValue(const JsonNode& node, bool* outOfRange = nullptr);
 
 // Index of the field that a key fills: the exact name, else the first name
 // equal to it ignoring ASCII letter case; -1 when none.
@@ -54,7 +63,8 @@ class JsonReader {
   void Bool(const JsonNode& v, bool& out, std::string_view where);
   void Int64(const JsonNode& v, int64_t& out, std::string_view where);
   void Uint64(const JsonNode& v, uint64_t& out, std::string_view where);
-  void Any(const JsonNode& v, JsonValue& out) { out = ToJsonValue(v); }
+  // A number out of range becomes null and is a mismatch.
+  void Any(const JsonNode& v, JsonValue& out, std::string_view where);
   void StringList(const JsonNode& v, std::vector<std::string>& out, std::string_view where);
 
   // True when the node is an object (the caller then walks its members);

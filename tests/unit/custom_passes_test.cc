@@ -206,6 +206,16 @@ TEST(TabulonstreamsCustomizations, SiblingPathReplacesEveryOccurrence) {
   found.Attach((own / "api-2.json").string());
   found.Setup();
   EXPECT_EQ(found.Shapes.at("AttributeValue")->resolvePkg, "qor.example/sdk/service/tabulon");
+
+  // A directory that does not name the stream service leads back to the
+  // service's own definition: a failure, not a set-up without end.
+  fs::path plain = root / "streams" / "2012-08-10";
+  fs::create_directories(plain);
+  fs::copy_file(kFixtures + "/streams.tabulon/2012-08-10/api-2.json", plain / "api-2.json");
+  API self;
+  self.Attach((plain / "api-2.json").string());
+  EXPECT_EQ(FailureText([&] { self.Setup(); }),
+            "the sibling definition " + (plain / "api-2.json").string() + " of tabulonstreams is the service itself");
 }
 
 }  // namespace

@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         DocCase{"FifteenWords", Words(15, "abcde"),
                 "// " + Words(13, "abcde") + "\n// " + Words(2, "abcde") + "\n"},
         DocCase{"LongWordKeptWhole", std::string(80, 'x') + " y", "// " + std::string(80, 'x') + "\n// y\n"},
-        DocCase{"InvalidUTF8", "a\xff" "b\xc3", "// a\uFFFDb\uFFFD\n"}),
+        DocCase{"InvalidUTF8", "a\xff" "b\xc3", "// a\uFFFDb\uFFFD\n"},
+        // A byte that is not valid UTF-8 is one character to the patterns too.
+        DocCase{"InvalidUTF8InsideMarkup", "a<b\xff>b</b> <p>\xc3</p>c<!--\xe2\x80-->",
+                "// ab \uFFFD\n// \n// c\n"}),
     [](const ::testing::TestParamInfo<DocCase>& info) { return std::string(info.param.name); });
 
 struct EntityCase {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/model/api/example_names.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -230,6 +231,65 @@ TEST(ExampleGoCode, GuardsOnlyUnusedImports) {
                                              "D": {"type": "blob"})"));
   std::string text = bytesOnly->ExampleGoCode();
   EXPECT_TRUE(StartsWith(text, head + "var _ = qor.String\n\nfunc"));
+}
+
+TEST(ExampleGoCode, UsesOfAPackageIgnoreCommentsAndLiterals) {
+  struct Case {
+    const char* code;
+    bool uses;
+  } cases[] = {
+      {"x := qor.String(\"x\")", true},
+      {"m := []*qor.X{}", true},
+      {"qor .\nX", true},
+      {"x := \"qor.String\"", false},
+      {"x := \"say \\\" qor.x\"", false},  // an escaped quote does not end the literal
+      {"x := `qor.x`", false},
+      {"x := '\\'' + y // qor.String", false},
+      {"/* qor.x */ y", false},
+      {"a.qor.B", false},
+      {"myqor.X + qorerr.Error", false},
+      {"qor", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(usesPackage(c.code, "qor"), c.uses) << c.code;
+}
+
+TEST(ExampleGoCode, PackageNamedLikeAFixedImportIsImportedUnderAnotherName) {
+  const char* ops = R"("Put": {"name": "Put", "input": {"shape": "PutRequest"}})";
+  const char* shapes = R"("PutRequest": {"type": "structure", "members": {"Tags": {"shape": "TagList"}}},
+                          "TagList": {"type": "list", "member": {"shape": "Tag"}},
+                          "Tag": {"type": "structure", "members": {"Key": {"shape": "Say\"Hi"}}},
+                          "Say\"Hi": {"type": "string"})";
+  auto a = LoadModel(WidgetsModel(ops, shapes, R"("serviceAbbreviation": "Session")"));
+  ASSERT_EQ(a->PackageName(), "session");
+  std::string text = a->ExampleGoCode();
+  EXPECT_TRUE(StartsWith(text, R"go(import (
+"bytes"
+"fmt"
+"time"
+
+"qor.example/sdk/qor"
+"qor.example/sdk/qor/session"
+sessionsvc "qor.example/sdk/service/session"
+)
+
+var _ time.Duration
+var _ bytes.Buffer
+
+func ExampleSession_Put() {
+	svc := sessionsvc.New(session.New())
+
+	params := &sessionsvc.PutInput{
+Tags: []*sessionsvc.Tag{
+&sessionsvc.Tag{ // Required
+Key: qor.String("Say\"Hi"),
+},
+)go"));
+
+  auto none = LoadModel(WidgetsModel("", "", R"("serviceAbbreviation": "Fmt")"));
+  EXPECT_TRUE(StartsWith(none->ExampleGoCode(), "import (\n\"bytes\"\n\"fmt\"\n\"time\"\n\n\"qor.example/sdk/qor\"\n"
+                                                "\"qor.example/sdk/qor/session\"\nfmtsvc \"qor.example/sdk/service/fmt\"\n)\n\n"
+                                                "var _ time.Duration\nvar _ bytes.Buffer\nvar _ = fmt.Println\n"
+                                                "var _ = qor.String\nvar _ = session.New\nvar _ = fmtsvc.New\n"));
 }
 
 }  // namespace

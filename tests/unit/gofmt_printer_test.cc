@@ -602,6 +602,51 @@ func f() {
 
 }
 )go"},
+    {"one_line_limits",
+     "A struct or interface stays on one line only if its single element is small; a type parameter keeps the comma it needs.",
+     R"go(package p
+
+type S1 struct{ pkg.Typeeeeeeeeeeeeeeeeeeeeeee }
+type S2 struct{ pkg.Typeeeeeeeeeeeeeeeeeeeeeeee }
+type S3 struct{ AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA string }
+type S4 struct{ A map[string]map[string]interfac }
+type S5 struct{ A struct{ B int; C int } }
+type I1 interface{ M(aaaaaaaaaaaa, bbbbbbbbbbbbb int) }
+type I2 interface{ aaaaaaaaaaaaa | bbbbbbbbbbbbbbb }
+type I3 interface{ ~int }
+
+type _[P *struct{}] struct{}
+type _[P *int,] int
+type _[P *struct{} | int] struct{}
+)go",
+     R"go(package p
+
+type S1 struct{ pkg.Typeeeeeeeeeeeeeeeeeeeeeee }
+type S2 struct {
+	pkg.Typeeeeeeeeeeeeeeeeeeeeeeee
+}
+type S3 struct{ AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA string }
+type S4 struct {
+	A map[string]map[string]interfac
+}
+type S5 struct {
+	A struct {
+		B int
+		C int
+	}
+}
+type I1 interface {
+	M(aaaaaaaaaaaa, bbbbbbbbbbbbb int)
+}
+type I2 interface {
+	aaaaaaaaaaaaa | bbbbbbbbbbbbbbb
+}
+type I3 interface{ ~int }
+
+type _[P *struct{}] struct{}
+type _[P *int,] int
+type _[P *struct{} | int] struct{}
+)go"},
 };
 
 class PrinterLayoutTest : public ::testing::TestWithParam<LayoutCase> {};

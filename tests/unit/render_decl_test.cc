@@ -111,6 +111,11 @@ TEST(RenderDecl, Failures) {
   ref->ShapeName = "Nowhere";
   s->MemberRefs["Lost"] = std::move(ref);
   EXPECT_EQ(FailureText([&] { s->GoCode(); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
+
+  // A member slot without a reference record fails the same way.
+  Shape* hollow = m.Add("Hollow", "structure");
+  hollow->MemberRefs["Gone"] = nullptr;
+  EXPECT_EQ(FailureText([&] { hollow->GoCode(); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/util/goquote.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -42,6 +43,16 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
   auto bad = LoadModel(R"({"metadata": {"serviceAbbreviation": "2Fast", "protocol": "json"}})");
   EXPECT_EQ(FailureText([&] { bad->ServiceGoCode(); }), R"(client type "2Fast": name is not a valid Go identifier)");
   EXPECT_EQ(FailureText([&] { bad->InterfaceGoCode(); }), R"(client type "2Fast": name is not a valid Go identifier)");
+
+  // The protocol names the package of the client's handlers.
+  for (const char* protocol : {"", "2wire", "soap 1.2"}) {
+    std::string model = WidgetsModel("", "");
+    model.replace(model.find("\"rest-json\""), 11, "\"" + std::string(protocol) + "\"");
+    auto p = LoadModel(model);
+    EXPECT_EQ(FailureText([&] { p->ServiceGoCode(); }), "protocol package " + util::GoQuote(p->ProtocolPackage()) +
+                                                            " of protocol " + util::GoQuote(protocol) +
+                                                            ": name is not a valid Go identifier");
+  }
 }
 
 TEST(RenderFaults, NamesDeclaredTwice) {
@@ -83,6 +94,12 @@ TEST(RenderFaults, NamesDeclaredTwice) {
   EXPECT_EQ(FailureText([&] { w->APIGoCode(); }),
             R"(operation "WaitUntilReady" and waiter "Ready" both declare WaitUntilReady in the methods of the client type Widgets)");
 
+  // A waiter without a name would declare the waiter file's package name.
+  auto unnamed = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping"})", ""));
+  unnamed->Waiters.push_back(Waiter{});
+  EXPECT_EQ(FailureText([&] { unnamed->APIGoCode(); }),
+            R"(the waiter file's import of the waiter package and the configuration variable of waiter "" both declare waiter in package widgets)");
+
   // A page walker beside an operation of its name, in both files that list them.
   auto a = LoadModel(WidgetsModel(R"("List": {"name": "List"}, "ListPages": {"name": "ListPages"})", ""));
   a->Operations.at("List")->Paginator.emplace();
@@ -110,6 +127,10 @@ TEST(RenderFaults, CommentForm) {
       {"Plain text.", "// Plain text.\n"},
       {"one\n\n*/ two  \r\nthree\r", "// one\n//\n// */ two\n// three\n"},
       {"// comment\nthen code()", "// // comment\n// then code()\n"},
+      {"//No blank after the slashes.\n//", "//No blank after the slashes.\n//\n"},
+      // Tool directives are not left for the compiler to act on.
+      {"//go:linkname evil runtime.x", "// //go:linkname evil runtime.x\n"},
+      {"// Text.\n//line other.go:1", "// // Text.\n// //line other.go:1\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(commentFormOf(c.text), c.want) << c.text;
 

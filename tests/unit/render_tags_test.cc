@@ -133,14 +133,15 @@ TEST(RenderTags, Precedence) {
 }
 
 TEST(RenderTags, RefusesValuesThatBreakTheTag) {
-  for (const char* bad : {"a`b", "a\"b", "a\nb", "a\x7f"}) {
+  for (const char* bad : {"a`b", "a\"b", "a\nb", "a\x7f", "a\\q", "ends\\"}) {
     HandModel m;
     ShapeRef r;
     m.Link(r, m.Add("Str", "string"));
     r.LocationName = bad;
     std::string text = FailureText([&] { r.GoTags(false, false); });
     EXPECT_NE(text.find("reference to shape \"Str\": struct tag locationName value "), std::string::npos) << text;
-    EXPECT_NE(text.find("holds a backquote, a double quote or a control character"), std::string::npos) << text;
+    EXPECT_NE(text.find("holds a backquote, a double quote, a backslash or a control character"), std::string::npos)
+        << text;
   }
   HandModel m;
   ShapeRef r;

@@ -149,10 +149,22 @@ func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
 )go");
 }
 
-TEST_F(WaitersTest, NameThatMakesNoIdentifierFailsRendering) {
-  AttachWaiters(R"({"waiters": {"Status-Ok": {"operation": "GetStatus"}}})");
-  api_.Setup();
-  EXPECT_EQ(FailureText([&] { api_.WaitersGoCode(); }), "waiter name \"Status-Ok\" does not make a Go identifier");
+TEST_F(WaitersTest, NamesThatMakeNoIdentifierFailRendering) {
+  struct Case {
+    const char* waiters;
+    const char* failure;
+  } cases[] = {
+      {R"({"Status-Ok": {"operation": "GetStatus"}})", "waiter name \"Status-Ok\" does not make a Go identifier"},
+      // "var waiter" would hide the waiter package.
+      {R"({"": {"operation": "GetStatus"}})", "waiter name \"\" does not make a Go identifier"},
+      {R"({"statusOk": {"operation": "GetStatus"}, "StatusOk": {"operation": "GetStatus"}})",
+       "waiter name \"StatusOk\" is used twice"},
+  };
+  for (const Case& c : cases) {
+    AttachWaiters(std::string(R"({"waiters": )") + c.waiters + "}");
+    if (!api_.initialized) api_.Setup();
+    EXPECT_EQ(FailureText([&] { api_.WaitersGoCode(); }), c.failure) << c.waiters;
+  }
 }
 
 TEST(WaitAcceptor, ExpectedString) {

@@ -1,6 +1,4 @@
 // Service naming, listings and table bookkeeping.
-#include <algorithm>
-
 #include <re2/re2.h>
 
 #include "private/model/api/api.h"
@@ -11,9 +9,16 @@ namespace {
 
 // Removed from the display name to form the struct name: the company word at
 // the very start, the SDK word with the blanks after it, a parenthesised
-// suffix, white space and anything that cannot stand in an identifier.
+// suffix, white space and anything that cannot stand in an identifier. It
+// works on bytes, so every byte outside ASCII goes (a multi-byte character
+// whole, and equally a byte that is not valid UTF-8): the result holds only
+// ASCII letters, digits and underscores.
 const RE2& nameRegex() {
-  static const RE2 re(R"(^Velmar|QOR\s*|\(.*|\s+|\W+)");
+  static const RE2 re = [] {
+    RE2::Options o;
+    o.set_encoding(RE2::Options::EncodingLatin1);
+    return RE2(R"(^Velmar|QOR\s*|\(.*|\s+|\W+)", o);
+  }();
   return re;
 }
 
@@ -24,15 +29,44 @@ std::string ToLowerASCII(std::string s) {
   return s;
 }
 
+// std::map keeps its keys in ascending byte order (std::string compares
+// bytes as unsigned), so walking a table lists it in byte order.
 template <typename T>
 std::vector<std::string> SortedKeys(const std::map<std::string, std::unique_ptr<T>>& m) {
   std::vector<std::string> keys;
   keys.reserve(m.size());
   for (const auto& [k, v] : m) keys.push_back(k);
-  // std::map already keeps byte order; sort anyway so the listing's order
-  // does not hang on the table's comparator.
-  std::sort(keys.begin(), keys.end());
   return keys;
+}
+
+template <typename T>
+std::vector<T*> SortedRecords(const std::map<std::string, std::unique_ptr<T>>& m) {
+  std::vector<T*> list;
+  list.reserve(m.size());
+  for (const auto& [k, v] : m) list.push_back(v.get());
+  return list;
+}
+
+// Registers `rec` under `key`, retiring what was there; a null record only
+// clears the key.
+template <typename T>
+T* RegisterIn(std::map<std::string, std::unique_ptr<T>>& table, std::vector<std::unique_ptr<T>>& retired,
+              const std::string& key, std::unique_ptr<T> rec) {
+  T* r = rec.get();
+  auto& slot = table[key];
+  if (slot) retired.push_back(std::move(slot));
+  slot = std::move(rec);
+  if (!slot) table.erase(key);
+  return r;
+}
+
+template <typename T>
+void RetireFrom(std::map<std::string, std::unique_ptr<T>>& table, std::vector<std::unique_ptr<T>>& retired,
+                const std::string& key) {
+  auto it = table.find(key);
+  if (it == table.end()) return;
+  if (it->second) retired.push_back(std::move(it->second));
+  table.erase(it);
 }
 
 }  // namespace
@@ -71,43 +105,20 @@ std::string API::ProtocolPackage() const {
 
 std::vector<std::string> API::OperationNames() const { return SortedKeys(Operations); }
 
-std::vector<Operation*> API::OperationList() const {
-  std::vector<Operation*> list;
-  for (const auto& k : OperationNames()) list.push_back(Operations.at(k).get());
-  return list;
-}
+std::vector<Operation*> API::OperationList() const { return SortedRecords(Operations); }
 
 std::vector<std::string> API::ShapeNames() const { return SortedKeys(Shapes); }
 
-std::vector<Shape*> API::ShapeList() const {
-  std::vector<Shape*> list;
-  for (const auto& k : ShapeNames()) list.push_back(Shapes.at(k).get());
-  return list;
-}
+std::vector<Shape*> API::ShapeList() const { return SortedRecords(Shapes); }
 
 Shape* API::registerShape(const std::string& key, std::unique_ptr<Shape> shape) {
-  Shape* s = shape.get();
-  auto& slot = Shapes[key];
-  if (slot) retiredShapes_.push_back(std::move(slot));
-  slot = std::move(shape);
-  if (!slot) Shapes.erase(key);
-  return s;
+  return RegisterIn(Shapes, retiredShapes_, key, std::move(shape));
 }
 
-void API::retireShape(const std::string& key) {
-  auto it = Shapes.find(key);
-  if (it == Shapes.end()) return;
-  if (it->second) retiredShapes_.push_back(std::move(it->second));
-  Shapes.erase(it);
-}
+void API::retireShape(const std::string& key) { RetireFrom(Shapes, retiredShapes_, key); }
 
 Operation* API::registerOperation(const std::string& key, std::unique_ptr<Operation> op) {
-  Operation* o = op.get();
-  auto& slot = Operations[key];
-  if (slot) retiredOperations_.push_back(std::move(slot));
-  slot = std::move(op);
-  if (!slot) Operations.erase(key);
-  return o;
+  return RegisterIn(Operations, retiredOperations_, key, std::move(op));
 }
 
 void API::rekeyOperation(const std::string& from, const std::string& to) {
@@ -119,12 +130,7 @@ void API::rekeyOperation(const std::string& from, const std::string& to) {
   registerOperation(to, std::move(op));
 }
 
-void API::retireOperation(const std::string& key) {
-  auto it = Operations.find(key);
-  if (it == Operations.end()) return;
-  if (it->second) retiredOperations_.push_back(std::move(it->second));
-  Operations.erase(it);
-}
+void API::retireOperation(const std::string& key) { RetireFrom(Operations, retiredOperations_, key); }
 
 std::unique_ptr<Shape> API::releaseShape(const Shape* shape) {
   if (shape == nullptr) return nullptr;

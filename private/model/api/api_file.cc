@@ -32,13 +32,13 @@ std::string API::APIGoCode() {
   const std::string root(SDKRootPath);
   imports.erase(root + "/qor");
 
-  declareAPIFileNames(*this);
+  const std::vector<Operation*> operations = OperationList();
+  const std::vector<Shape*> shapes = ShapeList();
+  declareAPIFileNames(*this, operations, shapes);
 
   // The fixed imports are those of the operations (request) and of the
   // stringer methods (qorutil); a file that declares neither does not import
   // them, so that it still compiles.
-  const std::vector<Operation*> operations = OperationList();
-  const std::vector<Shape*> shapes = ShapeList();
   std::vector<const Shape*> structures;
   for (const Shape* s : shapes) {
     if (s->IsInternal() && s->Type == "structure") structures.push_back(s);
@@ -46,19 +46,25 @@ std::string API::APIGoCode() {
   if (!structures.empty() && !NoStringerMethods) imports.insert(root + "/qor/qorutil");
   if (!operations.empty()) imports.insert(root + "/qor/request");
 
-  std::vector<std::string> items;
-  for (const Operation* op : operations) items.push_back(op->GoCode());
-  for (const Shape* s : structures) items.push_back(s->GoCode());
-  for (const Shape* s : shapes) {
-    if (s->IsEnum()) items.push_back(s->GoCode());
-  }
-
+  // Declarations, a blank line apart. The import block comes first in the
+  // file but is known only once every type has been rendered.
   std::string code;
-  for (const std::string& item : items) {
-    if (!code.empty()) code += "\n\n";
+  bool first = true;
+  auto add = [&](const std::string& item) {
+    if (!first) code += "\n\n";
+    first = false;
     code += item;
+  };
+  for (const Operation* op : operations) add(op->GoCode());
+  for (const Shape* s : structures) add(s->GoCode());
+  for (const Shape* s : shapes) {
+    if (s->IsEnum()) add(s->GoCode());
   }
-  return importsGoCode() + std::string(util::TrimSpace(code));
+  const std::string_view body = util::TrimSpace(code);
+  std::string out = importsGoCode();
+  out.reserve(out.size() + body.size());
+  out += body;
+  return out;
 }
 
 std::string API::NewAPIGoCodeWithPkgName(const std::string& cfg) { return PackageName() + ".New(" + cfg + ")"; }

@@ -71,6 +71,10 @@ std::string API::ServiceGoCode() {
   imports.insert(root + "/private/protocol/" + ProtocolPackage());
 
   declareServiceNames(*this);
+  const std::string protocolPkg = ProtocolPackage();
+  checkGoIdentifier(protocolPkg, [&] {
+    return describe("protocol package", protocolPkg) + " of " + describe("protocol", Metadata.Protocol);
+  });
   const std::string s = StructName();
   const std::string pkg = PackageName();
   const std::string serviceName = NoConstServiceNames ? util::GoQuote(Metadata.EndpointPrefix) : "ServiceName";

@@ -90,6 +90,11 @@ void tabulonstreamsCustomizations(API& a) {
   std::string file = util::JoinPath(ReplaceAll(a.path, "streams.tabulon", "tabulon"), "api-2.json");
   auto dbAPI = std::make_unique<API>();
   dbAPI->Attach(file);
+  // Where the path does not name the stream service, the "sibling" is this
+  // service again, whose set-up would load it once more without end.
+  if (dbAPI->PackageName() == a.PackageName()) {
+    throw util::Failure("the sibling definition " + file + " of " + a.PackageName() + " is the service itself");
+  }
   dbAPI->Setup();
   const std::string pkg = std::string(SDKRootPath) + "/service/tabulon";
   for (const auto& [name, shape] : a.Shapes) {

@@ -3,6 +3,7 @@
 // The API file's check also takes in what the client and waiter files declare
 // in the same package.
 #include <string>
+#include <vector>
 
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
@@ -24,15 +25,16 @@ void declareOperationMethods(DeclaredNames& methods, const Operation& op) {
 
 void declareStructure(DeclaredNames& pkg, const Shape& s) {
   const std::string who = describe("shape", s.ShapeName);
+  checkGoIdentifier(s.ShapeName, [&] { return who; });
   pkg.Declare(s.ShapeName, who);
   pkg.Declare("metadata" + s.ShapeName, "the metadata type of " + who);
 
   DeclaredNames own("structure " + s.ShapeName);
   own.Declare("metadata" + s.ShapeName, "the metadata field of " + who);
   for (const auto& [name, ref] : s.MemberRefs) {
-    std::string member = describe("member", name) + " of " + who;
-    checkGoIdentifier(member, name);
-    own.Declare(name, member);
+    std::string member = memberOf(name, s);
+    checkGoIdentifier(name, [&] { return member; });
+    own.Declare(name, std::move(member));
   }
   if (s.API == nullptr || !s.API->NoStringerMethods) {
     own.Declare("String", "the String method of " + who);
@@ -42,20 +44,26 @@ void declareStructure(DeclaredNames& pkg, const Shape& s) {
 
 void declareEnumeration(DeclaredNames& pkg, const Shape& s) {
   for (const std::string& c : s.EnumConsts) {
-    std::string who = describe("enumeration constant", c) + " of " + describe("shape", s.ShapeName);
-    checkGoIdentifier(who, c);
-    pkg.Declare(c, who);
+    std::string who = enumConstOf(c, s);
+    checkGoIdentifier(c, [&] { return who; });
+    pkg.Declare(c, std::move(who));
   }
+}
+
+void checkOperationName(const Operation& op) {
+  checkGoIdentifier(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
 }
 
 }  // namespace
 
 void declareServiceNames(API& a) {
-  checkGoIdentifier(describe("client type", a.StructName()), a.StructName());
-  checkGoIdentifier(describe("package", a.PackageName()), a.PackageName());
+  const std::string s = a.StructName();
+  checkGoIdentifier(s, [&] { return describe("client type", s); });
+  const std::string p = a.PackageName();
+  checkGoIdentifier(p, [&] { return describe("package", p); });
 }
 
-void declareAPIFileNames(API& a) {
+void declareAPIFileNames(API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
   declareServiceNames(a);
   const std::string s = a.StructName();
   DeclaredNames pkg("package " + a.PackageName());
@@ -75,21 +83,20 @@ void declareAPIFileNames(API& a) {
   methods.Declare("NewRequest", "the client type's method NewRequest");
   methods.Declare("newRequest", "the client type's request factory newRequest");
 
-  for (const Operation* op : a.OperationList()) {
-    checkGoIdentifier(describe("operation", op->ExportedName), op->ExportedName);
+  for (const Operation* op : operations) {
+    checkOperationName(*op);
     pkg.Declare("op" + op->ExportedName, opWho("the name constant of ", *op));
     declareOperationMethods(methods, *op);
   }
-  for (const Shape* sh : a.ShapeList()) {
-    if (sh->IsInternal() && sh->Type == "structure") {
-      checkGoIdentifier(describe("shape", sh->ShapeName), sh->ShapeName);
-      declareStructure(pkg, *sh);
-    }
+  for (const Shape* sh : shapes) {
+    if (sh->IsInternal() && sh->Type == "structure") declareStructure(pkg, *sh);
   }
-  for (const Shape* sh : a.ShapeList()) {
+  for (const Shape* sh : shapes) {
     if (sh->IsEnum()) declareEnumeration(pkg, *sh);
   }
-  // The waiter file's declarations share the package and the method set.
+  // The waiter file's declarations share the package and the method set; the
+  // package name it imports may not be declared in the package either.
+  if (!a.Waiters.empty()) pkg.Declare("waiter", "the waiter file's import of the waiter package");
   for (const Waiter& w : a.Waiters) {
     const std::string who = describe("waiter", w.Name);
     pkg.Declare("waiter" + w.Name, "the configuration variable of " + who);
@@ -97,11 +104,11 @@ void declareAPIFileNames(API& a) {
   }
 }
 
-void declareInterfaceFileNames(API& a) {
+void declareInterfaceFileNames(API& a, const std::vector<Operation*>& operations) {
   declareServiceNames(a);
   DeclaredNames methods("the interface " + a.StructName() + "API");
-  for (const Operation* op : a.OperationList()) {
-    checkGoIdentifier(describe("operation", op->ExportedName), op->ExportedName);
+  for (const Operation* op : operations) {
+    checkOperationName(*op);
     declareOperationMethods(methods, *op);
   }
 }

@@ -6,6 +6,7 @@
 #include "private/model/api/api.h"
 #include "private/model/api/example_names.h"
 #include "private/util/failure.h"
+#include "private/util/goquote.h"
 
 namespace smelter::api {
 namespace {
@@ -41,7 +42,7 @@ std::string example::traverseAny(const Shape* s, bool required, bool payload) {
 }
 
 std::string example::traverseStruct(const Shape* s, bool required, bool payload) {
-  const std::string pkg = op->API->PackageName();
+  const std::string pkg = examplePackageName(*op->API);
   std::string out = "&";
   out += exampleStructType(*s, pkg);
   out += "{";
@@ -86,7 +87,7 @@ std::string example::traverseStruct(const Shape* s, bool required, bool payload)
 }
 
 std::string example::traverseList(const Shape* s, bool required, bool payload) {
-  const std::string pkg = op->API->PackageName();
+  const std::string pkg = examplePackageName(*op->API);
   std::string out = qualifyExampleTypes(s->GoTypeElem(), pkg) + "{";
   if (required) out += " // Required";
   out += "\n";
@@ -103,7 +104,7 @@ std::string example::traverseList(const Shape* s, bool required, bool payload) {
 }
 
 std::string example::traverseMap(const Shape* s, bool required, bool payload) {
-  const std::string pkg = op->API->PackageName();
+  const std::string pkg = examplePackageName(*op->API);
   std::string out = qualifyExampleTypes(s->GoTypeElem(), pkg) + "{";
   if (required) out += " // Required";
   out += "\n";
@@ -121,7 +122,7 @@ std::string example::traverseMap(const Shape* s, bool required, bool payload) {
 
 std::string example::traverseScalar(const Shape* s, bool required, bool payload) {
   const std::string& t = s->Type;
-  if (t == "string" || t == "character") return "qor.String(\"" + s->ShapeName + "\")";
+  if (t == "string" || t == "character") return "qor.String(" + util::GoQuote(s->ShapeName) + ")";
   if (t == "blob") return payload ? "bytes.NewReader([]byte(\"PAYLOAD\"))" : "[]byte(\"PAYLOAD\")";
   if (t == "boolean") return "qor.Bool(true)";
   if (t == "integer" || t == "long") return "qor.Int64(1)";

@@ -13,16 +13,64 @@ bool IsWordByte(char c) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
 }
 
-// Whether the code names the package as a qualifier ("qor." starting a word).
-bool NamesPackage(std::string_view code, std::string_view pkg) {
-  std::string needle = std::string(pkg) + ".";
-  for (size_t at = code.find(needle); at != std::string_view::npos; at = code.find(needle, at + 1)) {
-    if (at == 0 || !IsWordByte(code[at - 1])) return true;
+// The end of the literal that opens at code[i] (a quote, backquote or
+// apostrophe): the index after its closing delimiter, or the end of the code.
+size_t SkipLiteral(std::string_view code, size_t i) {
+  const char close = code[i];
+  for (++i; i < code.size(); ++i) {
+    if (code[i] == close) return i + 1;
+    if (close == '`') continue;
+    if (code[i] == '\n') return i;  // unterminated: ends with its line
+    if (code[i] == '\\') ++i;      // an escape takes the next byte along
+  }
+  return code.size();
+}
+
+}  // namespace
+
+bool usesPackage(std::string_view code, std::string_view pkg) {
+  size_t i = 0;
+  char previous = 0;  // the last byte outside comments and blanks
+  while (i < code.size()) {
+    char c = code[i];
+    if (c == '/' && i + 1 < code.size() && code[i + 1] == '/') {
+      size_t nl = code.find('\n', i);
+      i = nl == std::string_view::npos ? code.size() : nl;
+    } else if (c == '/' && i + 1 < code.size() && code[i + 1] == '*') {
+      size_t end = code.find("*/", i + 2);
+      i = end == std::string_view::npos ? code.size() : end + 2;
+    } else if (c == '"' || c == '`' || c == '\'') {
+      i = SkipLiteral(code, i);
+      previous = c;
+    } else if (IsWordByte(c)) {
+      size_t start = i;
+      while (i < code.size() && IsWordByte(code[i])) ++i;
+      if (code.substr(start, i - start) == pkg && previous != '.') {
+        size_t next = i;
+        while (next < code.size() && (code[next] == ' ' || code[next] == '\t' || code[next] == '\n')) ++next;
+        if (next < code.size() && code[next] == '.') return true;
+      }
+      previous = code[i - 1];
+    } else {
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') previous = c;
+      ++i;
+    }
   }
   return false;
 }
 
-}  // namespace
+std::string examplePackageName(API& a) {
+  static constexpr std::string_view kTaken[] = {
+      "bytes", "fmt", "time", "qor", "session",  // the file's fixed imports
+      "svc",                                     // declared before the input is written
+      "byte", "nil", "string", "true",           // predeclared names the examples use
+  };
+  std::string pkg = a.PackageName();
+  for (std::string_view taken : kTaken) {
+    if (pkg == taken) return pkg + "svc";
+  }
+  return pkg;
+}
 
 std::string exampleStructType(const Shape& s, std::string_view pkg) {
   std::string elem = s.GoTypeElem();
@@ -68,20 +116,31 @@ std::string API::ExampleGoCode() {
   }
   imports = std::move(saved);
 
+  // The service package goes under another name where its own would clash
+  // with a name the examples use.
+  const std::string name = examplePackageName(*this);
+  const std::string alias = name == pkg ? "" : name + " ";
   std::string out = "import (\n";
-  for (const char* path : {"bytes", "fmt", "time"}) out += util::GoQuote(path) + "\n";
-  out += "\n";
-  for (const std::string& path : {root + "/qor", root + "/qor/session", servicePrefix + pkg}) {
-    out += util::GoQuote(path) + "\n";
-  }
-  for (const std::string& path : otherPackages) out += util::GoQuote(path) + "\n";
+  auto line = [&out](std::string_view name, const std::string& path) {
+    out.append(name);
+    out += util::GoQuote(path);
+    out += '\n';
+  };
+  for (const char* path : {"bytes", "fmt", "time"}) line("", path);
+  out += '\n';
+  line("", root + "/qor");
+  line("", root + "/qor/session");
+  line(alias, servicePrefix + pkg);
+  for (const std::string& path : otherPackages) line("", path);
   out += ")\n\nvar _ time.Duration\nvar _ bytes.Buffer\n";
 
-  // Keep every fixed import in use, also for services whose examples need
-  // fewer packages (none at all without operations).
-  if (ops.empty()) out += "var _ = fmt.Println\n";
-  if (!NamesPackage(examples, "qor")) out += "var _ = qor.String\n";
-  if (ops.empty()) out += "var _ = session.New\nvar _ = " + pkg + ".New\n";
+  // Keep in use every fixed import that the examples leave unused (all of
+  // them for a service without operations).
+  const std::pair<std::string, const char*> guards[] = {
+      {"fmt", "Println"}, {"qor", "String"}, {"session", "New"}, {name, "New"}};
+  for (const auto& [package, member] : guards) {
+    if (!usesPackage(examples, package)) out += "var _ = " + package + "." + member + "\n";
+  }
 
   out += "\n" + examples;
   return out;
@@ -108,7 +167,7 @@ func Example$S$_$O$() {
 	fmt.Println(resp)
 }
 )go",
-         {{"S", API->StructName()}, {"P", API->PackageName()}, {"O", ExportedName}, {"INPUT", ExampleInput()}});
+         {{"S", API->StructName()}, {"P", examplePackageName(*API)}, {"O", ExportedName}, {"INPUT", ExampleInput()}});
   return std::string(util::TrimSpace(p.str()));
 }
 
@@ -118,7 +177,7 @@ std::string Operation::ExampleInput() const {
     InputRef.GoType();
     throw util::Failure("missing shape definition on reference for " + InputRef.GoString());
   }
-  if (input->MemberRefs.empty()) return "var params *" + exampleStructType(*input, API->PackageName());
+  if (input->MemberRefs.empty()) return "var params *" + exampleStructType(*input, examplePackageName(*API));
   example walker{this, {}};
   return "params := " + walker.traverseAny(input, false, false);
 }

@@ -9,6 +9,13 @@
 
 namespace smelter::api {
 
+// The name under which the example file imports the service package: the
+// package name, unless the example code also uses that name for something
+// else (a fixed import such as qor or session, the local svc, or a
+// predeclared identifier such as string or true); then the package name
+// followed by "svc", and the file imports the package under that name.
+std::string examplePackageName(API& a);
+
 // The type text of a structure without its pointer: the service's own
 // structures qualified with the service package (widgets.Tag), a structure
 // that another package declares with that package only (tabulon.Item).
@@ -19,5 +26,11 @@ std::string exampleStructType(const Shape& s, std::string_view pkg);
 // not follow a dot. []*Tag becomes []*widgets.Tag; []*string, []*time.Time and
 // []*tabulon.Item stay as they are.
 std::string qualifyExampleTypes(std::string_view typeText, std::string_view pkg);
+
+// Whether Go code names the package `pkg` as a qualifier (pkg followed by a
+// dot, pkg being a whole identifier that is not itself selected from
+// something). Comments and string, raw string and rune literals are skipped:
+// "qor." inside them is no use of qor.
+bool usesPackage(std::string_view code, std::string_view pkg);
 
 }  // namespace smelter::api

@@ -1,6 +1,7 @@
 // The interface file: an interface of the client's operation methods, for
 // substitute implementations.
 #include <string>
+#include <vector>
 
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
@@ -12,17 +13,21 @@ std::string API::InterfaceGoCode() {
   const std::string root(SDKRootPath);
   resetImports();
   imports = {root + "/service/" + PackageName()};
-  // Only the operations' methods name the request package.
-  if (!Operations.empty()) imports.insert(root + "/qor/request");
+  // Only the operations' methods name the request package: an interface
+  // without methods does not import it, so that it still compiles.
+  const std::vector<Operation*> operations = OperationList();
+  if (!operations.empty()) imports.insert(root + "/qor/request");
 
-  declareInterfaceFileNames(*this);
+  declareInterfaceFileNames(*this, operations);
   const std::string s = StructName();
   const std::string pkg = PackageName();
 
   std::string methods;
-  for (const Operation* op : OperationList()) {
+  for (const Operation* op : operations) {
     if (!methods.empty()) methods += "\n";
-    methods += "\t" + op->InterfaceSignature() + "\n";
+    methods += '\t';
+    methods += op->InterfaceSignature();
+    methods += '\n';
   }
 
   util::Printer p;
@@ -33,7 +38,9 @@ $METHODS$}
 
 var _ $S$API = (*$P$.$S$)(nil)
 )go", {{"S", s}, {"P", pkg}, {"METHODS", methods}});
-  return importsGoCode() + std::string(util::TrimSpace(p.str()));
+  std::string out = importsGoCode();
+  out += util::TrimSpace(p.str());
+  return out;
 }
 
 }  // namespace smelter::api

@@ -8,7 +8,15 @@ namespace smelter::api {
 
 void API::Attach(const std::string& filename) {
   path = util::DirName(filename);
-  const std::string text = util::ReadFile(filename);
+  std::string text;
+  try {
+    text = util::ReadFile(filename);
+  } catch (const util::Failure& f) {
+    // Only a file that cannot be opened is an error; one that opens but
+    // cannot be read (a directory) fills nothing, like malformed content.
+    if (std::string_view(f.what()).starts_with("open ")) throw;
+    return;
+  }
   // The definition file is read leniently: a malformed first value fills
   // nothing, and fields of the wrong kind are skipped without a report.
   rapidjson::Document doc;

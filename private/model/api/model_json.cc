@@ -217,8 +217,8 @@ void ReadXMLInfo(JsonReader& r, const JsonNode& v, XMLInfo& out) {
 void ReadPaginator(JsonReader& r, const JsonNode& v, Paginator& out) {
   EachField(r, v, "Paginator", kPaginatorFields, [&](int i, const JsonNode& f) {
     switch (i) {
-      case 0: r.Any(f, out.InputTokens); break;
-      case 1: r.Any(f, out.OutputTokens); break;
+      case 0: r.Any(f, out.InputTokens, "Paginator.input_token"); break;
+      case 1: r.Any(f, out.OutputTokens, "Paginator.output_token"); break;
       case 2: r.String(f, out.LimitKey, "Paginator.limit_key"); break;
       case 3: r.String(f, out.MoreResults, "Paginator.more_results"); break;
     }
@@ -256,7 +256,7 @@ void ReadWaiter(JsonReader& r, const JsonNode& v, Waiter& out) {
 void ReadWaitAcceptor(JsonReader& r, const JsonNode& v, WaitAcceptor& out) {
   EachField(r, v, "WaitAcceptor", kAcceptorFields, [&](int i, const JsonNode& f) {
     switch (i) {
-      case 0: r.Any(f, out.Expected); break;
+      case 0: r.Any(f, out.Expected, "WaitAcceptor.Expected"); break;
       case 1: r.String(f, out.Matcher, "WaitAcceptor.Matcher"); break;
       case 2: r.String(f, out.State, "WaitAcceptor.State"); break;
       case 3: r.String(f, out.Argument, "WaitAcceptor.Argument"); break;

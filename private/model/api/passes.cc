@@ -5,7 +5,7 @@
 // before the walk, so each run gives the same model. An entry re-keyed during
 // the walk is not met again under its new key: a snapshot entry is handled
 // only while its key still holds the record it held when the walk began.
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -21,7 +21,9 @@ template <typename T>
 std::vector<std::pair<std::string, T*>> Snapshot(const std::map<std::string, std::unique_ptr<T>>& table) {
   std::vector<std::pair<std::string, T*>> out;
   out.reserve(table.size());
-  for (const auto& [k, v] : table) out.emplace_back(k, v.get());
+  for (const auto& [k, v] : table) {
+    if (v) out.emplace_back(k, v.get());
+  }
   return out;
 }
 
@@ -33,10 +35,13 @@ bool StillUnder(const std::map<std::string, std::unique_ptr<T>>& table, const st
 }
 
 // Links references to their shapes and records the back-references, each
-// reference record once however many paths lead to it.
+// reference record once however many paths lead to it. The shapes still to
+// walk wait on a work list instead of the call stack, so a long chain of
+// shapes costs no stack depth.
 struct referenceResolver {
   API& api;
-  std::set<const ShapeRef*> visited;
+  std::unordered_set<const ShapeRef*> visited;
+  std::vector<Shape*> pending;
 
   void resolveReference(ShapeRef* ref) {
     if (ref->ShapeName.empty()) return;
@@ -47,15 +52,25 @@ struct referenceResolver {
     ref->Shape = shape;
     if (!visited.insert(ref).second) return;
     shape->refs.push_back(ref);
-    resolveShape(shape);
+    pending.push_back(shape);
   }
 
   void resolveShape(Shape* shape) {
-    resolveReference(&shape->MemberRef);
-    resolveReference(&shape->KeyRef);
-    resolveReference(&shape->ValueRef);
-    for (auto& [name, ref] : shape->MemberRefs) {
-      if (ref) resolveReference(ref.get());
+    pending.push_back(shape);
+    drain();
+  }
+
+  // Walks the references of every shape waiting on the work list.
+  void drain() {
+    while (!pending.empty()) {
+      Shape* s = pending.back();
+      pending.pop_back();
+      resolveReference(&s->MemberRef);
+      resolveReference(&s->KeyRef);
+      resolveReference(&s->ValueRef);
+      for (auto& [name, ref] : s->MemberRefs) {
+        if (ref) resolveReference(ref.get());
+      }
     }
   }
 };
@@ -91,6 +106,7 @@ void API::resolveReferences() {
     op->API = this;
     r.resolveReference(&op->InputRef);
     r.resolveReference(&op->OutputRef);
+    r.drain();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "private/model/api/api.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 
@@ -11,10 +12,16 @@ std::string describe(std::string_view kind, std::string_view name) {
   return std::string(kind) + " " + util::GoQuote(name);
 }
 
-void checkGoIdentifier(std::string_view what, std::string_view name) {
-  if (!util::IsGoIdentifier(name)) {
-    throw util::Failure(std::string(what) + ": name is not a valid Go identifier");
-  }
+std::string memberOf(std::string_view member, const Shape& s) {
+  return describe("member", member) + " of " + describe("shape", s.ShapeName);
+}
+
+std::string enumConstOf(std::string_view constant, const Shape& s) {
+  return describe("enumeration constant", constant) + " of " + describe("shape", s.ShapeName);
+}
+
+void failNotIdentifier(const std::string& what) {
+  throw util::Failure(what + ": name is not a valid Go identifier");
 }
 
 namespace {
@@ -38,6 +45,14 @@ bool isBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// A line comment that is not a tool directive: "//go:...", "//line ...",
+// "//export ..." and their kind start with a lower-case letter right after
+// the slashes, and the compiler would act on them.
+bool isCommentLine(std::string_view line) {
+  if (line.substr(0, 2) != "//") return false;
+  return line.size() == 2 || line[2] < 'a' || line[2] > 'z';
+}
+
 }  // namespace
 
 std::string commentFormOf(std::string_view text) {
@@ -45,7 +60,7 @@ std::string commentFormOf(std::string_view text) {
   std::vector<std::string_view> lines = splitLines(text);
   bool commentForm = true;
   for (std::string_view line : lines) {
-    if (!isBlankLine(line) && line.substr(0, 2) != "//") commentForm = false;
+    if (!isBlankLine(line) && !isCommentLine(line)) commentForm = false;
   }
   std::string out;
   if (commentForm) {
@@ -66,8 +81,8 @@ std::string commentFormOf(std::string_view text) {
   return out;
 }
 
-void DeclaredNames::Declare(const std::string& name, const std::string& who) {
-  auto [it, fresh] = names_.emplace(name, who);
+void DeclaredNames::Declare(const std::string& name, std::string who) {
+  auto [it, fresh] = names_.try_emplace(name, std::move(who));
   if (!fresh) {
     throw util::Failure(it->second + " and " + who + " both declare " + name + " in " + scope_);
   }

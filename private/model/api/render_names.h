@@ -5,21 +5,35 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "private/util/goquote.h"
 
 namespace smelter::api {
 
 struct API;
+struct Operation;
+struct Shape;
 
 // `what` named in failure texts: `shape "Foo"`, `operation "Bar"`, ...
 std::string describe(std::string_view kind, std::string_view name);
+// `member "N" of shape "S"`, `enumeration constant "C" of shape "S"`.
+std::string memberOf(std::string_view member, const Shape& s);
+std::string enumConstOf(std::string_view constant, const Shape& s);
 
 // Raises `<what>: name is not a valid Go identifier` unless the name is one.
-void checkGoIdentifier(std::string_view what, std::string_view name);
+// `what` is a callable that returns the text, so that the name's description
+// is built only for the failure.
+[[noreturn]] void failNotIdentifier(const std::string& what);
+template <typename What>
+void checkGoIdentifier(std::string_view name, What&& what) {
+  if (!util::IsGoIdentifier(name)) failNotIdentifier(what());
+}
 
 // A documentation text ready to stand in front of a declaration: a text made
-// only of comment lines ("//...") and blank lines is kept as it is (with a
-// final line feed); any other text gets each line behind "// ". The empty
-// text stays empty.
+// only of comment lines ("//...", but no tool directive such as "//go:...")
+// and blank lines is kept as it is (with a final line feed); any other text
+// gets each line behind "// ". The empty text stays empty.
 std::string commentFormOf(std::string_view text);
 
 // The names that one generated file declares in one scope (the package, the
@@ -31,7 +45,7 @@ class DeclaredNames {
 
   // `who` says which model element declares the name, e.g.
   // `the request builder of operation "List"`.
-  void Declare(const std::string& name, const std::string& who);
+  void Declare(const std::string& name, std::string who);
   bool Has(const std::string& name) const { return names_.count(name) != 0; }
 
  private:
@@ -43,8 +57,11 @@ class DeclaredNames {
 // an identifier must be one, and no two declarations may share a name. The
 // API file's check covers the package-level names and client methods that the
 // client and waiter files declare too, since the files form one package.
-void declareServiceNames(API& a);     // struct and package names
-void declareAPIFileNames(API& a);     // api.go (with service.go's and waiters.go's names)
-void declareInterfaceFileNames(API& a);  // interface.go
+// The lists are the service's `OperationList` and `ShapeList`, which the
+// file's renderer has at hand.
+void declareServiceNames(API& a);  // struct and package names
+void declareAPIFileNames(API& a, const std::vector<Operation*>& operations,
+                         const std::vector<Shape*>& shapes);  // api.go (with service.go's and waiters.go's names)
+void declareInterfaceFileNames(API& a, const std::vector<Operation*>& operations);  // interface.go
 
 }  // namespace smelter::api

@@ -27,7 +27,7 @@ std::string indented(const std::string& text) {
 }
 
 std::string structureCode(const Shape& s) {
-  checkGoIdentifier(describe("shape", s.ShapeName), s.ShapeName);
+  checkGoIdentifier(s.ShapeName, [&] { return describe("shape", s.ShapeName); });
   util::Printer p;
   p.Emit(R"go(
 $DOC$type $S$ struct {
@@ -35,11 +35,12 @@ $DOC$type $S$ struct {
 
   for (const std::string& name : s.MemberNames()) {
     util::TraceFrame frame("member " + name);
-    const ShapeRef& member = *s.MemberRefs.at(name);
-    checkGoIdentifier(describe("member", name) + " of " + describe("shape", s.ShapeName), name);
-    if (member.Shape == nullptr) {
-      throw util::Failure("missing shape definition on reference for " + member.GoString());
+    checkGoIdentifier(name, [&] { return memberOf(name, s); });
+    const ShapeRef* ref = s.MemberRefs.at(name).get();
+    if (ref == nullptr || ref->Shape == nullptr) {
+      throw util::Failure("missing shape definition on reference for " + (ref ? *ref : ShapeRef()).GoString());
     }
+    const ShapeRef& member = *ref;
     std::string type = s.streamingPayloadType(name, member);
     if (type.empty()) type = member.GoType();
     p.Emit(R"go(
@@ -56,7 +57,7 @@ $DOC$	$N$ $T$ $TAG$
   metadataRef.API = s.API;
   metadataRef.Shape = const_cast<Shape*>(&s);
   p.Emit(R"go(
-	metadata$S$ `json:"-" xml:"-"`
+	metadata$S$  `json:"-" xml:"-"`
 }
 
 type metadata$S$ struct {
@@ -75,8 +76,7 @@ $DOC$const (
 )go", {{"DOC", commentFormOf(s.Documentation)}});
   for (size_t i = 0; i < s.Enum.size(); ++i) {
     const std::string constName = i < s.EnumConsts.size() ? s.EnumConsts[i] : std::string();
-    checkGoIdentifier(describe("enumeration constant", constName) + " of " + describe("shape", s.ShapeName),
-                      constName);
+    checkGoIdentifier(constName, [&] { return enumConstOf(constName, s); });
     p.Emit(R"go(
 	// @enum $S$
 	$C$ = $V$

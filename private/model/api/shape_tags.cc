@@ -22,17 +22,19 @@ std::string timestampFormat(const ShapeRef& ref) {
 }
 
 // Collects the items; a value that cannot stand between the double quotes of
-// a tag (it would end the tag or the item) is refused.
+// a tag is refused: a backquote or a control character would end the tag, a
+// double quote the item, and a backslash would start an escape, so that the
+// runtime would read another value or none.
 class TagItems {
  public:
   explicit TagItems(const ShapeRef& ref) : ref_(ref) {}
 
   void Add(std::string_view key, const std::string& value) {
     for (unsigned char c : value) {
-      if (c == '`' || c == '"' || c < 0x20 || c == 0x7F) {
+      if (c == '`' || c == '"' || c == '\\' || c < 0x20 || c == 0x7F) {
         throw util::Failure(describe("reference to shape", ref_.ShapeName) + ": struct tag " +
                             std::string(key) + " value " + util::GoQuote(value) +
-                            " holds a backquote, a double quote or a control character");
+                            " holds a backquote, a double quote, a backslash or a control character");
       }
     }
     if (!text_.empty()) text_ += ' ';

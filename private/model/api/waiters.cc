@@ -103,14 +103,20 @@ void waiterDefinitions::setup() {
 
 std::string API::WaitersGoCode() {
   std::string out = "import (\n\t" + util::GoQuote(std::string(SDKRootPath) + "/private/waiter") + "\n)";
-  for (const Waiter& w : Waiters) out += w.GoCode();
+  // Keys that differ only in their first letter's case make one name twice.
+  std::set<std::string_view> names;
+  for (const Waiter& w : Waiters) {
+    if (!names.insert(w.Name).second) throw util::Failure("waiter name " + util::GoQuote(w.Name) + " is used twice");
+    out += w.GoCode();
+  }
   return out;
 }
 
 std::string Waiter::GoCode() const {
   util::TraceFrame frame("waiter " + Name);
-  // The name becomes part of two identifiers: waiter<Name> and WaitUntil<Name>.
-  if (!util::IsGoIdentifier("waiter" + Name)) {
+  // The name becomes part of two identifiers: waiter<Name> and WaitUntil<Name>
+  // (an empty one would make the variable hide the waiter package).
+  if (Name.empty() || !util::IsGoIdentifier("waiter" + Name)) {
     throw util::Failure("waiter name " + util::GoQuote(Name) + " does not make a Go identifier");
   }
   if (Operation == nullptr || Operation->API == nullptr) {

@@ -7,12 +7,14 @@ namespace {
 class Dumper {
  public:
   std::string out;
+  bool positions = false;
 
   void Node(const gofmt::Node* n) {
     if (n == nullptr) {
       out += "nil";
       return;
     }
+    cur_ = n;
     switch (n->kind) {
       case NodeKind::kComment: Open("comment"); Str(As<Comment>(n)->text); break;
       case NodeKind::kCommentGroup: Open("comments"); for (auto* c : As<CommentGroup>(n)->list) Sub(c); break;
@@ -25,20 +27,27 @@ class Dumper {
         break;
       }
       case NodeKind::kFieldList: Open("fields"); for (auto* f : As<FieldList>(n)->list) Sub(f); break;
-      case NodeKind::kIdent: out += As<Ident>(n)->name; return;
+      case NodeKind::kIdent:
+        out += As<Ident>(n)->name;
+        if (positions) At(n->pos());
+        return;
       case NodeKind::kEllipsis: Open("..."); Sub(As<Ellipsis>(n)->elt); break;
-      case NodeKind::kBasicLit: out += As<BasicLit>(n)->value; return;
+      case NodeKind::kBasicLit:
+        out += As<BasicLit>(n)->value;
+        if (positions) At(n->pos()), At(n->end());
+        return;
       case NodeKind::kFuncLit: Open("funclit"); Sub(As<FuncLit>(n)->type); Sub(As<FuncLit>(n)->body); break;
       case NodeKind::kCompositeLit: {
         auto* c = As<CompositeLit>(n);
         Open("lit");
+        Extra(c->lbrace);
         Sub(c->type);
         for (auto* e : c->elts) Sub(e);
         break;
       }
       case NodeKind::kParenExpr: Open("paren"); Sub(As<ParenExpr>(n)->x); break;
       case NodeKind::kSelectorExpr: Open("sel"); Sub(As<SelectorExpr>(n)->x); Sub(As<SelectorExpr>(n)->sel); break;
-      case NodeKind::kIndexExpr: Open("index"); Sub(As<IndexExpr>(n)->x); Sub(As<IndexExpr>(n)->index); break;
+      case NodeKind::kIndexExpr: Open("index"); Extra(As<IndexExpr>(n)->lbrack); Sub(As<IndexExpr>(n)->x); Sub(As<IndexExpr>(n)->index); break;
       case NodeKind::kIndexListExpr: {
         Open("indexlist");
         Sub(As<IndexListExpr>(n)->x);
@@ -54,10 +63,11 @@ class Dumper {
         if (s->slice3) Sub(s->max);
         break;
       }
-      case NodeKind::kTypeAssertExpr: Open("assert"); Sub(As<TypeAssertExpr>(n)->x); Sub(As<TypeAssertExpr>(n)->type); break;
+      case NodeKind::kTypeAssertExpr: Open("assert"); Extra(As<TypeAssertExpr>(n)->lparen); Sub(As<TypeAssertExpr>(n)->x); Sub(As<TypeAssertExpr>(n)->type); break;
       case NodeKind::kCallExpr: {
         auto* c = As<CallExpr>(n);
         Open(c->ellipsis.IsValid() ? "call..." : "call");
+        Extra(c->lparen);
         Sub(c->fun);
         for (auto* a : c->args) Sub(a);
         break;
@@ -67,12 +77,13 @@ class Dumper {
       case NodeKind::kBinaryExpr: {
         auto* b = As<BinaryExpr>(n);
         Open("binary");
+        Extra(b->op_pos);
         Tok(b->op);
         Sub(b->x);
         Sub(b->y);
         break;
       }
-      case NodeKind::kKeyValueExpr: Open("kv"); Sub(As<KeyValueExpr>(n)->key); Sub(As<KeyValueExpr>(n)->value); break;
+      case NodeKind::kKeyValueExpr: Open("kv"); Extra(As<KeyValueExpr>(n)->colon); Sub(As<KeyValueExpr>(n)->key); Sub(As<KeyValueExpr>(n)->value); break;
       case NodeKind::kArrayType: Open("array"); Sub(As<ArrayType>(n)->len); Sub(As<ArrayType>(n)->elt); break;
       case NodeKind::kStructType: Open("struct"); Sub(As<StructType>(n)->fields); break;
       case NodeKind::kFuncType: {
@@ -88,6 +99,7 @@ class Dumper {
       case NodeKind::kChanType: {
         auto* c = As<ChanType>(n);
         Open(c->dir == ChanDir::kBoth ? "chan" : c->dir == ChanDir::kSend ? "chan<-" : "<-chan");
+        Extra(c->arrow);
         Sub(c->value);
         break;
       }
@@ -100,6 +112,7 @@ class Dumper {
       case NodeKind::kAssignStmt: {
         auto* a = As<AssignStmt>(n);
         Open("assign");
+        Extra(a->tok_pos);
         Tok(a->tok);
         for (auto* e : a->lhs) Sub(e);
         out += " |";
@@ -128,6 +141,7 @@ class Dumper {
       case NodeKind::kCaseClause: {
         auto* c = As<CaseClause>(n);
         Open(c->is_default ? "default" : "case");
+        Extra(c->colon);
         for (auto* e : c->list) Sub(e);
         out += " :";
         for (auto* s : c->body) Sub(s);
@@ -152,6 +166,7 @@ class Dumper {
       case NodeKind::kCommClause: {
         auto* c = As<CommClause>(n);
         Open("comm");
+        Extra(c->colon);
         Sub(c->comm);
         out += " :";
         for (auto* s : c->body) Sub(s);
@@ -189,6 +204,7 @@ class Dumper {
       case NodeKind::kTypeSpec: {
         auto* s = As<TypeSpec>(n);
         Open(s->assign.IsValid() ? "alias" : "type");
+        Extra(s->assign);
         Sub(s->name);
         if (s->type_params != nullptr) Sub(s->type_params);
         Sub(s->type);
@@ -197,6 +213,7 @@ class Dumper {
       case NodeKind::kGenDecl: {
         auto* d = As<GenDecl>(n);
         Open(d->lparen.IsValid() ? "gendecl()" : "gendecl");
+        Extra(d->lparen);
         Tok(d->tok);
         for (auto* s : d->specs) Sub(s);
         break;
@@ -204,6 +221,7 @@ class Dumper {
       case NodeKind::kFuncDecl: {
         auto* d = As<FuncDecl>(n);
         Open("func");
+        Extra(d->func_pos);
         Sub(d->recv);
         Sub(d->name);
         Sub(d->type);
@@ -225,7 +243,22 @@ class Dumper {
   void Open(const char* what) {
     out += "(";
     out += what;
+    if (positions && cur_->kind != NodeKind::kFuncType) {
+      At(cur_->pos());
+      out += "-";
+      At(cur_->end());
+    }
   }
+  void At(Pos p) {
+    out += "@";
+    out += std::to_string(p.line) + ":" + std::to_string(p.column);
+  }
+  void Extra(Pos p) {
+    if (!positions) return;
+    out += " ";
+    At(p);
+  }
+  const gofmt::Node* cur_ = nullptr;
   void Sub(const gofmt::Node* n) {
     out += " ";
     Node(n);
@@ -244,6 +277,13 @@ class Dumper {
 
 std::string DumpNode(const Node* n) {
   Dumper d;
+  d.Node(n);
+  return d.out;
+}
+
+std::string DumpNodeWithPositions(const Node* n) {
+  Dumper d;
+  d.positions = true;
   d.Node(n);
   return d.out;
 }

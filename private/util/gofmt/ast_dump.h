@@ -10,4 +10,8 @@ namespace smelter::gofmt {
 // E.g. "(binary + x (binary * y z))". Positions and comments are left out.
 std::string DumpNode(const Node* n);
 
+// The same with "@line:column-@line:column" (pos and end) after each node
+// kind, and the positions of operators and inner delimiters.
+std::string DumpNodeWithPositions(const Node* n);
+
 }  // namespace smelter::gofmt

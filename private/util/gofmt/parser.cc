@@ -11,7 +11,13 @@ namespace smelter::gofmt {
 namespace internal {
 
 DepthGuard::DepthGuard(Parser* p) : p_(p) {
-  if (++p_->depth_ > kMaxNestingDepth) p_->Error(p_->pos_, "exceeded max nesting depth");
+  // Both the nesting and the stack it takes are bounded: frames are much
+  // larger in sanitizer builds, and worker threads may have small stacks.
+  auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  uintptr_t used = here < p_->stack_base_ ? p_->stack_base_ - here : here - p_->stack_base_;
+  if (++p_->depth_ > kMaxNestingDepth || used > kMaxStackBytes) {
+    p_->Error(p_->pos_, "exceeded max nesting depth");
+  }
 }
 
 Parser::Parser(std::string_view src, bool decl_list)
@@ -23,6 +29,7 @@ Parser::Parser(std::string_view src, bool decl_list)
 
 ParseResult Parser::Run() {
   ParseResult r;
+  stack_base_ = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   try {
     Next();
     bool bom = src_.size() >= 3 && src_.substr(0, 3) == "\xEF\xBB\xBF";

@@ -24,8 +24,9 @@ ParseResult ParseFile(std::string_view src);
 // with no package clause. Positions are those of the fragment itself.
 ParseResult ParseDeclList(std::string_view src);
 
-// Nesting deeper than this (expressions, types, blocks) is reported as an
-// error rather than risking the stack.
+// Nesting deeper than this (expressions, types, blocks), or nesting that
+// takes more than 1 MiB of stack, is reported as an error rather than
+// risking the stack.
 constexpr int kMaxNestingDepth = 2000;
 
 }  // namespace smelter::gofmt

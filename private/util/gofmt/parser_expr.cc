@@ -3,7 +3,10 @@
 
 namespace smelter::gofmt::internal {
 
-Expr* Parser::ParseExpr() { return ParseBinaryExpr(nullptr, kLowestPrec + 1); }
+Expr* Parser::ParseExpr() {
+  DepthGuard guard(this);
+  return ParseBinaryExpr(nullptr, kLowestPrec + 1);
+}
 
 std::vector<Expr*> Parser::ParseExprList() {
   std::vector<Expr*> list{ParseExpr()};

@@ -1,6 +1,7 @@
 // The parser's internal state, shared by parser*.cc. Not for other users.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -122,6 +123,7 @@ class Parser {
 
   int expr_lev_ = 0;  // < 0 in control clause headers, > 0 inside brackets
   int depth_ = 0;
+  uintptr_t stack_base_ = 0;  // frame address when parsing began
   std::string error_;
   Pos error_pos_;
 };
@@ -137,6 +139,9 @@ class DepthGuard {
  private:
   Parser* p_;
 };
+
+// Stack the parser may use before it gives up.
+constexpr uintptr_t kMaxStackBytes = 1u << 20;
 
 // Simple statement modes.
 constexpr int kBasic = 0;

@@ -261,6 +261,7 @@ void Printer::WriteComment(const Comment* c) {
     options_.indent = 0;
   }
   if (IsLineComment(c)) {
+    if (!measuring_) NoteBuildComment(text);
     WriteString(pos, TrimRight(text), true);
   } else {
     std::vector<std::string> lines;

@@ -421,6 +421,7 @@ void Printer::PrintWholeFile() {
   // Whatever comments remain, up to the end of the file.
   bool wrote_newline = false, dropped_ff = false;
   Flush(SrcPos{kInfinity, kInfinity, 0}, Token::kEOF, &wrote_newline, &dropped_ff);
+  FixBuildLines();
 }
 
 }  // namespace smelter::gofmt::printer_detail

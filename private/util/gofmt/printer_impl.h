@@ -214,6 +214,10 @@ class Printer {
   void WriteCommentPrefix(SrcPos pos, SrcPos next, const Comment* prev, Token tok);
   void WriteComment(const Comment* c);
   void WriteCommentSuffix(bool needs_linebreak, bool* wrote_newline, bool* dropped_ff);
+  // Build constraints: remembers where a //go:build or // +build comment is
+  // about to be written; moves them all into one block once printing ends.
+  bool NoteBuildComment(std::string_view text);
+  void FixBuildLines();
 
   // ------------------------------------------------------------ sizes
   int NodeSize(const Node* n, int limit);
@@ -281,6 +285,9 @@ class Printer {
   Token prev_open_ = Token::kIllegal;
   WsBuffer ws_;
   int* line_ptr_ = nullptr;
+
+  // Output offsets and texts of the build constraint comments.
+  std::vector<std::pair<size_t, std::string>> go_build_, plus_build_;
 
   // Comments, in source order (import sorting may move some).
   std::vector<const CommentGroup*> comments_;

@@ -1,0 +1,367 @@
+// The JSON text reader: builds a document from the first JSON value of a text.
+//
+// The reader follows the rules the model files have always been read by:
+// - nesting deeper than kMaxJsonDepth arrays and objects is a syntax error;
+// - in strings, an invalid UTF-8 byte becomes U+FFFD (one per byte), and so
+//   does a \u escape of a surrogate that is not part of a high-low pair;
+// - an integer literal inside the 64-bit range is kept as an integer; any
+//   other number becomes the nearest double, infinite when out of range (the
+//   field readers treat an infinite number as a mismatch for every field);
+//   the literal -0 becomes the double -0.
+// The parse is iterative, so the depth of a value costs no stack.
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include "private/util/json.h"
+
+namespace smelter::util {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Length of the valid UTF-8 sequence that starts the text, 0 when the first
+// byte does not start one (overlong forms, encoded surrogates and code points
+// above U+10FFFF are invalid).
+size_t ValidUTF8Length(std::string_view s) {
+  const auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+  const auto cont = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) { return b(i) >= lo && b(i) <= hi; };
+  const unsigned c = b(0);
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+  if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+  if (c >= 0xE1 && c <= 0xEF) return cont(1) && cont(2) ? 3 : 0;
+  if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+  if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+  if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+  return 0;
+}
+
+void AppendUTF8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+class TextReader {
+ public:
+  explicit TextReader(std::string_view text) : t_(text) {}
+
+  // Feeds the first value of the text to the document's handler interface.
+  bool operator()(rapidjson::Document& d) {
+    if (!Value(d)) return false;
+    end_ = p_;
+    return true;
+  }
+
+  size_t end() const { return end_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Open {
+    bool object;
+    rapidjson::SizeType count;
+  };
+
+  bool Fail(std::string_view what) {
+    if (p_ >= t_.size()) {
+      error_ = "json: unexpected end of JSON input";
+    } else {
+      error_ = "json: " + std::string(what) + " (at byte " + std::to_string(p_) + ")";
+    }
+    return false;
+  }
+  bool Invalid(std::string_view context) {
+    if (p_ >= t_.size()) return Fail("");
+    std::string what = "invalid character '";
+    if (t_[p_] == '\'') what += '\\';
+    what += t_[p_];
+    what += "' ";
+    what += context;
+    return Fail(what);
+  }
+
+  void SkipSpace() {
+    while (p_ < t_.size() && IsSpace(t_[p_])) ++p_;
+  }
+  bool Peek(char c) const { return p_ < t_.size() && t_[p_] == c; }
+
+  bool Value(rapidjson::Document& d) {
+    std::vector<Open> open;
+    for (;;) {
+      // At the start of a value.
+      SkipSpace();
+      if (p_ >= t_.size()) return Fail("");
+      const char c = t_[p_];
+      if (c == '{' || c == '[') {
+        if (open.size() >= kMaxJsonDepth) return Fail("exceeded max depth");
+        ++p_;
+        const bool object = c == '{';
+        object ? d.StartObject() : d.StartArray();
+        open.push_back({object, 0});
+        SkipSpace();
+        if (Peek(object ? '}' : ']')) {
+          ++p_;
+          object ? d.EndObject(0) : d.EndArray(0);
+          open.pop_back();
+        } else {
+          if (object && !Key(d)) return false;
+          continue;
+        }
+      } else if (c == '"') {
+        if (!String()) return false;
+        d.String(buf_.data(), static_cast<rapidjson::SizeType>(buf_.size()), true);
+      } else if (c == '-' || IsDigit(c)) {
+        if (!Number(d)) return false;
+      } else if (!Literal(d)) {
+        return false;
+      }
+
+      // After a value: close what it completes, or stop at the next one.
+      for (;;) {
+        if (open.empty()) return true;
+        Open& top = open.back();
+        ++top.count;
+        SkipSpace();
+        if (Peek(',')) {
+          ++p_;
+          if (top.object && !Key(d)) return false;
+          break;
+        }
+        if (!Peek(top.object ? '}' : ']')) {
+          return Invalid(top.object ? "after object key:value pair" : "after array element");
+        }
+        ++p_;
+        top.object ? d.EndObject(top.count) : d.EndArray(top.count);
+        open.pop_back();
+      }
+    }
+  }
+
+  // A member name and its colon.
+  bool Key(rapidjson::Document& d) {
+    SkipSpace();
+    if (!Peek('"')) return Invalid("looking for beginning of object key string");
+    if (!String()) return false;
+    d.Key(buf_.data(), static_cast<rapidjson::SizeType>(buf_.size()), true);
+    SkipSpace();
+    if (!Peek(':')) return Invalid("after object key");
+    ++p_;
+    return true;
+  }
+
+  bool Literal(rapidjson::Document& d) {
+    for (std::string_view word : {"true", "false", "null"}) {
+      if (t_[p_] != word[0]) continue;
+      for (size_t i = 1; i < word.size(); ++i) {
+        ++p_;
+        if (!Peek(word[i])) return Invalid("in literal " + std::string(word) + " (expecting '" + word[i] + "')");
+      }
+      ++p_;
+      word == "null" ? d.Null() : d.Bool(word == "true");
+      return true;
+    }
+    return Invalid("looking for beginning of value");
+  }
+
+  // The string literal at p_, decoded into buf_.
+  bool String() {
+    buf_.clear();
+    ++p_;
+    for (;;) {
+      size_t run = p_;
+      while (run < t_.size()) {
+        const auto c = static_cast<unsigned char>(t_[run]);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++run;
+      }
+      buf_.append(t_, p_, run - p_);
+      p_ = run;
+      if (p_ >= t_.size()) return Fail("");
+      const auto c = static_cast<unsigned char>(t_[p_]);
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return Invalid("in string literal");
+      if (c >= 0x80) {
+        size_t n = ValidUTF8Length(t_.substr(p_));
+        if (n == 0) {
+          buf_ += "\xEF\xBF\xBD";
+          n = 1;
+        } else {
+          buf_.append(t_, p_, n);
+        }
+        p_ += n;
+        continue;
+      }
+      if (!Escape()) return false;
+    }
+  }
+
+  int Hex4(size_t at) const {
+    if (at + 4 > t_.size()) return -1;
+    int v = 0;
+    for (size_t i = at; i < at + 4; ++i) {
+      int h = HexValue(t_[i]);
+      if (h < 0) return -1;
+      v = v * 16 + h;
+    }
+    return v;
+  }
+
+  bool Escape() {
+    ++p_;  // the backslash
+    if (p_ >= t_.size()) return Fail("");
+    const char e = t_[p_];
+    const char* simple = nullptr;
+    switch (e) {
+      case '"': simple = "\""; break;
+      case '\\': simple = "\\"; break;
+      case '/': simple = "/"; break;
+      case 'b': simple = "\b"; break;
+      case 'f': simple = "\f"; break;
+      case 'n': simple = "\n"; break;
+      case 'r': simple = "\r"; break;
+      case 't': simple = "\t"; break;
+      case 'u': break;
+      default: return Invalid("in string escape code");
+    }
+    if (simple != nullptr) {
+      buf_ += simple;
+      ++p_;
+      return true;
+    }
+    int cp = Hex4(p_ + 1);
+    if (cp < 0) {
+      for (++p_; p_ < t_.size() && HexValue(t_[p_]) >= 0;) ++p_;
+      return Invalid("in \\u hexadecimal character escape");
+    }
+    p_ += 5;
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+      // Only a high surrogate directly followed by an escaped low one makes a
+      // character; any other surrogate stands for U+FFFD, and an escape after
+      // it is read on its own.
+      int low = t_.substr(p_, 2) == "\\u" ? Hex4(p_ + 2) : -1;
+      if (cp <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        p_ += 6;
+      } else {
+        cp = 0xFFFD;
+      }
+    }
+    AppendUTF8(buf_, static_cast<uint32_t>(cp));
+    return true;
+  }
+
+  bool Number(rapidjson::Document& d) {
+    const size_t start = p_;
+    const bool negative = Peek('-');
+    if (negative) ++p_;
+    if (Peek('0')) {
+      ++p_;
+    } else if (p_ < t_.size() && IsDigit(t_[p_])) {
+      while (p_ < t_.size() && IsDigit(t_[p_])) ++p_;
+    } else {
+      return Invalid("in numeric literal");
+    }
+    bool integer = true;
+    if (Peek('.')) {
+      integer = false;
+      ++p_;
+      if (p_ >= t_.size() || !IsDigit(t_[p_])) return Invalid("after decimal point in numeric literal");
+      while (p_ < t_.size() && IsDigit(t_[p_])) ++p_;
+    }
+    if (Peek('e') || Peek('E')) {
+      integer = false;
+      ++p_;
+      if (Peek('+') || Peek('-')) ++p_;
+      if (p_ >= t_.size() || !IsDigit(t_[p_])) return Invalid("in exponent of numeric literal");
+      while (p_ < t_.size() && IsDigit(t_[p_])) ++p_;
+    }
+    const char* first = t_.data() + start;
+    const char* last = t_.data() + p_;
+    if (integer) {
+      if (negative) {
+        int64_t i = 0;
+        auto [ptr, ec] = std::from_chars(first, last, i);
+        if (ec == std::errc() && ptr == last) {
+          i == 0 ? d.Double(-0.0) : d.Int64(i);
+          return true;
+        }
+      } else {
+        uint64_t u = 0;
+        auto [ptr, ec] = std::from_chars(first, last, u);
+        if (ec == std::errc() && ptr == last) {
+          d.Uint64(u);
+          return true;
+        }
+      }
+    }
+    // Correctly rounded; out of range gives an infinity, a tiny value zero.
+    const std::string literal(first, last);
+    d.Double(std::strtod(literal.c_str(), nullptr));
+    return true;
+  }
+
+  std::string_view t_;
+  size_t p_ = 0;
+  size_t end_ = 0;
+  std::string buf_;
+  std::string error_;
+};
+
+bool Parse(std::string_view text, rapidjson::Document& doc, std::string* error, size_t* end) {
+  TextReader reader(text);
+  doc.SetNull();
+  doc.Populate(reader);
+  if (!reader.error().empty()) {
+    if (error) *error = reader.error();
+    doc.SetNull();
+    return false;
+  }
+  if (end) *end = reader.end();
+  return true;
+}
+
+}  // namespace
+
+bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error) {
+  return Parse(text, doc, error, nullptr);
+}
+
+bool ParseWholeJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error) {
+  size_t end = 0;
+  if (!Parse(text, doc, error, &end)) return false;
+  for (size_t i = end; i < text.size(); ++i) {
+    if (!IsSpace(text[i])) {
+      if (error) *error = "json: invalid character after top-level value (at byte " + std::to_string(i) + ")";
+      doc.SetNull();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace smelter::util
