@@ -127,9 +127,9 @@ void JsonReader::Bool(const JsonNode& v, bool& out, std::string_view where) {
 
 void JsonReader::Int64(const JsonNode& v, int64_t& out, std::string_view where) {
   // Only integer literals inside the 64-bit range: the parser keeps a
-  // fraction, an exponent or an overflowing literal as a double.
-  // The literal -0 is kept as the double -0 (for the any-values): it is an
-  // integer literal too.
+  // fraction, an exponent or an overflowing literal as a double. The one
+  // exception is the literal -0, kept as the double -0 so that an any-value
+  // keeps its sign; here it is the integer 0.
   if (v.IsInt64()) {
     out = v.GetInt64();
   } else if (v.IsDouble() && v.GetDouble() == 0 && std::signbit(v.GetDouble())) {

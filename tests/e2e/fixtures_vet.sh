@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end for the fixture models under tests/fixtures/models (services
 # without operations, shared streaming inputs, examples without core values,
-# a stream service that uses its sibling's types): generated the same way as
+# a stream service that uses its sibling's types, a service whose package
+# name is one the example file imports too): generated the same way as
 # the bundled samples, they must compile and vet too.
 #
 #   fixtures_vet.sh <smelter> <source dir> <work dir> <stub: ON|OFF>

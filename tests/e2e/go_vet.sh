@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End to end: generate every bundled sample model into a copy of the runtime
-# stand-in module, then compile and vet the result offline. With the real
+# stand-in module, then compile and vet the result offline. Both are needed:
+# vet type-checks without the compiler, which alone refuses some comment
+# directives and source characters. With the real
 # formatter built, the generated files must also be in canonical layout.
 #
 #   go_vet.sh <smelter> <source dir> <work dir> <stub: ON|OFF>
@@ -47,7 +49,7 @@ export GOTOOLCHAIN=local
 export GOCACHE="$work/gocache"
 export GOPATH="$work/gopath"
 export GO111MODULE=on
-(cd "$work/sdk" && go vet ./...)
+(cd "$work/sdk" && go build ./... && go vet ./...)
 
 if [ "$stub" != "ON" ]; then
   export REFERENCE_GOFMT_CACHE="${REFERENCE_GOFMT_CACHE:-$work/reference-gofmt}"

@@ -4,7 +4,8 @@ exactly as the reference does.
 
 Each file is formatted by both from standard input. A mismatch, a file
 either formatter rejects, or output that changes when formatted again
-fails the check; the first differing line of each such file is shown.
+(unless the reference changes it the same way) fails the check; the first
+differing line of each such file is shown.
 """
 import argparse
 import multiprocessing
@@ -31,7 +32,8 @@ def check(path):
         line, ours, theirs = harness.first_difference(got, want)
         return 'line %d differs:\n      ours:      %r\n      reference: %r' % (line, ours, theirs)
     ok, again = harness.run([ARGS.fmt], got)
-    if not ok or again != got:
+    # Block comments of indented fragments move again in the reference too.
+    if not ok or (again != got and harness.reference(ARGS.ref, got, ARGS.cache) != (True, again)):
         return 'formatting our output again changes it'
     return None
 

@@ -54,6 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "// " + Words(13, "abcde") + "\n// " + Words(2, "abcde") + "\n"},
         DocCase{"LongWordKeptWhole", std::string(80, 'x') + " y", "// " + std::string(80, 'x') + "\n// y\n"},
         DocCase{"InvalidUTF8", "a\xff" "b\xc3", "// a\uFFFDb\uFFFD\n"},
+        DocCase{"CarriageReturnsAndVerticalTabs", "a\r\r\nb\v\vc", "// a b\v\vc\n"},
+        DocCase{"BlanksLeftByACommentJoinTheFullname", "a <!--x--> <fullname>F</fullname> b", "// ab\n"},
+        DocCase{"TagNeedsACharacterBetween", "a<>b", "// a<>b\n"},
+        DocCase{"TagMayHoldAGreaterThanSign", "a<>>b <>c<>d", "// ab d\n"},
+        DocCase{"TagDoesNotSpanAParagraphBreak", "<i <p>one</p>two>", "// <i one\n// \n// two>\n"},
+        DocCase{"ShortestRunFromTheFirstLessThan", "1 < 2 <b and 3 > 2", "// 1  2\n"},
         // A byte that is not valid UTF-8 is one character to the patterns too.
         DocCase{"InvalidUTF8InsideMarkup", "a<b\xff>b</b> <p>\xc3</p>c<!--\xe2\x80-->",
                 "// ab \uFFFD\n// \n// c\n"}),

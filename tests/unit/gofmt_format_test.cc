@@ -88,7 +88,8 @@ TEST(GofmtFormat, LaysOutFilesAndFragments) {
 
 TEST(GofmtFormat, ReportsTheFirstSyntaxError) {
   const std::regex position("^[0-9]+:[0-9]+: .+");
-  for (const char* source : {"package p\nfunc f() {\n", "\n\nfunc f() {\n", "type A int\ny\n"}) {
+  for (const char* source :
+       {"package p\nfunc f() {\n", "\n\nfunc f() {\n", "type A int\ny\n", "\xef\xbb\xbftype A int\n"}) {
     FormatResult r = Format(source);
     EXPECT_FALSE(r.ok) << source;
     EXPECT_TRUE(std::regex_match(r.error, position)) << r.error;

@@ -647,6 +647,30 @@ type _[P *struct{}] struct{}
 type _[P *int,] int
 type _[P *struct{} | int] struct{}
 )go"},
+    {"build_constraints",
+     "Constraint comments gather in one block before the package clause; a //go:build line governs and the // +build lines are rewritten from it.",
+     R"go(// Copyright 2026 The Authors.
+
+// +build linux darwin
+// +build amd64
+
+// Package p is documented.
+package p
+
+//go:build late
+
+var x = 1
+)go",
+     R"go(// Copyright 2026 The Authors.
+
+//go:build late
+// +build late
+
+// Package p is documented.
+package p
+
+var x = 1
+)go"},
 };
 
 class PrinterLayoutTest : public ::testing::TestWithParam<LayoutCase> {};

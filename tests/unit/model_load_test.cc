@@ -1,5 +1,6 @@
 // Reading model files into the records: key matching, kind mismatches,
 // merging, and the file and string entry points.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,30 @@ TEST(ModelReader, ExactNameBeatsFirstCaseInsensitiveField) {
   }
 }
 
+TEST(ModelReader, FieldsWithoutJSONNameAreNeverRead) {
+  API a;
+  EXPECT_EQ(DecodeAPI(R"({"initialized": true, "imports": {"x": true}, "name": "Forced", "path": "/elsewhere",
+    "Metadata": {"ServiceFullName": "Widgets"},
+    "Shapes": {"S": {"refs": [1], "resolvePkg": "other/pkg", "API": {}, "Type": "list"}},
+    "Operations": {"Op": {"API": {}, "input": {"Shape": "S", "API": {}}}}})",
+                      a),
+            "");
+  EXPECT_FALSE(a.initialized);
+  EXPECT_TRUE(a.imports.empty());
+  EXPECT_EQ(a.name, "");
+  EXPECT_EQ(a.path, "");
+  EXPECT_EQ(a.StructName(), "Widgets");
+  const Shape& s = *a.Shapes["S"];
+  EXPECT_TRUE(s.refs.empty());
+  EXPECT_EQ(s.resolvePkg, "");
+  EXPECT_EQ(s.API, nullptr);
+  EXPECT_EQ(s.Type, "list");
+  const Operation& op = *a.Operations["Op"];
+  EXPECT_EQ(op.API, nullptr);
+  EXPECT_EQ(op.InputRef.ShapeName, "S");  // "Shape" fills the name: the link has no JSON name
+  EXPECT_EQ(op.InputRef.Shape, nullptr);
+}
+
 TEST(ModelReader, UnsignedRejectsNegative) {
   HTTPInfo h;
   auto read = [](util::JsonReader& r, const util::JsonNode& v, HTTPInfo& o) { ReadHTTPInfo(r, v, o); };
@@ -158,6 +183,115 @@ TEST(ModelReader, AnyValuesAndOptionalPaginator) {
   EXPECT_FALSE(op.Paginator.has_value());
 }
 
+TEST(JsonText, StringsReadAsValidUTF8) {
+  // Invalid bytes and unpaired surrogate escapes become U+FFFD, one per
+  // invalid byte; a valid pair makes one character.
+  const std::string R = "\xEF\xBF\xBD";
+  std::pair<std::string, std::string> cases[] = {
+      {R"("plain \"q\" \\ \/ \b\f\n\r\t")", "plain \"q\" \\ / \b\f\n\r\t"},
+      {"\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"\"a\xFF" "b\"", "a" + R + "b"},
+      {"\"\xE2\x82\"", R + R},                 // cut short
+      {"\"\xC0\xAF\"", R + R},                 // overlong
+      {"\"\xED\xA0\x80\"", R + R + R},         // an encoded surrogate
+      {"\"\xF4\x90\x80\x80\"", R + R + R + R},  // beyond U+10FFFF
+      {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+      {R"("\uDC00x")", R + "x"},
+      {R"("\ud800x")", R + "x"},
+      {R"("\ud800\n")", R + "\n"},
+      {R"("\ud800\u0041")", R + "A"},
+      {R"("\ud800\ud800\udc00")", R + "\xF0\x90\x80\x80"},
+      {R"("\u00e9\u0000z")", std::string("\xC3\xA9\0z", 4)},
+  };
+  for (const auto& [json, want] : cases) {
+    Shape s;
+    EXPECT_EQ(DecodeShape(R"({"Documentation": )" + json + "}", s), "") << json;
+    EXPECT_EQ(s.Documentation, want) << json;
+  }
+  // Keys are read the same way: an invalid byte keeps the key from matching.
+  Shape s;
+  EXPECT_EQ(DecodeShape("{\"Typ\xFF\": \"list\", \"T\\u0079pe\": \"map\"}", s), "");
+  EXPECT_EQ(s.Type, "map");
+}
+
+TEST(JsonText, MalformedTexts) {
+  const char* bad[] = {
+      "", " ", "{", R"({"a" 1})", R"({"a": 1,})", "[1,]", "[1 2]", R"({"a": 01})", "nul", "tru", "-",
+      "1.", "1e", ".5", "+1", "NaN", "Infinity", R"({'a': 1})", R"({"a": "\x"})", R"({"a": "\u12"})",
+      "\"a\tb\"", "\"unclosed", "\xEF\xBB\xBF{}", R"({"a": 1} x)", "{}{}", R"({a: 1})",
+  };
+  for (const char* text : bad) {
+    rapidjson::Document doc;
+    std::string err;
+    EXPECT_FALSE(util::ParseWholeJsonValue(text, doc, &err)) << text;
+    EXPECT_EQ(err.rfind("json: ", 0), 0u) << text << ": " << err;
+  }
+  const char* good[] = {"{}", " [ ] ", "0", "-0.5e+3", R"({"a": [true, false, null, "x", {"b": {}}]})", "\"\""};
+  for (const char* text : good) {
+    rapidjson::Document doc;
+    std::string err;
+    EXPECT_TRUE(util::ParseWholeJsonValue(text, doc, &err)) << text << ": " << err;
+  }
+  rapidjson::Document doc;
+  EXPECT_TRUE(util::ParseFirstJsonValue("{} trailing junk [", doc, nullptr));
+  EXPECT_TRUE(util::ParseFirstJsonValue("0x", doc, nullptr));
+}
+
+TEST(JsonText, NumbersOutOfRangeAreMismatchesNotSyntaxErrors) {
+  const std::string huge(400, '9');
+  struct {
+    std::string literal;
+    bool intOK;      // fills Min
+    int64_t min;
+    bool uintOK;     // fills ResponseCode
+    bool anyOK;      // fills the token as a number
+    double number;
+  } cases[] = {
+      {"7", true, 7, true, true, 7},
+      {"-0", true, 0, false, true, -0.0},
+      {"1e400", false, 0, false, false, 0},
+      {"-1e400", false, 0, false, false, 0},
+      {huge, false, 0, false, false, 0},
+      {"1e-400", false, 0, false, true, 0},
+      {"18446744073709551615", false, 0, true, true, 18446744073709551615.0},
+      {"-9223372036854775809", false, 0, false, true, -9223372036854775808.0},
+      {"9007199254740993", true, 9007199254740993, true, true, 9007199254740992.0},
+      {"0.1e1", false, 0, false, true, 1},
+  };
+  for (const auto& c : cases) {
+    API a;
+    std::string err = DecodeAPI(R"({"Shapes": {"S": {"Min": )" + c.literal + R"(, "Type": "list"}},
+      "Operations": {"Op": {"HTTP": {"ResponseCode": )" + c.literal + R"(, "Method": "GET"},
+                            "Paginator": {"input_token": [)" + c.literal + R"(], "limit_key": "Max"}}}})",
+                                a);
+    EXPECT_EQ(err.empty(), c.intOK && c.uintOK && c.anyOK) << c.literal << ": " << err;
+    ASSERT_EQ(a.ShapeNames(), std::vector<std::string>{"S"}) << c.literal;
+    EXPECT_EQ(a.Shapes["S"]->Type, "list");
+    EXPECT_EQ(a.Shapes["S"]->Min, c.intOK ? c.min : 0) << c.literal;
+    const Operation& op = *a.Operations["Op"];
+    EXPECT_EQ(op.HTTP.Method, "GET");
+    EXPECT_EQ(op.HTTP.ResponseCode, c.uintOK ? std::stoull(c.literal) : 0u) << c.literal;
+    ASSERT_EQ(op.Paginator->InputTokens.list.size(), 1u);
+    const util::JsonValue& t = op.Paginator->InputTokens.list[0];
+    EXPECT_EQ(t.kind, c.anyOK ? util::JsonValue::Kind::Number : util::JsonValue::Kind::Null) << c.literal;
+    EXPECT_EQ(t.number, c.number) << c.literal;
+    EXPECT_EQ(std::signbit(t.number), std::signbit(c.number)) << c.literal;
+    EXPECT_EQ(op.Paginator->LimitKey, "Max");
+  }
+}
+
+TEST(JsonText, AnyValueKeepsTheLaterOfTwoEqualKeys) {
+  Operation op;
+  auto read = [](util::JsonReader& r, const util::JsonNode& v, Operation& o) { ReadOperation(r, v, o); };
+  ASSERT_EQ(Decode(R"({"Paginator": {"input_token": {"a": [1, {"b": 2}], "c": "x", "a": [3]}}})", op, read), "");
+  const util::JsonValue& v = op.Paginator->InputTokens;
+  ASSERT_EQ(v.kind, util::JsonValue::Kind::Object);
+  ASSERT_EQ(v.object.size(), 2u);
+  ASSERT_EQ(v.object.at("a").list.size(), 1u);
+  EXPECT_EQ(v.object.at("a").list[0].number, 3);
+  EXPECT_EQ(v.object.at("c").string, "x");
+}
+
 class AttachFile : public ::testing::Test {
  protected:
   std::filesystem::path dir_;
@@ -198,13 +332,34 @@ TEST_F(AttachFile, MalformedFirstValueFillsNothing) {
   }
 }
 
-TEST_F(AttachFile, DeeplyNestedValueDoesNotExhaustTheStack) {
-  const size_t depth = 1000000;
+TEST_F(AttachFile, NestingBeyondTheDepthLimitIsMalformed) {
+  // The object, Operations, Op and Paginator take four levels.
+  auto tokens = [](size_t depth) {
+    return R"({"Operations": {"Op": {"Paginator": {"input_token": )" + std::string(depth, '[') +
+           std::string(depth, ']') + R"(, "limit_key": "Max"}}}})";
+  };
   API a;
-  a.Attach(Write(R"({"Shapes": {"A": {"Documentation": )" + std::string(depth, '[') + std::string(depth, ']') +
-                 R"(, "Type": "list"}}})"));
-  ASSERT_EQ(a.ShapeNames(), std::vector<std::string>{"A"});
-  EXPECT_EQ(a.Shapes["A"]->Type, "list");
+  a.Attach(Write(tokens(util::kMaxJsonDepth - 4)));
+  ASSERT_EQ(a.OperationNames(), std::vector<std::string>{"Op"});
+  ASSERT_TRUE(a.Operations["Op"]->Paginator.has_value());
+  EXPECT_EQ(a.Operations["Op"]->Paginator->LimitKey, "Max");
+  const util::JsonValue* v = &a.Operations["Op"]->Paginator->InputTokens;
+  size_t depth = 0;
+  for (; v->kind == util::JsonValue::Kind::List && !v->list.empty(); v = &v->list[0]) ++depth;
+  EXPECT_EQ(depth, util::kMaxJsonDepth - 5);
+
+  for (const std::string& text : {tokens(util::kMaxJsonDepth - 3),
+                                  R"({"Shapes": {"A": {"Documentation": )" + std::string(1000000, '[') +
+                                      std::string(1000000, ']') + R"(, "Type": "list"}}})"}) {
+    API b;
+    b.Attach(Write(text));
+    EXPECT_TRUE(b.Operations.empty());
+    EXPECT_TRUE(b.Shapes.empty());
+  }
+  rapidjson::Document doc;
+  std::string err;
+  EXPECT_FALSE(util::ParseFirstJsonValue(std::string(20000, '['), doc, &err));
+  EXPECT_NE(err.find("exceeded max depth"), std::string::npos) << err;
 }
 
 TEST_F(AttachFile, OpenErrorNamesThePath) {
@@ -221,7 +376,15 @@ TEST_F(AttachFile, OpenErrorNamesThePath) {
   API b;
   EXPECT_THROW(b.Attach("no-such-api-2.json"), util::Failure);
   EXPECT_EQ(b.path, ".");
-  EXPECT_THROW(b.Attach(dir_.string()), util::Failure);  // a directory is unreadable
+}
+
+TEST_F(AttachFile, UnreadableFileFillsNothing) {
+  // A directory opens but cannot be read: like malformed content, no failure.
+  API a;
+  a.Metadata.APIVersion = "kept";
+  EXPECT_NO_THROW(a.Attach(dir_.string()));
+  EXPECT_EQ(a.Metadata.APIVersion, "kept");
+  EXPECT_EQ(a.path, dir_.parent_path().string());
 }
 
 TEST(AttachString, NeedsExactlyOneValue) {

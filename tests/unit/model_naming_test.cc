@@ -21,6 +21,7 @@ TEST(ServiceNaming, StructAndPackageNames) {
       {"LedgixX", "", "LedgixX", "ledgixx"},
       {"ledgix", "", "ledgix", "ledgix"},
       {"Tab_ulon\tDB\xc3\xa9!", "", "Tab_ulonDB", "tab_ulondb"},
+      {"Wid\xffget \xe2\x82", "", "Widget", "widget"},  // bytes that are not UTF-8 go too
       {"", "", "", ""},
       {"(all gone)", "", "", ""},
   };
@@ -105,6 +106,7 @@ TEST(EnumName, Suffixes) {
       {"!?*", ""},
       {"-_:./", ""},
       {"\xc3\xa9t\xc3\xa9", "T"},
+      {"a\xff" "b\xc3" "c", "Abc"},
   };
   Shape s;
   for (const auto& [value, suffix] : cases) s.Enum.push_back(value);

@@ -1,4 +1,6 @@
 // The normalisation passes on small hand-written models.
+#include <pthread.h>
+
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,51 @@ TEST(ResolveReferences, LinksEveryUseOnce) {
   EXPECT_EQ(ghost->Shape, nullptr);
   EXPECT_EQ(ghost->API, nullptr);
   EXPECT_EQ(ghost->ShapeName, "Missing");
+}
+
+TEST(ResolveReferences, LongChainOfShapes) {
+  // Each shape's first member names the next one: the walk must not hang on
+  // the length of the chain.
+  const int n = 20000;
+  API a;
+  for (int i = 0; i < n; ++i) {
+    auto s = std::make_unique<Shape>();
+    s->Type = "structure";
+    if (i + 1 < n) {
+      auto ref = std::make_unique<ShapeRef>();
+      ref->ShapeName = "S" + std::to_string(i + 1);
+      s->MemberRefs["Next"] = std::move(ref);
+      auto leaf = std::make_unique<ShapeRef>();
+      leaf->ShapeName = "Leaf";
+      s->MemberRefs["Tail"] = std::move(leaf);
+    }
+    a.registerShape("S" + std::to_string(i), std::move(s));
+  }
+  auto leaf = std::make_unique<Shape>();
+  leaf->Type = "string";
+  a.registerShape("Leaf", std::move(leaf));
+  auto op = std::make_unique<Operation>();
+  op->InputRef.ShapeName = "S0";
+  a.registerOperation("Op", std::move(op));
+  a.writeShapeNames();
+  // On a small stack, so that a walk whose depth follows the chain fails.
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_t thread;
+  auto run = [](void* api) -> void* {
+    static_cast<API*>(api)->resolveReferences();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, &a), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  for (int i : {0, 1, n / 2, n - 1}) {
+    ASSERT_EQ(a.Shapes["S" + std::to_string(i)]->refs.size(), 1u) << i;
+  }
+  EXPECT_EQ(a.Shapes["S0"]->refs[0], &a.Operations["Op"]->InputRef);
+  EXPECT_EQ(a.Shapes["S7"]->MemberRefs["Next"]->Shape, a.Shapes["S8"].get());
+  EXPECT_EQ(a.Shapes["Leaf"]->refs.size(), static_cast<size_t>(n - 1));
 }
 
 TEST(ShapeBookkeeping, RenameAndRemoveRef) {
@@ -270,6 +317,13 @@ TEST(Passes, SurviveBadKindsAndDanglingNames) {
           "Operations": {"Op": {"input": {"shape": "S", "Payload": 3}}, "Bad": [], "x": {"output": {"shape": ""}}}})",
       R"({"Shapes": {"S": {"Type": "structure", "members": {"a": {"shape": "Gone", "LocationName": ""}}}},
           "Operations": {"op": {"input": {"shape": "Gone", "Location": "uri"}, "output": {"shape": "S"}}}})",
+      R"({"Metadata": null, "Shapes": {"A": null, "B": {"members": null, "member": null, "key": null, "Enum": null,
+                                                        "Type": null, "XMLNamespace": null}},
+          "Operations": {"Op": null, "Op2": {"input": null, "output": null, "HTTP": null, "Paginator": null}}})",
+      R"({"Metadata": {"ServiceAbbreviation": "Widget"},
+          "Shapes": {"Widget": {"Type": "string", "Enum": ["", "--", "\u00e9"]}, "L": {"Type": "list", "member": {"shape": "L"}},
+                     "M": {"Type": "map", "key": {"shape": "Widget"}, "value": {"shape": "M"}}},
+          "Operations": {"Widget": {"input": {"shape": "Widget"}, "output": {"shape": "L"}}}})",
   };
   for (const char* json : models) {
     auto a = Model(json);

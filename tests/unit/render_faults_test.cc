@@ -14,12 +14,16 @@ using testing::FailureText;
 using testing::LoadModel;
 using testing::WidgetsModel;
 
+// A Widgets service of the given operations and shapes, and the failure its
+// API file raises.
+struct APIFileCase {
+  const char* operations;
+  const char* shapes;
+  const char* failure;
+};
+
 TEST(RenderFaults, NamesThatAreNotIdentifiers) {
-  struct Case {
-    const char* operations;
-    const char* shapes;
-    const char* failure;
-  } cases[] = {
+  const APIFileCase cases[] = {
       {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
        R"("In": {"type": "structure", "members": {"F": {"shape": "Foo Bar"}}}, "Foo Bar": {"type": "structure"})",
        R"(shape "Foo Bar": name is not a valid Go identifier)"},
@@ -27,8 +31,13 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
        R"("In": {"type": "structure", "members": {"Bad-Name": {"shape": "S"}}}, "S": {"type": "string"})",
        R"(member "Bad-Name" of shape "PingInput": name is not a valid Go identifier)"},
       {R"("Do It": {"name": "Do It"})", "", R"(operation "Do It": name is not a valid Go identifier)"},
+      // Nothing can refer to a type or method named by the blank identifier.
+      {R"("_": {"name": "_"})", "", R"(operation "_": the blank identifier cannot name it)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"F": {"shape": "_"}}}, "_": {"type": "structure"})",
+       R"(shape "_": the blank identifier cannot name it)"},
   };
-  for (const Case& c : cases) {
+  for (const APIFileCase& c : cases) {
     auto a = LoadModel(WidgetsModel(c.operations, c.shapes));
     EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure);
   }
@@ -56,11 +65,7 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
 }
 
 TEST(RenderFaults, NamesDeclaredTwice) {
-  struct Case {
-    const char* operations;
-    const char* shapes;
-    const char* failure;
-  } cases[] = {
+  const APIFileCase cases[] = {
       {R"("List": {"name": "List"}, "ListRequest": {"name": "ListRequest"})", "",
        R"(the request builder of operation "List" and operation "ListRequest" both declare ListRequest in the methods of the client type Widgets)"},
       {R"("Handlers": {"name": "Handlers"})", "",
@@ -82,7 +87,7 @@ TEST(RenderFaults, NamesDeclaredTwice) {
        R"("In": {"type": "structure", "members": {"N": {"shape": "New"}}}, "New": {"type": "structure"})",
        R"(the client constructor New and shape "New" both declare New in package widgets)"},
   };
-  for (const Case& c : cases) {
+  for (const APIFileCase& c : cases) {
     auto a = LoadModel(WidgetsModel(c.operations, c.shapes));
     EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure) << c.operations;
   }

@@ -72,7 +72,7 @@ std::string API::ServiceGoCode() {
 
   declareServiceNames(*this);
   const std::string protocolPkg = ProtocolPackage();
-  checkGoIdentifier(protocolPkg, [&] {
+  checkGoName(protocolPkg, [&] {
     return describe("protocol package", protocolPkg) + " of " + describe("protocol", Metadata.Protocol);
   });
   const std::string s = StructName();

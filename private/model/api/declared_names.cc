@@ -25,7 +25,7 @@ void declareOperationMethods(DeclaredNames& methods, const Operation& op) {
 
 void declareStructure(DeclaredNames& pkg, const Shape& s) {
   const std::string who = describe("shape", s.ShapeName);
-  checkGoIdentifier(s.ShapeName, [&] { return who; });
+  checkGoName(s.ShapeName, [&] { return who; });
   pkg.Declare(s.ShapeName, who);
   pkg.Declare("metadata" + s.ShapeName, "the metadata type of " + who);
 
@@ -50,17 +50,17 @@ void declareEnumeration(DeclaredNames& pkg, const Shape& s) {
   }
 }
 
-void checkOperationName(const Operation& op) {
-  checkGoIdentifier(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
-}
-
 }  // namespace
+
+void checkOperationName(const Operation& op) {
+  checkGoName(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
+}
 
 void declareServiceNames(API& a) {
   const std::string s = a.StructName();
-  checkGoIdentifier(s, [&] { return describe("client type", s); });
+  checkGoName(s, [&] { return describe("client type", s); });
   const std::string p = a.PackageName();
-  checkGoIdentifier(p, [&] { return describe("package", p); });
+  checkGoName(p, [&] { return describe("package", p); });
 }
 
 void declareAPIFileNames(API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {

@@ -3,8 +3,7 @@
 #include <array>
 
 #include "private/model/api/api.h"
-#include "private/util/failure.h"
-#include "private/util/fileutil.h"
+#include "private/model/api/companion_file.h"
 #include "private/util/json.h"
 
 namespace smelter::api {
@@ -94,13 +93,7 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& ou
 
 void API::AttachDocs(const std::string& filename) {
   apiDocumentation d{this, {}, {}, {}};
-  std::string data = util::ReadFile(filename);
-  rapidjson::Document doc;
-  std::string error;
-  if (!util::ParseFirstJsonValue(data, doc, &error)) throw util::Failure(error);
-  JsonReader r;
-  ReadAPIDocumentation(r, doc, d);
-  if (r.failed()) throw util::Failure(r.error());
+  ReadCompanionFile(filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); });
   d.setup();
 }
 

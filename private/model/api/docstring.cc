@@ -1,49 +1,11 @@
 // Documentation comments: HTML fragments from the documentation file become
 // wrapped "// " comment lines.
-#include <re2/re2.h>
-
 #include "private/model/api/api.h"
+#include "private/model/api/doc_cleaning.h"
 #include "private/model/api/html_entities.h"
 
 namespace smelter::api {
 namespace {
-
-// The cleaning steps, in the order they run. Compiled once and shared
-// read-only by every service.
-struct Cleaner {
-  const char* pattern;
-  const char* rewrite;  // RE2 rewrite text: \1, \2 name groups
-};
-
-constexpr Cleaner kCleaners[] = {
-    {R"re(\r?\n)re", ""},                                  // line breaks join words
-    {R"re(\s+)re", " "},                                   // runs of white space
-    {R"re(<!--.*?-->)re", ""},                             // comments
-    {R"re(\s*<fullname?>.+?<\/fullname?>\s*)re", ""},      // full-name elements
-    {R"re(<examples?>.+?<\/examples?>)re", ""},            // examples
-    {R"re(<(?:p|h\d)>(.+?)</(?:p|h\d)>)re", "\\1\n\n"},    // paragraphs and headings
-    {R"re(<a href="(.+?)">(.+?)</a>)re", "\\2 (\\1)"},     // links keep their address
-    {R"re(<.+?>)re", ""},                                  // any other tag
-    {R"re(\n+$)re", ""},                                   // line feeds at the end
-};
-constexpr size_t kCleanerCount = std::size(kCleaners);
-
-// The patterns read the text byte by byte (Latin-1): on valid UTF-8 every
-// match is the same as when reading characters, since all of them begin and
-// end at ASCII bytes, and a byte that is not valid UTF-8 still counts as one
-// character, so "." matches it and a tag around it is removed like any other.
-const std::vector<std::unique_ptr<RE2>>& CleanerPatterns() {
-  static const std::vector<std::unique_ptr<RE2>> patterns = [] {
-    RE2::Options options;
-    options.set_encoding(RE2::Options::EncodingLatin1);
-    std::vector<std::unique_ptr<RE2>> v;
-    for (const Cleaner& c : kCleaners) {
-      v.push_back(std::make_unique<RE2>(c.pattern, options));
-    }
-    return v;
-  }();
-  return patterns;
-}
 
 // One UTF-8 character at s[i]: its code point, or -1 for a byte that starts
 // no valid sequence (overlong forms and surrogates included). *len is the
@@ -117,11 +79,7 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
 }  // namespace
 
 std::string docstring(std::string_view html) {
-  const auto& patterns = CleanerPatterns();
-  std::string text(html);
-  for (size_t k = 0; k < kCleanerCount; ++k) {
-    RE2::GlobalReplace(&text, *patterns[k], kCleaners[k].rewrite);
-  }
+  const std::string text = cleanDocMarkup(html);
   std::string_view trimmed = TrimUnicodeSpace(text);
   if (trimmed.empty()) return "\n";
   return commentify(wrap(UnescapeHTML(trimmed), 72));

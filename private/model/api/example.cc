@@ -23,6 +23,28 @@ const Shape* MemberShape(const ShapeRef& ref) {
   return ref.Shape;
 }
 
+// A list or map: its type, one sample element (after `key`, the text before a
+// map value) and the more-values comment, or the recursion comment where the
+// collection is already open higher up the path.
+std::string traverseElements(example* walker, const Shape* s, const ShapeRef& elemRef, std::string_view key,
+                             bool required) {
+  const std::string pkg = examplePackageName(*walker->op->API);
+  std::string out = qualifyExampleTypes(s->GoTypeElem(), pkg) + "{";
+  if (required) out += " // Required";
+  out += "\n";
+  if (walker->visited[s->ShapeName] > 1) {
+    out += "// Recursive values...\n";
+  } else {
+    const Shape* elem = MemberShape(elemRef);
+    out.append(key);
+    out += walker->traverseAny(elem, true, false) + ",";
+    if (!IsContainer(elem)) out += " // Required";
+    out += "\n// More values...\n";
+  }
+  out += "}";
+  return out;
+}
+
 }  // namespace
 
 std::string example::traverseAny(const Shape* s, bool required, bool payload) {
@@ -87,37 +109,11 @@ std::string example::traverseStruct(const Shape* s, bool required, bool payload)
 }
 
 std::string example::traverseList(const Shape* s, bool required, bool payload) {
-  const std::string pkg = examplePackageName(*op->API);
-  std::string out = qualifyExampleTypes(s->GoTypeElem(), pkg) + "{";
-  if (required) out += " // Required";
-  out += "\n";
-  if (visited[s->ShapeName] > 1) {
-    out += "// Recursive values...\n";
-  } else {
-    const Shape* elem = MemberShape(s->MemberRef);
-    out += traverseAny(elem, true, false) + ",";
-    if (!IsContainer(elem)) out += " // Required";
-    out += "\n// More values...\n";
-  }
-  out += "}";
-  return out;
+  return traverseElements(this, s, s->MemberRef, "", required);
 }
 
 std::string example::traverseMap(const Shape* s, bool required, bool payload) {
-  const std::string pkg = examplePackageName(*op->API);
-  std::string out = qualifyExampleTypes(s->GoTypeElem(), pkg) + "{";
-  if (required) out += " // Required";
-  out += "\n";
-  if (visited[s->ShapeName] > 1) {
-    out += "// Recursive values...\n";
-  } else {
-    const Shape* value = MemberShape(s->ValueRef);
-    out += "\"Key\": " + traverseAny(value, true, false) + ",";
-    if (!IsContainer(value)) out += " // Required";
-    out += "\n// More values...\n";
-  }
-  out += "}";
-  return out;
+  return traverseElements(this, s, s->ValueRef, "\"Key\": ", required);
 }
 
 std::string example::traverseScalar(const Shape* s, bool required, bool payload) {

@@ -40,6 +40,24 @@ void ReadList(JsonReader& r, const JsonNode& v, std::vector<T>& out, std::string
   out = std::move(list);
 }
 
+// A table of the API: every entry named in the node is replaced whole by a
+// fresh record decoded from it; null empties the table.
+template <typename T>
+void ReadTable(JsonReader& r, const JsonNode& v, std::string_view where, API& api,
+               void (*read)(JsonReader&, const JsonNode&, T&), T* (API::*add)(const std::string&, std::unique_ptr<T>),
+               void (API::*retire)(const std::string&), std::vector<std::string> (API::*keys)() const) {
+  ReadEntries(
+      r, v, where,
+      [&](std::string key, const JsonNode& e) {
+        auto rec = std::make_unique<T>();
+        read(r, e, *rec);
+        (api.*add)(key, std::move(rec));
+      },
+      [&] {
+        for (const auto& key : (api.*keys)()) (api.*retire)(key);
+      });
+}
+
 constexpr std::array<std::string_view, 10> kAPIFields = {
     "Metadata",          "Operations",        "Shapes",           "Waiters",           "Documentation",
     "NoRemoveUnusedShapes", "NoRenameToplevelShapes", "NoInitMethods", "NoStringerMethods", "NoConstServiceNames"};
@@ -47,6 +65,11 @@ constexpr std::array<std::string_view, 10> kAPIFields = {
 constexpr std::array<std::string_view, 9> kMetadataFields = {
     "APIVersion",       "EndpointPrefix", "SigningName",  "ServiceAbbreviation", "ServiceFullName",
     "SignatureVersion", "JSONVersion",    "TargetPrefix", "Protocol"};
+
+constexpr std::array<std::string_view, 9> kMetadataWhere = {
+    "Metadata.APIVersion",       "Metadata.EndpointPrefix", "Metadata.SigningName",
+    "Metadata.ServiceAbbreviation", "Metadata.ServiceFullName", "Metadata.SignatureVersion",
+    "Metadata.JSONVersion",      "Metadata.TargetPrefix",   "Metadata.Protocol"};
 
 constexpr std::array<std::string_view, 7> kOperationFields = {"ExportedName", "Name",   "Documentation", "HTTP",
                                                               "input",        "output", "Paginator"};
@@ -81,28 +104,11 @@ void ReadAPI(JsonReader& r, const JsonNode& v, API& out) {
     switch (i) {
       case 0: ReadMetadata(r, f, out.Metadata); break;
       case 1:
-        ReadEntries(
-            r, f, "API.Operations",
-            [&](std::string key, const JsonNode& e) {
-              auto op = std::make_unique<Operation>();
-              ReadOperation(r, e, *op);
-              out.registerOperation(key, std::move(op));
-            },
-            [&] {
-              for (const auto& name : out.OperationNames()) out.retireOperation(name);
-            });
+        ReadTable(r, f, "API.Operations", out, ReadOperation, &API::registerOperation, &API::retireOperation,
+                  &API::OperationNames);
         break;
       case 2:
-        ReadEntries(
-            r, f, "API.Shapes",
-            [&](std::string key, const JsonNode& e) {
-              auto s = std::make_unique<Shape>();
-              ReadShape(r, e, *s);
-              out.registerShape(key, std::move(s));
-            },
-            [&] {
-              for (const auto& name : out.ShapeNames()) out.retireShape(name);
-            });
+        ReadTable(r, f, "API.Shapes", out, ReadShape, &API::registerShape, &API::retireShape, &API::ShapeNames);
         break;
       case 3: ReadList(r, f, out.Waiters, "API.Waiters", ReadWaiter); break;
       case 4: r.String(f, out.Documentation, "API.Documentation"); break;
@@ -119,9 +125,8 @@ void ReadMetadata(JsonReader& r, const JsonNode& v, Metadata& out) {
   std::string* fields[] = {&out.APIVersion,       &out.EndpointPrefix, &out.SigningName,
                            &out.ServiceAbbreviation, &out.ServiceFullName, &out.SignatureVersion,
                            &out.JSONVersion,      &out.TargetPrefix,   &out.Protocol};
-  EachField(r, v, "Metadata", kMetadataFields, [&](int i, const JsonNode& f) {
-    r.String(f, *fields[i], std::string("Metadata.") + std::string(kMetadataFields[i]));
-  });
+  EachField(r, v, "Metadata", kMetadataFields,
+            [&](int i, const JsonNode& f) { r.String(f, *fields[i], kMetadataWhere[i]); });
 }
 
 void ReadOperation(JsonReader& r, const JsonNode& v, Operation& out) {

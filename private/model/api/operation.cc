@@ -49,7 +49,7 @@ std::string structName(const Operation& op) { return op.API != nullptr ? op.API-
 
 std::string Operation::GoCode() const {
   util::TraceFrame frame("operation " + ExportedName);
-  checkGoIdentifier(ExportedName, [&] { return describe("operation", ExportedName); });
+  checkOperationName(*this);
   const std::string in = InputRef.GoType();
   const std::string out = OutputRef.GoType();
   const std::string s = structName(*this);
@@ -102,7 +102,7 @@ func (c *$S$) $E$Pages(input $IN$, fn func(p $OUT$, lastPage bool) (shouldContin
 
 std::string Operation::InterfaceSignature() const {
   util::TraceFrame frame("operation " + ExportedName);
-  checkGoIdentifier(ExportedName, [&] { return describe("operation", ExportedName); });
+  checkOperationName(*this);
   const std::string in = InputRef.GoTypeWithPkgName();
   const std::string out = OutputRef.GoTypeWithPkgName();
 

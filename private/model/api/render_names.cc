@@ -24,6 +24,10 @@ void failNotIdentifier(const std::string& what) {
   throw util::Failure(what + ": name is not a valid Go identifier");
 }
 
+void failBlankName(const std::string& what) {
+  throw util::Failure(what + ": the blank identifier cannot name it");
+}
+
 namespace {
 
 // Splits at line feeds, carriage returns and CR LF pairs; a final line break

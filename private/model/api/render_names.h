@@ -30,11 +30,23 @@ void checkGoIdentifier(std::string_view name, What&& what) {
   if (!util::IsGoIdentifier(name)) failNotIdentifier(what());
 }
 
+// The same for a name that the code refers to (a type, a method, a package):
+// the blank identifier `_` is refused too, since nothing can refer to it.
+[[noreturn]] void failBlankName(const std::string& what);
+template <typename What>
+void checkGoName(std::string_view name, What&& what) {
+  checkGoIdentifier(name, what);
+  if (name == "_") failBlankName(what());
+}
+
 // A documentation text ready to stand in front of a declaration: a text made
 // only of comment lines ("//...", but no tool directive such as "//go:...")
 // and blank lines is kept as it is (with a final line feed); any other text
 // gets each line behind "// ". The empty text stays empty.
 std::string commentFormOf(std::string_view text);
+
+// `operation "E"` must be a name the code can refer to.
+void checkOperationName(const Operation& op);
 
 // The names that one generated file declares in one scope (the package, the
 // client type's methods, one structure's fields and methods). Declaring a

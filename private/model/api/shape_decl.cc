@@ -27,7 +27,7 @@ std::string indented(const std::string& text) {
 }
 
 std::string structureCode(const Shape& s) {
-  checkGoIdentifier(s.ShapeName, [&] { return describe("shape", s.ShapeName); });
+  checkGoName(s.ShapeName, [&] { return describe("shape", s.ShapeName); });
   util::Printer p;
   p.Emit(R"go(
 $DOC$type $S$ struct {

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "private/model/api/api.h"
+#include "private/model/api/companion_file.h"
 #include "private/model/api/model_json.h"
 #include "private/util/failure.h"
-#include "private/util/fileutil.h"
 #include "private/util/goquote.h"
 #include "private/util/json.h"
 #include "private/util/template.h"
@@ -74,13 +74,7 @@ std::string GenericForm(const util::JsonValue& v) {
 
 void API::AttachWaiters(const std::string& filename) {
   waiterDefinitions d{this, {}};
-  std::string data = util::ReadFile(filename);
-  rapidjson::Document doc;
-  std::string error;
-  if (!util::ParseFirstJsonValue(data, doc, &error)) throw util::Failure(error);
-  util::JsonReader r;
-  ReadWaiterDefinitions(r, doc, d);
-  if (r.failed()) throw util::Failure(r.error());
+  ReadCompanionFile(filename, [&](util::JsonReader& r, const util::JsonNode& v) { ReadWaiterDefinitions(r, v, d); });
   d.setup();
 }
 

@@ -1,5 +1,7 @@
 #include "private/util/gofmt/ast_dump.h"
 
+#include <map>
+
 namespace smelter::gofmt {
 
 namespace {
@@ -21,6 +23,7 @@ class Dumper {
       case NodeKind::kField: {
         auto* f = As<Field>(n);
         Open("field");
+        Groups(f->doc, f->comment);
         for (auto* id : f->names) Sub(id);
         Sub(f->type);
         if (f->tag != nullptr) Sub(f->tag);
@@ -192,10 +195,13 @@ class Dumper {
         Sub(s->body);
         break;
       }
-      case NodeKind::kImportSpec: Open("import"); Sub(As<ImportSpec>(n)->name); Sub(As<ImportSpec>(n)->path); break;
+      case NodeKind::kImportSpec:
+        Open("import");
+        Groups(As<ImportSpec>(n)->doc, As<ImportSpec>(n)->comment); Sub(As<ImportSpec>(n)->name); Sub(As<ImportSpec>(n)->path); break;
       case NodeKind::kValueSpec: {
         auto* s = As<ValueSpec>(n);
         Open("value");
+        Groups(s->doc, s->comment);
         for (auto* id : s->names) Sub(id);
         Sub(s->type);
         for (auto* e : s->values) Sub(e);
@@ -205,6 +211,7 @@ class Dumper {
         auto* s = As<TypeSpec>(n);
         Open(s->assign.IsValid() ? "alias" : "type");
         Extra(s->assign);
+        Groups(s->doc, s->comment);
         Sub(s->name);
         if (s->type_params != nullptr) Sub(s->type_params);
         Sub(s->type);
@@ -214,6 +221,7 @@ class Dumper {
         auto* d = As<GenDecl>(n);
         Open(d->lparen.IsValid() ? "gendecl()" : "gendecl");
         Extra(d->lparen);
+        Groups(d->doc, nullptr);
         Tok(d->tok);
         for (auto* s : d->specs) Sub(s);
         break;
@@ -222,6 +230,7 @@ class Dumper {
         auto* d = As<FuncDecl>(n);
         Open("func");
         Extra(d->func_pos);
+        Groups(d->doc, nullptr);
         Sub(d->recv);
         Sub(d->name);
         Sub(d->type);
@@ -231,8 +240,21 @@ class Dumper {
       case NodeKind::kFile: {
         auto* f = As<File>(n);
         Open("file");
+        if (positions) {
+          for (size_t i = 0; i < f->comments.size(); ++i) index_[f->comments[i]] = static_cast<int>(i);
+          Groups(f->doc, nullptr);
+        }
         Sub(f->name);
         for (auto* d : f->decls) Sub(d);
+        if (positions) {
+          for (const CommentGroup* g : f->comments) {
+            out += " [group";
+            At(g->pos());
+            out += "-";
+            At(g->end());
+            out += " " + std::to_string(g->list.size()) + "]";
+          }
+        }
         break;
       }
     }
@@ -243,7 +265,7 @@ class Dumper {
   void Open(const char* what) {
     out += "(";
     out += what;
-    if (positions && cur_->kind != NodeKind::kFuncType) {
+    if (positions && (cur_->kind != NodeKind::kFuncType || As<FuncType>(cur_)->func_pos.IsValid())) {
       At(cur_->pos());
       out += "-";
       At(cur_->end());
@@ -258,7 +280,13 @@ class Dumper {
     out += " ";
     At(p);
   }
+  void Groups(const CommentGroup* doc, const CommentGroup* comment) {
+    if (!positions) return;
+    if (doc != nullptr) out += " doc#" + std::to_string(index_[doc]);
+    if (comment != nullptr) out += " com#" + std::to_string(index_[comment]);
+  }
   const gofmt::Node* cur_ = nullptr;
+  std::map<const CommentGroup*, int> index_;
   void Sub(const gofmt::Node* n) {
     out += " ";
     Node(n);

@@ -11,7 +11,9 @@ namespace smelter::gofmt {
 std::string DumpNode(const Node* n);
 
 // The same with "@line:column-@line:column" (pos and end) after each node
-// kind, and the positions of operators and inner delimiters.
+// kind, the positions of operators and inner delimiters, the comment groups
+// attached as doc or line comment ("doc#3 com#4", indexes into the file's
+// groups) and, at the end, every comment group of the file.
 std::string DumpNodeWithPositions(const Node* n);
 
 }  // namespace smelter::gofmt

@@ -74,6 +74,8 @@ FormatResult FormatSource(std::string_view source, bool allow_fragment) {
     if (!parsed.ok()) return {false, {}, parsed.error};
     return {true, LayoutFile(*parsed.file), {}};
   }
+  // A byte order mark may start a file, not a fragment.
+  if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:1: illegal byte order mark"};
   FragmentFrame frame = FrameOf(source);
   if (frame.blank) return {true, std::string(source), {}};
   ParseResult parsed = ParseDeclList(source);

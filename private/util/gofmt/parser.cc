@@ -38,6 +38,17 @@ ParseResult Parser::Run() {
     if (!scanner_.errors().empty()) Error(scanner_.errors().front().pos, scanner_.errors().front().message);
     file_->eof = end_;
     file_->line_starts = scanner_.line_starts();
+    // A comment or raw string that lost carriage returns ends where its
+    // text, as kept, ends (so do the reference's positions).
+    for (CommentGroup* g : file_->comments) {
+      for (Comment* c : g->list) {
+        int32_t len = static_cast<int32_t>(c->text.size());
+        if (c->end_.offset - c->slash.offset != len) c->end_ = file_->PosFor(c->slash.offset + len);
+      }
+    }
+    for (BasicLit* lit : stripped_literals_) {
+      lit->end_ = file_->PosFor(lit->value_pos.offset + static_cast<int32_t>(lit->value.size()));
+    }
     r.file = std::move(owned_);
   } catch (const ParseAbort&) {
     r.error = error_;
@@ -310,6 +321,7 @@ ImportSpec* Parser::ParseImportSpec(CommentGroup* doc) {
   path->end_ = end_;
   path->tok = Token::kString;
   path->value = lit_;
+  if (end_.offset - pos_.offset != static_cast<int32_t>(lit_.size())) stripped_literals_.push_back(path);
   if (!ValidImportPath(path->value)) Error(pos_, "invalid import path: " + path->value);
   Next();
   s->path = path;

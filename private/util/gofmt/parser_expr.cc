@@ -173,6 +173,9 @@ Expr* Parser::ParseOperand() {
       lit->end_ = end_;
       lit->tok = tok_;
       lit->value = std::move(lit_);
+      if (lit->end_.offset - lit->value_pos.offset != static_cast<int32_t>(lit->value.size())) {
+        stripped_literals_.push_back(lit);
+      }
       Next();
       return lit;
     }

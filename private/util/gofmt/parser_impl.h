@@ -122,6 +122,7 @@ class Parser {
   CommentGroup* line_comment_ = nullptr;  // group after the previous token on its line
 
   int expr_lev_ = 0;  // < 0 in control clause headers, > 0 inside brackets
+  std::vector<BasicLit*> stripped_literals_;  // raw strings that lost '\r's
   int depth_ = 0;
   uintptr_t stack_base_ = 0;  // frame address when parsing began
   std::string error_;

@@ -209,6 +209,7 @@ Field* Parser::ParseFieldDecl() {
     tag->end_ = end_;
     tag->tok = Token::kString;
     tag->value = lit_;
+    if (end_.offset - pos_.offset != static_cast<int32_t>(lit_.size())) stripped_literals_.push_back(tag);
     Next();
     f->tag = tag;
   }

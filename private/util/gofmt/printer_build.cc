@@ -97,7 +97,11 @@ class ExprParser {
     return x;
   }
   CondPtr Not() {
-    if (Eat("!")) return MakeNot(Not());
+    if (Eat("!")) {
+      Skip();
+      if (i_ < s_.size() && s_[i_] == '!') ok_ = false;  // no double negation
+      return MakeNot(Not());
+    }
     if (Eat("(")) {
       CondPtr x = Or();
       if (!Eat(")")) ok_ = false;
@@ -140,7 +144,7 @@ bool PlusBuildArgs(std::string_view text, std::string_view* args) {
 }
 
 // A // +build line: space-separated options (||) of comma-separated terms
-// (&&), each a tag or !tag.
+// (&&), each a tag or !tag; no options at all read as "ignore".
 CondPtr ParsePlusBuild(std::string_view args) {
   CondPtr line;
   size_t i = 0;
@@ -158,12 +162,11 @@ CondPtr ParsePlusBuild(std::string_view args) {
       std::string_view atom = field.substr(k, comma == std::string_view::npos ? comma : comma - k);
       bool neg = !atom.empty() && atom[0] == '!';
       if (neg) atom.remove_prefix(1);
-      if (atom.empty()) return nullptr;
-      for (char c : atom) {
-        if (!IsTagChar(c)) return nullptr;
-      }
-      CondPtr term = MakeTag(std::string(atom));
-      if (neg) term = MakeNot(term);
+      bool valid = !atom.empty();
+      for (char c : atom) valid = valid && IsTagChar(c);
+      // A malformed term reads as "ignore".
+      CondPtr term = MakeTag(valid ? std::string(atom) : std::string("ignore"));
+      if (neg && valid) term = MakeNot(term);
       option = option == nullptr ? term : MakeBin(Cond::kAnd, option, term);
       if (comma == std::string_view::npos) break;
       k = comma + 1;
@@ -260,15 +263,12 @@ void AppendLines(std::string* x, std::string_view y) {
 
 bool Printer::NoteBuildComment(std::string_view text) {
   std::string_view args;
-  if (IsGoBuild(text)) {
-    go_build_.push_back({out_.size(), std::string(text)});
-    return true;
-  }
-  if (PlusBuildArgs(text, &args)) {
-    plus_build_.push_back({out_.size(), std::string(text)});
-    return true;
-  }
-  return false;
+  bool go = IsGoBuild(text);
+  if (!go && !PlusBuildArgs(text, &args)) return false;
+  // An indented constraint line is moved as it is, never parsed.
+  std::string kept = out_column_ == 1 && options_.indent + indent_ > 0 ? "" : std::string(text);
+  (go ? go_build_ : plus_build_).push_back({out_.size(), std::move(kept)});
+  return true;
 }
 
 void Printer::FixBuildLines() {
@@ -299,8 +299,7 @@ void Printer::FixBuildLines() {
   if (go_build_.empty()) {
     for (const auto& [pos, text] : plus_build_) {
       std::string_view args;
-      PlusBuildArgs(text, &args);
-      CondPtr y = ParsePlusBuild(args);
+      CondPtr y = PlusBuildArgs(text, &args) ? ParsePlusBuild(args) : nullptr;
       if (y == nullptr) {
         x = nullptr;
         break;
@@ -308,7 +307,8 @@ void Printer::FixBuildLines() {
       x = x == nullptr ? y : MakeBin(Cond::kAnd, x, y);
     }
   } else if (go_build_.size() == 1) {
-    x = ExprParser(std::string_view(go_build_[0].second).substr(10)).Parse();
+    std::string_view text = go_build_[0].second;
+    if (IsGoBuild(text)) x = ExprParser(text.substr(10)).Parse();
   }
 
   std::string block;

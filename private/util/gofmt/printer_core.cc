@@ -173,14 +173,21 @@ void Printer::WriteByte(char c, int n) {
 
 void Printer::WriteString(SrcPos pos, std::string_view s, bool is_lit) {
   if (out_column_ == 1) WriteIndent();
-  if (pos.IsValid()) pos_ = pos;
+  // The new position is computed in locals and stored once (pos_ and last_
+  // alike), which keeps this hot path free of partial-store reloads.
+  SrcPos at = pos.IsValid() ? pos : pos_;
+  const auto n = static_cast<int32_t>(s.size());
   if (measuring_) {
-    written_ += static_cast<int>(s.size());
+    written_ += n;
     if (written_ > limit_) SetTooLong();
+  } else if (is_lit) {
+    out_ += kTabwriterEscape;
+    out_ += s;
+    out_ += kTabwriterEscape;
   } else {
-    if (is_lit) out_ += kTabwriterEscape;
     out_ += s;
   }
+  at.offset += n;
   int nlines = 0;
   size_t last_nl = 0;
   if (is_lit) {  // only literals and comments hold line breaks
@@ -189,20 +196,18 @@ void Printer::WriteString(SrcPos pos, std::string_view s, bool is_lit) {
       last_nl = i;
     }
   }
-  pos_.offset += static_cast<int32_t>(s.size());
   if (nlines > 0) {
     if (measuring_) SetTooLong();
-    pos_.line += nlines;
+    at.line += nlines;
     out_line_ += nlines;
-    int c = static_cast<int>(s.size() - last_nl);
-    pos_.column = c;
-    out_column_ = c;
+    at.column = static_cast<int32_t>(s.size() - last_nl);
+    out_column_ = at.column;
   } else {
-    pos_.column += static_cast<int32_t>(s.size());
-    out_column_ += static_cast<int>(s.size());
+    at.column += n;
+    out_column_ += n;
   }
-  if (is_lit && !measuring_) out_ += kTabwriterEscape;
-  last_ = pos_;
+  pos_ = at;
+  last_ = at;
 }
 
 void Printer::WriteWhitespace(size_t n) {

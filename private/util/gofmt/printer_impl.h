@@ -297,7 +297,14 @@ class Printer {
   bool comment_newline_ = false;
 };
 
-// Helpers on the tree.
+// Facts about the tree (printer_tree.cc).
+// Binary operators of precedence below the cutoff get blanks around them.
+int Cutoff(const gofmt::BinaryExpr* e, int depth);
+// 0 if x is a binary expression of precedence prec, else 1.
+int DiffPrec(const gofmt::Expr* x, int prec);
+// Parentheses undo one level of nesting depth (never below 1).
+int ReduceDepth(int depth);
+// x without the parentheses that a control clause does not need.
 const gofmt::Expr* StripParens(const gofmt::Expr* x);
 const gofmt::Expr* StripParensAlways(const gofmt::Expr* x);
 std::string NormalizedNumber(const BasicLit* lit);

@@ -1,0 +1,144 @@
+// Facts about the tree that decide the layout: operator spacing, which
+// parentheses may go, and the canonical spelling of number literals.
+#include "private/util/gofmt/printer_impl.h"
+
+namespace smelter::gofmt::printer_detail {
+namespace {
+
+// Facts about a chain of binary operators that decide the blanks around
+// them: whether precedences 4 and 5 occur, and the worst "problem" (two
+// operator characters that would read as another token if written together).
+void WalkBinary(const gofmt::BinaryExpr* e, bool* has4, bool* has5, int* max_problem) {
+  int prec = Precedence(e->op);
+  if (prec == 4) *has4 = true;
+  if (prec == 5) *has5 = true;
+  if (const auto* l = As<gofmt::BinaryExpr>(e->x); l != nullptr && Precedence(l->op) >= prec) {
+    WalkBinary(l, has4, has5, max_problem);
+  }
+  if (const auto* r = As<gofmt::BinaryExpr>(e->y)) {
+    if (Precedence(r->op) > prec) WalkBinary(r, has4, has5, max_problem);
+  } else if (As<StarExpr>(e->y) != nullptr) {
+    if (e->op == Token::kQuo) *max_problem = 5;  // "/*"
+  } else if (const auto* u = As<UnaryExpr>(e->y)) {
+    Token a = e->op, b = u->op;
+    if ((a == Token::kQuo && b == Token::kMul) || (a == Token::kAnd && b == Token::kAnd) ||
+        (a == Token::kAnd && b == Token::kXor)) {
+      *max_problem = 5;
+    } else if ((a == Token::kAdd && b == Token::kAdd) || (a == Token::kSub && b == Token::kSub)) {
+      if (*max_problem < 4) *max_problem = 4;
+    }
+  }
+}
+
+bool IsTypeName(const gofmt::Expr* x) {
+  if (As<Ident>(x) != nullptr) return true;
+  if (const auto* s = As<gofmt::SelectorExpr>(x)) return IsTypeName(s->x);
+  return false;
+}
+
+// Whether a composite literal with a type name occurs outside parentheses
+// (then parentheses around a control clause expression must stay).
+bool HasBareCompositeLit(const Node* n);
+
+bool AnyBare(const std::vector<gofmt::Expr*>& v) {
+  for (const auto* e : v) {
+    if (HasBareCompositeLit(e)) return true;
+  }
+  return false;
+}
+
+bool HasBareCompositeLit(const Node* n) {
+  if (n == nullptr) return false;
+  switch (n->kind) {
+    case NodeKind::kParenExpr: return false;
+    case NodeKind::kCompositeLit: return IsTypeName(static_cast<const CompositeLit*>(n)->type);
+    case NodeKind::kSelectorExpr: return HasBareCompositeLit(static_cast<const gofmt::SelectorExpr*>(n)->x);
+    case NodeKind::kIndexExpr: {
+      const auto* x = static_cast<const IndexExpr*>(n);
+      return HasBareCompositeLit(x->x) || HasBareCompositeLit(x->index);
+    }
+    case NodeKind::kIndexListExpr: {
+      const auto* x = static_cast<const IndexListExpr*>(n);
+      return HasBareCompositeLit(x->x) || AnyBare(x->indices);
+    }
+    case NodeKind::kSliceExpr: {
+      const auto* x = static_cast<const SliceExpr*>(n);
+      return HasBareCompositeLit(x->x) || HasBareCompositeLit(x->low) ||
+             HasBareCompositeLit(x->high) || HasBareCompositeLit(x->max);
+    }
+    case NodeKind::kTypeAssertExpr: {
+      const auto* x = static_cast<const TypeAssertExpr*>(n);
+      return HasBareCompositeLit(x->x) || HasBareCompositeLit(x->type);
+    }
+    case NodeKind::kCallExpr: {
+      const auto* x = static_cast<const CallExpr*>(n);
+      return HasBareCompositeLit(x->fun) || AnyBare(x->args);
+    }
+    case NodeKind::kStarExpr: return HasBareCompositeLit(static_cast<const StarExpr*>(n)->x);
+    case NodeKind::kUnaryExpr: return HasBareCompositeLit(static_cast<const UnaryExpr*>(n)->x);
+    case NodeKind::kBinaryExpr: {
+      const auto* x = static_cast<const gofmt::BinaryExpr*>(n);
+      return HasBareCompositeLit(x->x) || HasBareCompositeLit(x->y);
+    }
+    case NodeKind::kKeyValueExpr: {
+      const auto* x = static_cast<const KeyValueExpr*>(n);
+      return HasBareCompositeLit(x->key) || HasBareCompositeLit(x->value);
+    }
+    default: return false;  // types and function literals are not searched deeper
+  }
+}
+
+}  // namespace
+
+// Operators of precedence below the cutoff get blanks around them.
+int Cutoff(const gofmt::BinaryExpr* e, int depth) {
+  bool has4 = false, has5 = false;
+  int max_problem = 0;
+  WalkBinary(e, &has4, &has5, &max_problem);
+  if (max_problem > 0) return max_problem + 1;
+  if (has4 && has5) return depth == 1 ? 5 : 4;
+  return depth == 1 ? 6 : 4;
+}
+
+int DiffPrec(const gofmt::Expr* x, int prec) {
+  const auto* b = As<gofmt::BinaryExpr>(x);
+  return b == nullptr || prec != Precedence(b->op) ? 1 : 0;
+}
+
+int ReduceDepth(int depth) { return depth - 1 < 1 ? 1 : depth - 1; }
+
+const gofmt::Expr* StripParens(const gofmt::Expr* x) {
+  const auto* p = As<ParenExpr>(x);
+  if (p == nullptr) return x;
+  if (HasBareCompositeLit(p->x)) return x;
+  return StripParens(p->x);
+}
+
+const gofmt::Expr* StripParensAlways(const gofmt::Expr* x) {
+  while (const auto* p = As<ParenExpr>(x)) x = p->x;
+  return x;
+}
+
+std::string NormalizedNumber(const BasicLit* lit) {
+  std::string x = lit->value;
+  if (x.size() < 2) return x;
+  std::string_view p2 = std::string_view(x).substr(0, 2);
+  if (p2 == "0X" || p2 == "0x") {
+    x[1] = 'x';
+    if (size_t i = x.rfind('P'); i != std::string::npos) x[i] = 'p';
+  } else if (p2 == "0O" || p2 == "0o") {
+    x[1] = 'o';
+  } else if (p2 == "0B" || p2 == "0b") {
+    x[1] = 'b';
+  } else if (size_t i = x.rfind('E'); i != std::string::npos) {
+    x[i] = 'e';
+  } else if (x.back() == 'i' && x.find_first_of(".e") == std::string::npos) {
+    // An integer imaginary literal loses its leading zeros.
+    size_t k = x.find_first_not_of("0_");
+    x = k == std::string::npos ? "" : x.substr(k);
+    if (x == "i") x = "0i";
+  }
+  return x;
+}
+
+}  // namespace smelter::gofmt::printer_detail
