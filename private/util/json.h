@@ -4,6 +4,7 @@
 // the key ignoring letter case).
 #pragma once
 
+#include <array>
 #include <map>
 #include <span>
 #include <string>
@@ -81,6 +82,21 @@ class JsonReader {
  private:
   std::string error_;
 };
+
+// Walks an object node with the key rule of MatchField: calls fn(index, value)
+// for each member whose key names one of the fields (in file order; a key
+// that appears twice is met twice). Returns false when the node is not an
+// object (null, or a mismatch now noted on the reader).
+template <size_t N, typename Fn>
+bool ForEachField(JsonReader& r, const JsonNode& v, std::string_view where,
+                  const std::array<std::string_view, N>& names, Fn fn) {
+  if (!r.Object(v, where)) return false;
+  for (const auto& m : v.GetObject()) {
+    int i = MatchField(std::string_view(m.name.GetString(), m.name.GetStringLength()), names);
+    if (i >= 0) fn(i, m.value);
+  }
+  return true;
+}
 
 // A short name of the node's kind, as used in error texts ("string", "number 2.5", ...).
 std::string JsonKindText(const JsonNode& v);

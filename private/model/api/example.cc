@@ -45,10 +45,32 @@ std::string traverseElements(example* walker, const Shape* s, const ShapeRef& el
   return out;
 }
 
+
+// How many shapes the walkers of this thread have open. A model whose
+// structures nest ever deeper, each a shape of its own, is cut off with a
+// failure long before the walk could exhaust the stack; no formatter would
+// take such a literal anyway.
+constexpr int kMaxOpenShapes = 1000;
+thread_local int openShapes = 0;
+
+struct OpenShape {
+  OpenShape() {
+    if (++openShapes > kMaxOpenShapes) {
+      --openShapes;
+      throw util::Failure("example input nests more than " + std::to_string(kMaxOpenShapes) + " shapes deep");
+    }
+  }
+  ~OpenShape() { --openShapes; }
+  OpenShape(const OpenShape&) = delete;
+  OpenShape& operator=(const OpenShape&) = delete;
+};
+
 }  // namespace
 
 std::string example::traverseAny(const Shape* s, bool required, bool payload) {
-  ++visited[s->ShapeName];
+  OpenShape open;
+  int& count = visited[s->ShapeName];
+  ++count;
   std::string text;
   if (s->Type == "structure") {
     text = traverseStruct(s, required, payload);
@@ -59,7 +81,7 @@ std::string example::traverseAny(const Shape* s, bool required, bool payload) {
   } else {
     text = traverseScalar(s, required, payload);
   }
-  --visited[s->ShapeName];
+  --count;
   return text;
 }
 

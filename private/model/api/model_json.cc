@@ -9,20 +9,6 @@ namespace {
 using util::JsonNode;
 using util::JsonReader;
 
-// Calls fn(index, value) for each member of an object node, where index is
-// the field the key fills (members that fill no field are skipped). Returns
-// false when the node is not an object (null, or a mismatch already noted).
-template <size_t N, typename Fn>
-bool EachField(JsonReader& r, const JsonNode& v, std::string_view where,
-               const std::array<std::string_view, N>& names, Fn fn) {
-  if (!r.Object(v, where)) return false;
-  for (const auto& m : v.GetObject()) {
-    int i = util::MatchField(std::string_view(m.name.GetString(), m.name.GetStringLength()), names);
-    if (i >= 0) fn(i, m.value);
-  }
-  return true;
-}
-
 template <typename T, typename Fn>
 void ReadList(JsonReader& r, const JsonNode& v, std::vector<T>& out, std::string_view where, Fn read) {
   if (v.IsNull()) {
@@ -100,7 +86,7 @@ constexpr std::array<std::string_view, 4> kAcceptorFields = {"Expected", "Matche
 }  // namespace
 
 void ReadAPI(JsonReader& r, const JsonNode& v, API& out) {
-  EachField(r, v, "API", kAPIFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "API", kAPIFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: ReadMetadata(r, f, out.Metadata); break;
       case 1:
@@ -125,12 +111,12 @@ void ReadMetadata(JsonReader& r, const JsonNode& v, Metadata& out) {
   std::string* fields[] = {&out.APIVersion,       &out.EndpointPrefix, &out.SigningName,
                            &out.ServiceAbbreviation, &out.ServiceFullName, &out.SignatureVersion,
                            &out.JSONVersion,      &out.TargetPrefix,   &out.Protocol};
-  EachField(r, v, "Metadata", kMetadataFields,
+  util::ForEachField(r, v, "Metadata", kMetadataFields,
             [&](int i, const JsonNode& f) { r.String(f, *fields[i], kMetadataWhere[i]); });
 }
 
 void ReadOperation(JsonReader& r, const JsonNode& v, Operation& out) {
-  EachField(r, v, "Operation", kOperationFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "Operation", kOperationFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: r.String(f, out.ExportedName, "Operation.ExportedName"); break;
       case 1: r.String(f, out.Name, "Operation.Name"); break;
@@ -144,7 +130,7 @@ void ReadOperation(JsonReader& r, const JsonNode& v, Operation& out) {
 }
 
 void ReadHTTPInfo(JsonReader& r, const JsonNode& v, HTTPInfo& out) {
-  EachField(r, v, "HTTPInfo", kHTTPFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "HTTPInfo", kHTTPFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: r.String(f, out.Method, "HTTPInfo.Method"); break;
       case 1: r.String(f, out.RequestURI, "HTTPInfo.RequestURI"); break;
@@ -154,7 +140,7 @@ void ReadHTTPInfo(JsonReader& r, const JsonNode& v, HTTPInfo& out) {
 }
 
 void ReadShapeRef(JsonReader& r, const JsonNode& v, ShapeRef& out) {
-  EachField(r, v, "ShapeRef", kShapeRefFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "ShapeRef", kShapeRefFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: r.String(f, out.Documentation, "ShapeRef.Documentation"); break;
       case 1: r.String(f, out.ShapeName, "ShapeRef.shape"); break;
@@ -171,7 +157,7 @@ void ReadShapeRef(JsonReader& r, const JsonNode& v, ShapeRef& out) {
 }
 
 void ReadShape(JsonReader& r, const JsonNode& v, Shape& out) {
-  EachField(r, v, "Shape", kShapeFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "Shape", kShapeFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: r.String(f, out.ShapeName, "Shape.ShapeName"); break;
       case 1: r.String(f, out.Documentation, "Shape.Documentation"); break;
@@ -213,14 +199,14 @@ void ReadShape(JsonReader& r, const JsonNode& v, Shape& out) {
 }
 
 void ReadXMLInfo(JsonReader& r, const JsonNode& v, XMLInfo& out) {
-  EachField(r, v, "XMLInfo", kXMLFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "XMLInfo", kXMLFields, [&](int i, const JsonNode& f) {
     if (i == 0) r.String(f, out.Prefix, "XMLInfo.Prefix");
     if (i == 1) r.String(f, out.URI, "XMLInfo.URI");
   });
 }
 
 void ReadPaginator(JsonReader& r, const JsonNode& v, Paginator& out) {
-  EachField(r, v, "Paginator", kPaginatorFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "Paginator", kPaginatorFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: r.Any(f, out.InputTokens, "Paginator.input_token"); break;
       case 1: r.Any(f, out.OutputTokens, "Paginator.output_token"); break;
@@ -241,7 +227,7 @@ void ReadPaginator(JsonReader& r, const JsonNode& v, std::optional<Paginator>& o
 }
 
 void ReadWaiter(JsonReader& r, const JsonNode& v, Waiter& out) {
-  EachField(r, v, "Waiter", kWaiterFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "Waiter", kWaiterFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: r.String(f, out.Name, "Waiter.Name"); break;
       case 1: r.Int64(f, out.Delay, "Waiter.Delay"); break;
@@ -259,7 +245,7 @@ void ReadWaiter(JsonReader& r, const JsonNode& v, Waiter& out) {
 }
 
 void ReadWaitAcceptor(JsonReader& r, const JsonNode& v, WaitAcceptor& out) {
-  EachField(r, v, "WaitAcceptor", kAcceptorFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "WaitAcceptor", kAcceptorFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: r.Any(f, out.Expected, "WaitAcceptor.Expected"); break;
       case 1: r.String(f, out.Matcher, "WaitAcceptor.Matcher"); break;

@@ -37,11 +37,17 @@ bool StillUnder(const std::map<std::string, std::unique_ptr<T>>& table, const st
 // Links references to their shapes and records the back-references, each
 // reference record once however many paths lead to it. The shapes still to
 // walk wait on a work list instead of the call stack, so a long chain of
-// shapes costs no stack depth.
+// shapes costs no stack depth. A shape is walked once: walking it again
+// would only link the same records to the same shapes.
 struct referenceResolver {
   API& api;
   std::unordered_set<const ShapeRef*> visited;
+  std::unordered_set<const Shape*> walked;
   std::vector<Shape*> pending;
+
+  void walk(Shape* shape) {
+    if (walked.insert(shape).second) pending.push_back(shape);
+  }
 
   void resolveReference(ShapeRef* ref) {
     if (ref->ShapeName.empty()) return;
@@ -52,11 +58,11 @@ struct referenceResolver {
     ref->Shape = shape;
     if (!visited.insert(ref).second) return;
     shape->refs.push_back(ref);
-    pending.push_back(shape);
+    walk(shape);
   }
 
   void resolveShape(Shape* shape) {
-    pending.push_back(shape);
+    walk(shape);
     drain();
   }
 
@@ -97,7 +103,7 @@ void API::writeShapeNames() {
 }
 
 void API::resolveReferences() {
-  referenceResolver r{*this, {}};
+  referenceResolver r{*this, {}, {}, {}};
   for (const auto& [key, shape] : Snapshot(Shapes)) {
     if (shape) r.resolveShape(shape);
   }
@@ -138,7 +144,6 @@ void API::renameExportable() {
   for (const auto& [key, shape] : Snapshot(Shapes)) {
     if (!StillUnder(Shapes, key, shape)) continue;
     if (shape->Type == "string") continue;
-    util::TraceFrame frame("shape " + shape->ShapeName);
 
     std::vector<std::pair<std::string, ShapeRef*>> members;
     for (const auto& [name, ref] : shape->MemberRefs) members.emplace_back(name, ref.get());
@@ -157,6 +162,7 @@ void API::renameExportable() {
         if (ref && ref->LocationName.empty() && !shapeHasLocation) ref->LocationName = name;
       }
       if (exp == "SDKShapeTraits") {
+        util::TraceFrame frame("shape " + shape->ShapeName);
         throw util::Failure("Shape " + shape->ShapeName + " uses reserved member name SDKShapeTraits");
       }
     }
@@ -182,10 +188,11 @@ void API::renameExportable() {
 void API::renameToplevelShapes() {
   for (const auto& [key, op] : Snapshot(Operations)) {
     if (!op) continue;
+    const std::string& exported = op->ExportedName;
     auto renameIO = [&](ShapeRef& ref, const char* suffix) {
       // A reference to a shape the model does not define is left alone.
       if (ref.ShapeName.empty() || ref.Shape == nullptr) return;
-      std::string candidate = op->ExportedName + suffix;
+      std::string candidate = exported + suffix;
       if (ref.Shape->refs.size() == 1 && Shapes.find(candidate) == Shapes.end()) ref.Shape->Rename(candidate);
     };
     renameIO(op->InputRef, "Input");
@@ -212,9 +219,10 @@ void API::updateTopLevelShapeReferences() {
 void API::createInputOutputShapes() {
   for (const auto& [key, op] : Snapshot(Operations)) {
     if (!op) continue;
+    const std::string& exported = op->ExportedName;
     auto give = [&](ShapeRef& ref, const char* suffix) {
       if (!ref.ShapeName.empty()) return;
-      Shape* s = makeIOShape(op->ExportedName + suffix);
+      Shape* s = makeIOShape(exported + suffix);
       ref = ShapeRef{};
       ref.API = this;
       ref.ShapeName = s->ShapeName;

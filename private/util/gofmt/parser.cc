@@ -107,6 +107,9 @@ void Parser::Error(Pos pos, const std::string& msg) {
   // Like the reference: every scanner error counts; a parser error on the
   // line of the previous error is taken as a consequence of it; the first
   // error by position wins.
+  if (tok_ == Token::kSemicolon && lit_ == "\n" && pos == pos_ && end_ == pos_) {
+    scanner_.Next();  // the comment behind the semicolon may hold an error at pos
+  }
   std::vector<ScanError> errs = scanner_.errors();
   if (errs.empty() || errs.back().pos.line != pos.line) errs.push_back(ScanError{pos, msg});
   const ScanError* best = &errs.front();
@@ -338,10 +341,10 @@ ValueSpec* Parser::ParseValueSpec(CommentGroup* doc, Token keyword, int index) {
   Pos pos = pos_;
   s->names = ParseIdentList();
   if (tok_ != Token::kEOF && tok_ != Token::kSemicolon && tok_ != Token::kRParen) {
-    if (tok_ != Token::kAssign) s->type = keyword == Token::kVar ? ParseType() : TryIdentOrType();
+    if (tok_ != Token::kAssign) s->type = TryIdentOrType();
     if (tok_ == Token::kAssign) {
       Next();
-      s->values = ParseExprList();
+      s->values = ParseRhsList();
       for (Expr* x : s->values) CheckExpr(x);
     }
   }

@@ -20,8 +20,10 @@ std::vector<Expr*> Parser::ParseExprList() {
 Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
   if (x == nullptr) x = ParseUnaryExpr();
   for (;;) {
-    int prec = Precedence(tok_);
+    Token op = in_rhs_ && tok_ == Token::kAssign ? Token::kEql : tok_;
+    int prec = Precedence(op);
     if (prec < prec1) return x;
+    if (op != tok_) ErrorExpected(pos_, "'=='");
     auto* b = New<BinaryExpr>();
     b->x = x;
     b->op_pos = pos_;
@@ -213,6 +215,7 @@ Expr* Parser::ParseFuncTypeOrLit() {
 Expr* Parser::ParseIndexOrSlice(Expr* x) {
   Pos lbrack = Expect(Token::kLBrack);
   if (tok_ == Token::kRBrack) ErrorExpected(pos_, "operand");
+  RhsScope rhs(this, true);
   ++expr_lev_;
   Expr* index[3] = {nullptr, nullptr, nullptr};
   Pos colons[2];
@@ -250,7 +253,7 @@ Expr* Parser::ParseIndexOrSlice(Expr* x) {
     args.push_back(ParseType());
   }
   --expr_lev_;
-  Pos rbrack = ExpectClosing(Token::kRBrack, "type argument list");
+  Pos rbrack = Expect(Token::kRBrack);
   if (args.size() == 1) {
     auto* ix = New<IndexExpr>();
     ix->x = x;
@@ -271,6 +274,7 @@ CallExpr* Parser::ParseCall(Expr* fun) {
   auto* c = New<CallExpr>();
   c->fun = fun;
   c->lparen = Expect(Token::kLParen);
+  RhsScope rhs(this, true);
   ++expr_lev_;
   while (tok_ != Token::kRParen && tok_ != Token::kEOF && !c->ellipsis.IsValid()) {
     c->args.push_back(ParseExpr());
@@ -288,13 +292,16 @@ CallExpr* Parser::ParseCall(Expr* fun) {
 
 Expr* Parser::ParseElement() {
   DepthGuard guard(this);
+  RhsScope rhs(this, true);
   Expr* x = tok_ == Token::kLBrace ? ParseLiteralValue(nullptr) : ParseExpr();
+  CheckExpr(x);
   if (tok_ != Token::kColon) return x;
   auto* kv = New<KeyValueExpr>();
   kv->key = x;
   kv->colon = pos_;
   Next();
   kv->value = tok_ == Token::kLBrace ? ParseLiteralValue(nullptr) : ParseExpr();
+  CheckExpr(kv->value);
   return kv;
 }
 

@@ -122,6 +122,28 @@ class Parser {
   CommentGroup* line_comment_ = nullptr;  // group after the previous token on its line
 
   int expr_lev_ = 0;  // < 0 in control clause headers, > 0 inside brackets
+  bool in_rhs_ = false;  // parsing a value: '=' there is taken for a mistyped '=='
+
+  // Sets in_rhs_ while it lives.
+  class RhsScope {
+   public:
+    RhsScope(Parser* p, bool rhs) : p_(p), old_(p->in_rhs_) { p->in_rhs_ = rhs; }
+    ~RhsScope() { p_->in_rhs_ = old_; }
+    RhsScope(const RhsScope&) = delete;
+    RhsScope& operator=(const RhsScope&) = delete;
+
+   private:
+    Parser* p_;
+    bool old_;
+  };
+  std::vector<Expr*> ParseRhsList() {
+    RhsScope rhs(this, true);
+    return ParseExprList();
+  }
+  Expr* ParseRhs() {
+    RhsScope rhs(this, true);
+    return ParseExpr();
+  }
   std::vector<BasicLit*> stripped_literals_;  // raw strings that lost '\r's
   int depth_ = 0;
   uintptr_t stack_base_ = 0;  // frame address when parsing began

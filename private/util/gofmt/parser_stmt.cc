@@ -75,7 +75,7 @@ Stmt* Parser::ParseStmt() {
       auto* r = New<ReturnStmt>();
       r->return_pos = pos_;
       Next();
-      if (tok_ != Token::kSemicolon && tok_ != Token::kRBrace) r->results = ParseExprList();
+      if (tok_ != Token::kSemicolon && tok_ != Token::kRBrace) r->results = ParseRhsList();
       for (Expr* x : r->results) CheckExpr(x);
       ExpectSemi();
       return r;
@@ -126,13 +126,17 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
     r->tok = tok;
     r->range_pos = pos_;
     Next();
-    r->x = ParseExpr();
+    r->x = ParseRhs();
     *is_range = true;
     return r;
   };
   if (mode == kRangeOk && tok_ == Token::kRange) return make_range({}, Pos{}, Token::kIllegal);
 
-  std::vector<Expr*> lhs = ParseExprList();
+  std::vector<Expr*> lhs;
+  {
+    RhsScope rhs(this, false);
+    lhs = ParseExprList();
+  }
   if (IsAssignOp(tok_)) {
     Pos tok_pos = pos_;
     Token tok = tok_;
@@ -150,7 +154,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
     a->lhs = std::move(lhs);
     a->tok_pos = tok_pos;
     a->tok = tok;
-    a->rhs = ParseExprList();
+    a->rhs = ParseRhsList();
     for (Expr* x : a->rhs) CheckExpr(x);
     return a;
   }
@@ -172,7 +176,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
       s->chan = lhs.front();
       s->arrow = pos_;
       Next();
-      s->value = ParseExpr();
+      s->value = ParseRhs();
       return s;
     }
     case Token::kInc:
@@ -279,7 +283,7 @@ CaseClause* Parser::ParseCaseClause(bool type_switch) {
         c->list.push_back(ParseType());
       }
     } else {
-      c->list = ParseExprList();
+      c->list = ParseRhsList();
     }
   } else {
     Expect(Token::kDefault);
@@ -343,7 +347,7 @@ CommClause* Parser::ParseCommClause() {
       s->chan = lhs.front();
       s->arrow = pos_;
       Next();
-      s->value = ParseExpr();
+      s->value = ParseRhs();
       c->comm = s;
     } else if (tok_ == Token::kAssign || tok_ == Token::kDefine) {
       if (lhs.size() > 2) ErrorExpected(lhs.front()->pos(), "1 or 2 expressions");
@@ -352,7 +356,7 @@ CommClause* Parser::ParseCommClause() {
       a->tok_pos = pos_;
       a->tok = tok_;
       Next();
-      a->rhs.push_back(ParseExpr());
+      a->rhs.push_back(ParseRhs());
       c->comm = a;
     } else {
       if (lhs.size() > 1) ErrorExpected(lhs.front()->pos(), "1 expression");

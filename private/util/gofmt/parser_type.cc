@@ -131,7 +131,7 @@ Expr* Parser::ParseArrayFieldOrTypeInstance(Expr* x) {
     args.push_back(ParseType());
   }
   --expr_lev_;
-  Pos rbrack = ExpectClosing(Token::kRBrack, "type argument list");
+  Pos rbrack = Expect(Token::kRBrack);
   if (args.size() == 1) {
     if (Expr* elt = TryIdentOrType()) {
       auto* a = New<ArrayType>();
@@ -153,10 +153,11 @@ Expr* Parser::ParseArrayType(Pos lbrack, Expr* len) {
       len = e;
     } else {
       ++expr_lev_;
-      len = ParseExpr();
+      len = ParseRhs();
       --expr_lev_;
     }
   }
+  if (tok_ == Token::kComma) Error(pos_, "unexpected comma; expecting ]");
   Expect(Token::kRBrack);
   auto* a = New<ArrayType>();
   a->lbrack = lbrack;
@@ -414,7 +415,7 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
 
 void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close,
                                bool type_params) {
-  const char* context = type_params ? "type parameter list" : "parameter list";
+  const char* context = "parameter list";
   if (entries->empty()) {
     if (tok_ == close) return;
     entries->push_back(ParseParamDecl(type_params));
