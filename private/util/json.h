@@ -36,14 +36,13 @@ inline constexpr size_t kMaxJsonDepth = 10000;
 
 // Parses the first JSON value of the text and ignores what follows it.
 // Returns false and sets *error (a readable "json: ..." text) when that first
-// value is malformed.
+// value is malformed. In strings, invalid UTF-8 and unpaired surrogate
+// escapes read as U+FFFD; integer literals inside the 64-bit range stay
+// integers, other numbers are doubles, infinite when out of range
+// (json_parse.cc has the details).
 bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error);
 // Parses text that must be exactly one JSON value (white space around it allowed).
 bool ParseWholeJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error);
-
-// Invalid UTF-8 in strings and unpaired surrogate escapes read as U+FFFD;
-// integer literals inside the 64-bit range stay integers, other numbers are
-// doubles (infinite when out of range). json_parse.cc has the details.
 
 // The node as an any-value; a number out of range becomes null and sets
 // *outOfRange.

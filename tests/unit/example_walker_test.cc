@@ -162,6 +162,22 @@ TEST(ExampleInput, UnsupportedScalar) {
   EXPECT_EQ(FailureText([&] { InputOf(*a, "Odd"); }), "unsupported shape decimal");
 }
 
+TEST(ExampleInput, EndlessNestingOfDistinctShapesFails) {
+  std::string shapes = R"("RunRequest": {"type": "structure", "members": {"A": {"shape": "S0"}}})";
+  for (int i = 0; i < 1000; ++i) {
+    shapes += ", \"S" + std::to_string(i) + R"(": {"type": "structure", "members": {"Next": {"shape": "S)" +
+              std::to_string(i + 1) + "\"}}}";
+  }
+  shapes += R"(, "S1000": {"type": "string"})";
+  auto a = LoadModel(WidgetsModel(R"("Run": {"name": "Run", "input": {"shape": "RunRequest"}})", shapes));
+  EXPECT_EQ(FailureText([&] { InputOf(*a, "Run"); }), "example input nests more than 1000 shapes deep");
+  // Nothing stays open after the failure: a shallow input still renders.
+  auto b = LoadModel(WidgetsModel(R"("Put": {"name": "Put", "input": {"shape": "PutRequest"}})",
+                                  R"("PutRequest": {"type": "structure", "members": {"N": {"shape": "N"}}},
+                                     "N": {"type": "string"})"));
+  EXPECT_EQ(InputOf(*b, "Put"), "params := &widgets.PutInput{\nN: qor.String(\"N\"),\n}");
+}
+
 TEST(ExampleGoCode, FileText) {
   auto a = LoadModel(WidgetsModel(R"("Zeta": {"name": "Zeta", "input": {"shape": "ZetaRequest"}},
                                      "Alpha": {"name": "Alpha"})",

@@ -286,13 +286,17 @@ TEST(GofmtParser, BrokenInputsGiveTheFirstErrorsPosition) {
       {"package p\nconst x\n", "2:7: missing constant value"},
       {"package p\nvar x\n", "2:5: missing variable type or initialization"},
       {"package p\nvar 08 = 1\n", "2:6: invalid digit '8' in octal literal"},
+      {"package p\nfunc f() { f(a = b) }\n", "2:16: expected '==', found '='"},
+      {"package p\nfunc f() { select { case err = <-c: } }\n", ""},
+      {"package p\nfunc f() {\n\tg(x /* open\n", "3:6: comment not terminated"},
+      {"package p\nvar _ = map[string]int{\"a\": []int}\n", "2:29: expected expression"},
       {"func f() {}\n", "1:1: expected 'package', found 'func'"},
       {"", "1:1: expected 'package', found 'EOF'"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.src);
     ParseResult r = ParseFile(c.src);
-    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.ok(), std::string(c.want).empty());
     EXPECT_EQ(r.error, c.want);
   }
 }

@@ -89,36 +89,48 @@ std::string wrap(std::string_view text, int width) {
   std::string out;
   out.reserve(text.size() + text.size() / 64 + 1);
   int column = 0;
-  int32_t previous = -2;  // none yet
+  // Whether the last character other than a carriage return was a line feed:
+  // both the "previous character" and the after-break state of the rules.
   bool afterBreak = false;
   size_t i = 0;
   while (i < text.size()) {
-    size_t len;
-    int32_t r = DecodeRune(text, i, &len);
-    std::string_view bytes = text.substr(i, len);
-    i += len;
-    if (r == '\r') continue;
-    if (r == '\n') {
-      if (column >= width || previous == '\n') out += "\n\n";
-      column = 0;
-    } else if (r == ' ' || r == '\t') {
-      if (column >= width) {
-        out.push_back('\n');
-        column = 0;
-      } else {
-        if (!afterBreak) out.append(bytes);
-        ++column;
-      }
-    } else {
-      if (r < 0) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      size_t len;
+      if (DecodeRune(text, i, &len) < 0) {
         out += "\xEF\xBF\xBD";  // U+FFFD
       } else {
-        out.append(bytes);
+        out.append(text.substr(i, len));
       }
+      i += len;
       ++column;
+      afterBreak = false;
+      continue;
     }
-    afterBreak = r == '\n';
-    previous = r;
+    ++i;
+    switch (c) {
+      case '\r':
+        continue;
+      case '\n':
+        if (column >= width || afterBreak) out += "\n\n";
+        column = 0;
+        afterBreak = true;
+        continue;
+      case ' ':
+      case '\t':
+        if (column >= width) {
+          out.push_back('\n');
+          column = 0;
+        } else {
+          if (!afterBreak) out.push_back(static_cast<char>(c));
+          ++column;
+        }
+        break;
+      default:
+        out.push_back(static_cast<char>(c));
+        ++column;
+    }
+    afterBreak = false;
   }
   return out;
 }

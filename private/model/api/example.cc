@@ -45,7 +45,6 @@ std::string traverseElements(example* walker, const Shape* s, const ShapeRef& el
   return out;
 }
 
-
 // How many shapes the walkers of this thread have open. A model whose
 // structures nest ever deeper, each a shape of its own, is cut off with a
 // failure long before the walk could exhaust the stack; no formatter would

@@ -88,10 +88,17 @@ size_t DecodeNumeric(std::string_view s, std::string& out) {
   return i;
 }
 
+bool IsAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // The named reference starting at s[0]: the longest name of the table that
 // the text begins with. Returns the bytes consumed, 0 when none matches.
+// Every name is letters and digits, some with a closing semicolon, so only
+// the prefixes of that run (and its semicolon) are looked up.
 size_t DecodeNamed(std::string_view s, std::string& out) {
-  size_t n = std::min(s.size(), kLongestName);
+  size_t run = 0;
+  while (run < s.size() && run < kLongestName && IsAlnum(s[run])) ++run;
+  if (run < s.size() && s[run] == ';') ++run;
+  size_t n = std::min(run, kLongestName);
   for (; n >= 2; --n) {
     if (const NamedReference* e = FindName(s.substr(0, n))) {
       out.append(e->value);

@@ -53,6 +53,7 @@ BlockStmt* Parser::ParseBlock() {
 
 Stmt* Parser::ParseStmt() {
   DepthGuard guard(this);
+  RhsScope rhs(this, false);
   switch (tok_) {
     case Token::kConst: case Token::kType: case Token::kVar: {
       auto* d = New<DeclStmt>();
@@ -340,7 +341,11 @@ CommClause* Parser::ParseCommClause() {
   c->case_pos = pos_;
   if (tok_ == Token::kCase) {
     Next();
-    std::vector<Expr*> lhs = ParseExprList();
+    std::vector<Expr*> lhs;
+    {
+      RhsScope rhs(this, false);
+      lhs = ParseExprList();
+    }
     if (tok_ == Token::kArrow) {
       if (lhs.size() > 1) ErrorExpected(lhs.front()->pos(), "1 expression");
       auto* s = New<SendStmt>();

@@ -178,15 +178,33 @@ void Printer::FuncLitExpr(const FuncLit* x) {
   FuncBody(DistanceFrom(x->type->pos(), start_col), Ws::kBlank, x->body);
 }
 
+// Whether printing x starts with printing its first operand, whose position
+// is then x's own. (Finding a node's position walks down to its first leaf;
+// doing it at every level of a long chain a.b.c... or a+b+c... would make
+// printing the chain quadratic.)
+static bool StartsWithOperand(const gofmt::Expr* x) {
+  switch (x->kind) {
+    case NodeKind::kBinaryExpr:
+    case NodeKind::kKeyValueExpr:
+    case NodeKind::kSelectorExpr:
+    case NodeKind::kIndexExpr:
+    case NodeKind::kIndexListExpr:
+    case NodeKind::kSliceExpr:
+    case NodeKind::kTypeAssertExpr: return true;
+    case NodeKind::kCallExpr: return As<FuncType>(static_cast<const CallExpr*>(x)->fun) == nullptr;
+    default: return false;
+  }
+}
+
 void Printer::Expr1(const gofmt::Expr* expr, int prec1, int depth) {
   if (too_long_) return;
-  SetPos(expr->pos());
+  if (!StartsWithOperand(expr)) SetPos(expr->pos());
   switch (expr->kind) {
     case NodeKind::kIdent: Name(static_cast<const Ident*>(expr)); break;
     case NodeKind::kBinaryExpr: {
       const auto* x = static_cast<const gofmt::BinaryExpr*>(expr);
       if (depth < 1) depth = 1;
-      BinaryExpr(x, prec1, Cutoff(x, depth), depth);
+      BinaryExpr(x, prec1, Cutoff(x, depth, &shared_->binary_facts), depth);
       break;
     }
     case NodeKind::kKeyValueExpr: {

@@ -107,9 +107,13 @@ class SizeTable {
   size_t used_ = 0;
 };
 
+// Facts about operator chains (see Cutoff), by node.
+using BinaryFactsCache = std::unordered_map<const Node*, int>;
+
 // What a printer shares with the printers it starts to measure nodes.
 struct Shared {
   SizeTable sizes;
+  BinaryFactsCache binary_facts;
   // Import sorting: replacement declarations, nodes it made, lines it merged.
   std::unordered_map<const GenDecl*, const GenDecl*> sorted_decls;
   std::vector<std::unique_ptr<Node>> owned;
@@ -299,7 +303,7 @@ class Printer {
 
 // Facts about the tree (printer_tree.cc).
 // Binary operators of precedence below the cutoff get blanks around them.
-int Cutoff(const gofmt::BinaryExpr* e, int depth);
+int Cutoff(const gofmt::BinaryExpr* e, int depth, BinaryFactsCache* cache);
 // 0 if x is a binary expression of precedence prec, else 1.
 int DiffPrec(const gofmt::Expr* x, int prec);
 // Parentheses undo one level of nesting depth (never below 1).

@@ -1,5 +1,7 @@
 // Facts about the tree that decide the layout: operator spacing, which
 // parentheses may go, and the canonical spelling of number literals.
+#include <algorithm>
+
 #include "private/util/gofmt/printer_impl.h"
 
 namespace smelter::gofmt::printer_detail {
@@ -8,26 +10,49 @@ namespace {
 // Facts about a chain of binary operators that decide the blanks around
 // them: whether precedences 4 and 5 occur, and the worst "problem" (two
 // operator characters that would read as another token if written together).
-void WalkBinary(const gofmt::BinaryExpr* e, bool* has4, bool* has5, int* max_problem) {
-  int prec = Precedence(e->op);
-  if (prec == 4) *has4 = true;
-  if (prec == 5) *has5 = true;
-  if (const auto* l = As<gofmt::BinaryExpr>(e->x); l != nullptr && Precedence(l->op) >= prec) {
-    WalkBinary(l, has4, has5, max_problem);
+struct ChainFacts {
+  bool has4 = false;
+  bool has5 = false;
+  int max_problem = 0;
+};
+
+void Merge(ChainFacts* into, const ChainFacts& f) {
+  into->has4 = into->has4 || f.has4;
+  into->has5 = into->has5 || f.has5;
+  into->max_problem = std::max(into->max_problem, f.max_problem);
+}
+
+ChainFacts WalkBinary(const gofmt::BinaryExpr* e, BinaryFactsCache* cache) {
+  const auto* l = As<gofmt::BinaryExpr>(e->x);
+  const auto* r = As<gofmt::BinaryExpr>(e->y);
+  // Every operand of a long chain asks about the rest of the chain: the
+  // facts of operators with operator operands are kept.
+  bool cached = l != nullptr || r != nullptr;
+  if (cached) {
+    if (auto it = cache->find(e); it != cache->end()) {
+      return ChainFacts{(it->second & 1) != 0, (it->second & 2) != 0, it->second >> 2};
+    }
   }
-  if (const auto* r = As<gofmt::BinaryExpr>(e->y)) {
-    if (Precedence(r->op) > prec) WalkBinary(r, has4, has5, max_problem);
+  ChainFacts f;
+  int prec = Precedence(e->op);
+  if (prec == 4) f.has4 = true;
+  if (prec == 5) f.has5 = true;
+  if (l != nullptr && Precedence(l->op) >= prec) Merge(&f, WalkBinary(l, cache));
+  if (r != nullptr) {
+    if (Precedence(r->op) > prec) Merge(&f, WalkBinary(r, cache));
   } else if (As<StarExpr>(e->y) != nullptr) {
-    if (e->op == Token::kQuo) *max_problem = 5;  // "/*"
+    if (e->op == Token::kQuo) f.max_problem = 5;  // "/*"
   } else if (const auto* u = As<UnaryExpr>(e->y)) {
     Token a = e->op, b = u->op;
     if ((a == Token::kQuo && b == Token::kMul) || (a == Token::kAnd && b == Token::kAnd) ||
         (a == Token::kAnd && b == Token::kXor)) {
-      *max_problem = 5;
+      f.max_problem = 5;
     } else if ((a == Token::kAdd && b == Token::kAdd) || (a == Token::kSub && b == Token::kSub)) {
-      if (*max_problem < 4) *max_problem = 4;
+      f.max_problem = std::max(f.max_problem, 4);
     }
   }
+  if (cached) (*cache)[e] = (f.has4 ? 1 : 0) | (f.has5 ? 2 : 0) | (f.max_problem << 2);
+  return f;
 }
 
 bool IsTypeName(const gofmt::Expr* x) {
@@ -91,12 +116,10 @@ bool HasBareCompositeLit(const Node* n) {
 }  // namespace
 
 // Operators of precedence below the cutoff get blanks around them.
-int Cutoff(const gofmt::BinaryExpr* e, int depth) {
-  bool has4 = false, has5 = false;
-  int max_problem = 0;
-  WalkBinary(e, &has4, &has5, &max_problem);
-  if (max_problem > 0) return max_problem + 1;
-  if (has4 && has5) return depth == 1 ? 5 : 4;
+int Cutoff(const gofmt::BinaryExpr* e, int depth, BinaryFactsCache* cache) {
+  ChainFacts f = WalkBinary(e, cache);
+  if (f.max_problem > 0) return f.max_problem + 1;
+  if (f.has4 && f.has5) return depth == 1 ? 5 : 4;
   return depth == 1 ? 6 : 4;
 }
 

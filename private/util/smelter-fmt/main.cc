@@ -90,8 +90,9 @@ void ProcessFile(const std::string& path, const Options& opt, std::string* buf) 
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
   if (fd < 0 || fstat(fd, &st) != 0 || !ReadFile(fd, buf)) {
-    Report(path + ": " + std::strerror(errno));
+    const int err = errno;
     if (fd >= 0) ::close(fd);
+    Report(path + ": " + std::strerror(err));
     return;
   }
   ::close(fd);

@@ -1,6 +1,9 @@
 #include "private/model/cli/smelter/driver.h"
 
 #include <cstdlib>
+#include <deque>
+#include <future>
+#include <memory>
 #include <exception>
 #include <map>
 #include <optional>
@@ -22,23 +25,45 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
-// Loads the services in order and hands each to a task as soon as it is
-// loaded. Returns the text of a loading failure, which stops the loading;
-// tasks already started still run to their end.
+// Loads the services in path order and hands each to a task as soon as it is
+// loaded. The reading and normalising of the next few models runs ahead on
+// the loader threads; everything a load does that can be seen (its status
+// lines, its failure, the filter, the directories, the start of its task)
+// still happens here, one service after the other, in path order. Returns
+// the text of a loading failure, which stops the loading; tasks already
+// started still run to their end.
 std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, const Options& opts,
-                                        WorkerPool& pool) {
+                                        WorkerPool& pool, WorkerPool& loaders) {
+  struct Ahead {
+    const std::string* path;
+    std::future<LoadedService> loaded;
+  };
+  std::deque<Ahead> window;
+  size_t next = 0;
+  const size_t depth = loaders.workers();
+  auto readAhead = [&] {
+    for (; next < paths.size() && window.size() < depth; ++next) {
+      if (paths[next].empty()) continue;
+      auto promise = std::make_shared<std::promise<LoadedService>>();
+      window.push_back({&paths[next], promise->get_future()});
+      loaders.Submit(MakeWork([promise, path = paths[next]] { promise->set_value(loadService(path)); }));
+    }
+  };
+
   // Package name -> the model path that claimed it. Two tasks writing one
   // package directory could interleave files, so the second one is dropped.
   std::map<std::string, std::string> claimed;
-  for (const std::string& path : paths) {
-    if (path.empty()) continue;
+  readAhead();
+  while (!window.empty()) {
+    const std::string& path = *window.front().path;
+    LoadedService loaded = window.front().loaded.get();
+    window.pop_front();
+    readAhead();
     std::unique_ptr<generateInfo> job;
     try {
-      job = newGenerateInfo(path, opts.Path);
+      job = finishLoading(std::move(loaded), opts.Path);
     } catch (const std::exception& e) {
       return std::string(e.what());
-    } catch (...) {
-      return std::string("unknown failure while loading ") + path;
     }
     if (!job) continue;
     std::string pkg = job->API->PackageName();
@@ -71,7 +96,11 @@ int RunChecked(int argc, char** argv) {
   // memory holds about two models per worker at most.
   const size_t workers = WorkerCount(std::getenv("SMELTER_JOBS"));
   WorkerPool pool(workers, 2 * workers);
-  std::optional<std::string> failure = LoadAndStart(paths, parsed.options, pool);
+  std::optional<std::string> failure;
+  {
+    WorkerPool loaders(workers);
+    failure = LoadAndStart(paths, parsed.options, pool, loaders);
+  }  // loads still running ahead of a failure end here, unused
   pool.Wait();
   if (failure) {
     PrintError(*failure + "\n");

@@ -4,6 +4,7 @@
 
 #include "private/model/cli/smelter/discovery.h"
 #include "private/model/cli/smelter/messages.h"
+#include "private/util/failure.h"
 #include "private/util/fileutil.h"
 
 namespace smelter::cli {
@@ -16,16 +17,15 @@ enum class IfMissing { kSilent, kReport };
 // Whether the companion file should be attached. A failed status query is
 // reported ("<name> error: stat <path>: <reason>") unless the file is just
 // missing and that is allowed to pass silently.
-bool CompanionPresent(const std::string& path, std::string_view name, IfMissing ifMissing) {
+bool CompanionPresent(const std::string& path, std::string_view name, IfMissing ifMissing, std::string& lines) {
   bool notExist = false;
   std::optional<std::string> err = util::StatFile(path, &notExist);
   if (!err) return true;
   if (notExist && ifMissing == IfMissing::kSilent) return false;
-  std::string line(name);
-  line += " error: ";
-  line += *err;
-  line += '\n';
-  Print(line);
+  lines.append(name);
+  lines += " error: ";
+  lines += *err;
+  lines += '\n';
   return false;
 }
 
@@ -45,31 +45,54 @@ std::string CompanionPath(std::string_view modelFile, std::string_view companion
   return out;
 }
 
-std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath) {
-  auto a = std::make_unique<api::API>();
-  a->Attach(modelFile);
-  // Asking for the name now also fixes the struct name before anything else
-  // can change the metadata.
-  if (excludeServices.count(a->PackageName())) return nullptr;
+LoadedService loadService(const std::string& modelFile) {
+  LoadedService out;
+  try {
+    auto a = std::make_unique<api::API>();
+    a->Attach(modelFile);
+    // Asking for the name now also fixes the struct name before anything
+    // else can change the metadata.
+    if (excludeServices.count(a->PackageName())) return out;
 
-  const std::string paginators = CompanionPath(modelFile, "paginators-1.json");
-  if (CompanionPresent(paginators, "paginators-1.json", IfMissing::kSilent)) a->AttachPaginators(paginators);
-  const std::string docs = CompanionPath(modelFile, "docs-2.json");
-  if (CompanionPresent(docs, "docs-2.json", IfMissing::kReport)) a->AttachDocs(docs);
-  const std::string waiters = CompanionPath(modelFile, "waiters-2.json");
-  if (CompanionPresent(waiters, "waiters-2.json", IfMissing::kSilent)) a->AttachWaiters(waiters);
+    const std::string paginators = CompanionPath(modelFile, "paginators-1.json");
+    if (CompanionPresent(paginators, "paginators-1.json", IfMissing::kSilent, out.statusLines)) {
+      a->AttachPaginators(paginators);
+    }
+    const std::string docs = CompanionPath(modelFile, "docs-2.json");
+    if (CompanionPresent(docs, "docs-2.json", IfMissing::kReport, out.statusLines)) a->AttachDocs(docs);
+    const std::string waiters = CompanionPath(modelFile, "waiters-2.json");
+    if (CompanionPresent(waiters, "waiters-2.json", IfMissing::kSilent, out.statusLines)) {
+      a->AttachWaiters(waiters);
+    }
 
-  a->Setup();
+    a->Setup();
+    out.API = std::move(a);
+  } catch (const std::exception& e) {
+    out.failure = e.what();
+  } catch (...) {
+    out.failure = "unknown failure while loading " + modelFile;
+  }
+  return out;
+}
+
+std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath) {
+  if (!loaded.statusLines.empty()) Print(loaded.statusLines);
+  if (loaded.failure) throw util::Failure(*loaded.failure);
+  if (!loaded.API) return nullptr;
 
   const char* services = std::getenv("SERVICES");
-  if (!ServiceSelected(services ? services : "", a->PackageName())) return nullptr;
+  if (!ServiceSelected(services ? services : "", loaded.API->PackageName())) return nullptr;
 
   auto job = std::make_unique<generateInfo>();
-  job->PackageDir = util::JoinPath(svcPath, a->PackageName());
+  job->PackageDir = util::JoinPath(svcPath, loaded.API->PackageName());
   util::MakeDirs(job->PackageDir, 0775);  // a failure shows when the task writes
-  util::MakeDirs(util::JoinPath(job->PackageDir, a->InterfacePackageName()), 0775);
-  job->API = std::move(a);
+  util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775);
+  job->API = std::move(loaded.API);
   return job;
+}
+
+std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath) {
+  return finishLoading(loadService(modelFile), svcPath);
 }
 
 }  // namespace smelter::cli

@@ -1,19 +1,37 @@
-// Loading one service in the main flow: the definition file, the companion
-// files that exist, the normalisation pipeline, the SERVICES filter and the
-// output directories.
+// Loading one service: the definition file, the companion files that exist,
+// the normalisation pipeline, the SERVICES filter and the output directories.
+//
+// Loading is split in two so that services can be read ahead on worker
+// threads while their effects still happen in path order in the main flow:
+// `loadService` reads and normalises a model and records what it would
+// print, touching nothing shared; `finishLoading` then prints those lines,
+// raises the failure if there was one, applies the filter and creates the
+// directories.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "private/model/cli/smelter/job.h"
 
 namespace smelter::cli {
 
-// The job for the model file, or null when the service is skipped (an
-// excluded package, or one that SERVICES does not select). Failures of the
-// loading (a file that cannot be opened, a bad companion file, the pipeline)
-// are raised. Companion status lines go to standard output.
+struct LoadedService {
+  std::unique_ptr<api::API> API;      // null when the package is excluded or loading failed
+  std::string statusLines;            // companion status lines, in order
+  std::optional<std::string> failure; // the text of a loading failure
+};
+
+// Steps up to the normalisation pipeline; never throws, prints nothing.
+LoadedService loadService(const std::string& modelFile);
+
+// The in-order part: prints the status lines, raises the recorded failure,
+// and returns the job, or null when the service is skipped (an excluded
+// package, or one that SERVICES does not select).
+std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath);
+
+// Both steps at once.
 std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath);
 
 // The companion path: every "api-2.json" in the model path replaced.
