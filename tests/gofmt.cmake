@@ -32,3 +32,14 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(gofmt_dir_diff PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
 endif()
+
+# Our elastic tabstops against the Go toolchain's text/tabwriter on random texts.
+add_executable(tabwriter_align_driver ${CMAKE_CURRENT_SOURCE_DIR}/gofmt/tabwriter/align_driver.cc)
+target_link_libraries(tabwriter_align_driver PRIVATE smelter_gofmt)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME gofmt_tabwriter_diff
+    COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/tabwriter/align_diff.py
+      $<TARGET_FILE:tabwriter_align_driver> ${CMAKE_BINARY_DIR}/tabwriter-diff)
+  set_tests_properties(gofmt_tabwriter_diff PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS gofmt)
+endif()

@@ -1,10 +1,24 @@
 #include "private/util/gofmt.h"
 
+#include <thread>
+
 #include "private/util/failure.h"
+#include "private/util/gofmt_split.h"
 
 namespace smelter::util {
+namespace {
+
+// Files below this size are formatted in one piece; larger ones in pieces of
+// about this size on several threads.
+constexpr size_t kPieceSize = 256 * 1024;
+
+}  // namespace
 
 std::string GoFmt(std::string_view source) {
+  if (source.size() >= 2 * kPieceSize) {
+    static const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    if (std::optional<std::string> out = FormatInPieces(source, kPieceSize, threads)) return std::move(*out);
+  }
   gofmt::FormatResult r = gofmt::Format(source);
   if (!r.ok) {
     std::string msg = r.error;

@@ -45,9 +45,19 @@ SrcPos Printer::PosForMerged(Pos p) const {
   SrcPos s{p.offset, p.line, p.column};
   const auto& merged = shared_->merged_lines;
   if (p.IsValid()) {
-    // Each merged line L joins line L+1 to it: lines after L move up by one.
+    // Each merged line L joins line L+1 to it: lines after L move up by one,
+    // and the columns of a joined line count from the start of the line it
+    // joined.
     auto it = std::lower_bound(merged.begin(), merged.end(), p.line);
     s.line -= static_cast<int32_t>(it - merged.begin());
+    int32_t first = p.line;
+    while (it != merged.begin() && *(it - 1) == first - 1) {
+      --first;
+      --it;
+    }
+    if (first != p.line && static_cast<size_t>(first) <= file_.line_starts.size()) {
+      s.column = p.offset - file_.line_starts[static_cast<size_t>(first - 1)] + 1;
+    }
   }
   return s;
 }

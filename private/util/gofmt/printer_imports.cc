@@ -79,6 +79,13 @@ class ImportSorter {
       }
     }
     SortRun(specs, i, specs.size(), &out);
+    // No blank lines between the last spec and the closing parenthesis (a
+    // dropped duplicate could leave one): the lines in between are joined.
+    int32_t last_line = p_.LineFor(out.back()->pos());
+    for (int32_t rparen_line = p_.LineFor(d->rparen); rparen_line > last_line + 1;) {
+      --rparen_line;
+      MergeLine(rparen_line);
+    }
     if (out == specs) return;
     auto* copy = New<gofmt::GenDecl>();
     copy->doc = d->doc;
@@ -129,7 +136,7 @@ class ImportSorter {
       const ImportSpec* s = sorted[k];
       if (k + 1 < sorted.size() && PathOf(s) == PathOf(sorted[k + 1]) &&
           NameOf(s) == NameOf(sorted[k + 1]) && s->comment == nullptr) {
-        MergeLine(s->pos().line);
+        MergeLine(p_.LineFor(s->pos()));
         continue;
       }
       kept.push_back(sorted[k]);
@@ -175,18 +182,18 @@ class ImportSorter {
     }
   }
 
-  // Joins the line of a dropped spec with the next one, as if it had not
-  // been there.
-  void MergeLine(int32_t raw_line) {
+  // Joins (current) line `line` and the one after it, as if the line break
+  // between them had not been there: the lines after move up by one.
+  void MergeLine(int32_t line) {
     auto& merged = p_.shared_->merged_lines;
     auto current = [&](int32_t raw) {
       return raw - static_cast<int32_t>(
                        std::lower_bound(merged.begin(), merged.end(), raw) - merged.begin());
     };
-    int32_t c = current(raw_line);
-    int32_t next = raw_line + 1;
-    while (current(next) == c) ++next;
-    merged.insert(std::upper_bound(merged.begin(), merged.end(), next - 1), next - 1);
+    // The first source line of the next line.
+    int32_t raw = line + 1;
+    while (current(raw) < line + 1) ++raw;
+    merged.insert(std::upper_bound(merged.begin(), merged.end(), raw - 1), raw - 1);
     p_.has_merged_lines_ = true;
   }
 

@@ -1,0 +1,100 @@
+// Formatting in pieces gives the bytes of formatting the whole file.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "private/util/fileutil.h"
+#include "private/util/gofmt.h"
+#include "private/util/gofmt_split.h"
+
+namespace smelter::util {
+namespace {
+
+TEST(GofmtSplit, CutsOnlyBetweenTopLevelDeclarationsAfterBlankLines) {
+  const std::string src =
+      "// THIS FILE IS GENERATED.\n\n// Package p is p.\npackage p\n\nimport \"fmt\"\n\n"
+      "var a = `raw\n\nfunc inside() {}`\n\n"
+      "func f() {\n\n\tvar x = 1\n\n\t_ = x\n}\n\n"
+      "/* block\n\nfunc notACut() {} */\n"
+      "func g() { s := \"}\\\"{\"; _ = s }\n"
+      "func h() {}\n\n"
+      "// doc of T\ntype T struct{}\n";
+  std::vector<size_t> cuts = DeclarationCuts(src);
+  std::vector<std::string> at;
+  for (size_t c : cuts) at.push_back(src.substr(c, src.find('\n', c) - c));
+  EXPECT_EQ(at, (std::vector<std::string>{"func f() {", "// doc of T"}));
+}
+
+TEST(GofmtSplit, PiecesOfGeneratedLikeCodeMatchTheWhole) {
+  std::string src = "package p\n\nimport (\n\"fmt\"\n)\n";
+  for (int i = 0; i < 200; ++i) {
+    std::string n = std::to_string(i);
+    src += "\n\n// F" + n + " does things.\nfunc F" + n + "() {\nfmt.Println( " + n + " )\n}\n";
+    src += "\n\ntype T" + n + " struct {\nA int `json:\"a\"`\nLonger string `json:\"longer\"`\n}\n";
+    src += "\nconst (\n\t// @enum E\n\tE" + n + "A = \"a\"\n\tE" + n + "Bee = \"b\"\n)\n\n\n";
+  }
+  gofmt::FormatResult whole = gofmt::Format(src);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  for (size_t minPiece : {1u, 100u, 5000u}) {
+    std::optional<std::string> pieces = FormatInPieces(src, minPiece, 4);
+    ASSERT_TRUE(pieces) << minPiece;
+    EXPECT_EQ(*pieces, whole.output) << minPiece;
+  }
+}
+
+TEST(GofmtSplit, APieceThatDoesNotParseFallsBackToTheWholeError) {
+  std::string src = "package p\n\nfunc a() {}\n\nfunc b( {}\n\nfunc c() {}\n";
+  EXPECT_FALSE(FormatInPieces(src, 1, 4));
+}
+
+// Every Go file of the toolchain's sources, cut at every possible place.
+TEST(GofmtSplit, StandardLibraryPiecesMatchTheWhole) {
+  FILE* p = popen("go env GOROOT 2>/dev/null", "r");
+  char buf[4096] = {0};
+  std::string goroot;
+  if (p && fgets(buf, sizeof buf, p)) goroot = buf;
+  if (p) pclose(p);
+  while (!goroot.empty() && (goroot.back() == '\n' || goroot.back() == '\r')) goroot.pop_back();
+  if (goroot.empty()) GTEST_SKIP() << "no go toolchain";
+
+  std::vector<std::string> files;
+  std::function<void(const std::string&)> walk = [&](const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name == "." || name == ".." || name == "testdata") continue;
+      std::string path = dir + "/" + name;
+      struct stat st {};
+      if (stat(path.c_str(), &st) != 0) continue;
+      if (S_ISDIR(st.st_mode)) {
+        walk(path);
+      } else if (name.size() > 3 && name.compare(name.size() - 3, 3, ".go") == 0) {
+        files.push_back(path);
+      }
+    }
+    closedir(d);
+  };
+  walk(goroot + "/src");
+  ASSERT_GT(files.size(), 1000u);
+  size_t compared = 0;
+  for (const std::string& f : files) {
+    std::string src = ReadFile(f);
+    gofmt::FormatResult whole = gofmt::Format(src);
+    if (!whole.ok) continue;
+    std::optional<std::string> pieces = FormatInPieces(src, 1, 2);
+    if (!pieces) continue;  // nothing to cut, or a piece alone does not parse
+    ++compared;
+    EXPECT_EQ(*pieces, whole.output) << f;
+  }
+  EXPECT_GT(compared, files.size() / 2);
+}
+
+}  // namespace
+}  // namespace smelter::util
