@@ -2,20 +2,20 @@
 // or an error) without crashing, hanging or touching memory it does not own.
 //
 // With SMELTER_FUZZ_IDEMPOTENCE=1 in the environment, formatting the output
-// of a whole file again must also give the same text. (Fragments are left
-// out: re-indenting their block comments changes them each time, in the
-// reference layout too.) Even for files the reference is not idempotent on
-// every odd comment placement, so a finding of that kind has to be checked
-// against scripts/reference-gofmt before it counts.
+// again must also give the same text, unless the reference layout
+// (scripts/reference-gofmt) changes that output in the same way: it is not
+// idempotent itself on some placements of block comments.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "private/util/gofmt.h"
-#include "private/util/gofmt/format.h"
 
 namespace {
 
@@ -27,19 +27,35 @@ bool CheckIdempotence() {
   return on;
 }
 
+// The reference layout of text, or nothing when it rejects the text.
+bool Reference(std::string_view text, std::string* out) {
+  char path[] = "/tmp/gofmt_fuzz.XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return false;
+  bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  std::string cmd = std::string(SMELTER_SOURCE_DIR "/scripts/reference-gofmt <") + path;
+  FILE* p = written ? popen(cmd.c_str(), "r") : nullptr;
+  if (p != nullptr) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out->append(buf, n);
+  }
+  bool ok = p != nullptr && pclose(p) == 0;
+  ::unlink(path);
+  return ok;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view src(reinterpret_cast<const char*>(data), size);
   smelter::gofmt::FormatResult first = smelter::gofmt::Format(src);
-  if (!first.ok || !CheckIdempotence() || !smelter::gofmt::StartsWithPackageClause(src)) {
-    return 0;
-  }
+  if (!first.ok || !CheckIdempotence()) return 0;
   smelter::gofmt::FormatResult second = smelter::gofmt::Format(first.output);
-  if (!second.ok || second.output != first.output) {
-    std::fprintf(stderr, "formatting the output again %s\n",
-                 second.ok ? "changes it" : ("fails: " + second.error).c_str());
-    std::abort();
-  }
-  return 0;
+  if (second.ok && second.output == first.output) return 0;
+  std::string reference;
+  if (second.ok && Reference(first.output, &reference) && reference == second.output) return 0;
+  std::fprintf(stderr, "formatting the output again %s\n",
+               second.ok ? "changes it" : ("fails: " + second.error).c_str());
+  std::abort();
 }

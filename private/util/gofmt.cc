@@ -1,9 +1,8 @@
 #include "private/util/gofmt.h"
 
-#include <thread>
-
 #include "private/util/failure.h"
 #include "private/util/gofmt_split.h"
+#include "private/util/parallel.h"
 
 namespace smelter::util {
 namespace {
@@ -16,8 +15,9 @@ constexpr size_t kPieceSize = 256 * 1024;
 
 std::string GoFmt(std::string_view source) {
   if (source.size() >= 2 * kPieceSize) {
-    static const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    if (std::optional<std::string> out = FormatInPieces(source, kPieceSize, threads)) return std::move(*out);
+    if (std::optional<std::string> out = FormatInPieces(source, kPieceSize, HardwareThreads())) {
+      return std::move(*out);
+    }
   }
   gofmt::FormatResult r = gofmt::Format(source);
   if (!r.ok) {

@@ -1,9 +1,7 @@
 #include "private/util/gofmt_split.h"
 
-#include <atomic>
-#include <thread>
-
 #include "private/util/gofmt.h"
+#include "private/util/parallel.h"
 
 namespace smelter::util {
 namespace {
@@ -25,8 +23,8 @@ std::vector<size_t> DeclarationCuts(std::string_view s) {
   std::vector<size_t> cuts;
   int depth = 0;
   bool seenDecl = false;
-  bool lineBlank = true;      // the current line holds only white space so far
-  bool previousBlank = false; // the line before the current one was blank
+  bool lineBlank = true;       // the current line holds only white space so far
+  bool previousBlank = false;  // the line before the current one was blank
   size_t i = 0;
   const size_t n = s.size();
   auto atLineStart = [&](size_t at) {
@@ -75,8 +73,10 @@ std::vector<size_t> DeclarationCuts(std::string_view s) {
         lineBlank = false;
         ++i;
         while (i < n && s[i] != c) {
-          if (s[i] == '\\') ++i;
-          else if (s[i] == '\n') return {};  // not Go: let the formatter say so
+          if (s[i] == '\\')
+            ++i;
+          else if (s[i] == '\n')
+            return {};  // not Go: let the formatter say so
           ++i;
         }
         ++i;
@@ -121,25 +121,17 @@ std::optional<std::string> FormatInPieces(std::string_view source, size_t minPie
 
   static constexpr std::string_view kClause = "package p\n\n";
   std::vector<gofmt::FormatResult> results(starts.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t k = next++; k < starts.size(); k = next++) {
-      size_t end = k + 1 < starts.size() ? starts[k + 1] : source.size();
-      std::string_view piece = source.substr(starts[k], end - starts[k]);
-      if (k == 0) {
-        results[k] = gofmt::Format(piece);
-      } else {
-        std::string text(kClause);
-        text.append(piece);
-        results[k] = gofmt::Format(text);
-      }
+  ParallelFor(starts.size(), threads, [&](size_t k) {
+    size_t end = k + 1 < starts.size() ? starts[k + 1] : source.size();
+    std::string_view piece = source.substr(starts[k], end - starts[k]);
+    if (k == 0) {
+      results[k] = gofmt::Format(piece);
+    } else {
+      std::string text(kClause);
+      text.append(piece);
+      results[k] = gofmt::Format(text);
     }
-  };
-  std::vector<std::thread> pool;
-  unsigned count = std::min<unsigned>(threads, static_cast<unsigned>(starts.size()));
-  for (unsigned t = 1; t < count; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  });
 
   std::string out;
   out.reserve(source.size() + source.size() / 8);

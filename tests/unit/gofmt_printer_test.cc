@@ -671,6 +671,30 @@ package p
 
 var x = 1
 )go"},
+    {"import_block_end",
+     "Of duplicate specs the one with a line comment is kept; a comment before the closing parenthesis keeps the indentation of the specs.",
+     R"go(package p
+
+import (
+	"qor.example/sdk/qor/request"
+	"qor.example/sdk/qor"
+	"qor.example/sdk/qor" // kept: it has a comment
+	"qor.example/sdk/qor"
+// More imports...
+)
+
+var _ = request.New
+)go",
+     R"go(package p
+
+import (
+	"qor.example/sdk/qor" // kept: it has a comment
+	"qor.example/sdk/qor/request"
+	// More imports...
+)
+
+var _ = request.New
+)go"},
 };
 
 class PrinterLayoutTest : public ::testing::TestWithParam<LayoutCase> {};

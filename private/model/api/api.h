@@ -126,7 +126,8 @@ struct Shape {
   std::string streamingPayloadType(const std::string& name, const ShapeRef& member) const;
 
   // Declarations (shape.cc).
-  std::string GoCode() const;
+  std::string GoCode() const;  // goCodeSource() through the formatter
+  std::string goCodeSource() const;  // the declaration before formatting
   std::string goCodeStringers() const;
   std::vector<std::string> MemberNames() const;
   std::string Docstring() const { return Documentation; }

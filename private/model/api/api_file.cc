@@ -5,10 +5,44 @@
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
 #include "private/util/failure.h"
+#include "private/util/gofmt.h"
+#include "private/util/parallel.h"
 #include "private/util/goquote.h"
 #include "private/util/template.h"
 
 namespace smelter::api {
+namespace {
+
+// GoCode of each shape, in order. The texts are rendered here, one after the
+// other (rendering records imports in the model); the formatting, which is
+// most of the cost and touches nothing shared, runs on several threads when
+// there is enough of it. A declaration that does not format raises the same
+// failure, in the same order, as formatting them one by one would.
+std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& shapes) {
+  std::vector<std::string> sources;
+  sources.reserve(shapes.size());
+  size_t total = 0;
+  for (const Shape* s : shapes) {
+    sources.push_back(s->goCodeSource());
+    total += sources.back().size();
+  }
+  constexpr size_t kParallelFrom = 256 * 1024;
+  const unsigned threads = total >= kParallelFrom ? util::HardwareThreads() : 1;
+  std::vector<gofmt::FormatResult> results(sources.size());
+  util::ParallelFor(sources.size(), threads, [&](size_t i) { results[i] = gofmt::Format(sources[i]); });
+  std::vector<std::string> out;
+  out.reserve(results.size());
+  for (size_t i = 0; i < results.size(); ++i) {
+    if (!results[i].ok) {
+      util::TraceFrame frame("shape " + shapes[i]->ShapeName);
+      util::GoFmt(sources[i]);  // raises the formatter's failure for this declaration
+    }
+    out.push_back(std::move(results[i].output));
+  }
+  return out;
+}
+
+}  // namespace
 
 void API::resetImports() { imports = {std::string(SDKRootPath) + "/qor"}; }
 
@@ -56,10 +90,11 @@ std::string API::APIGoCode() {
     code += item;
   };
   for (const Operation* op : operations) add(op->GoCode());
-  for (const Shape* s : structures) add(s->GoCode());
+  std::vector<const Shape*> declared = structures;
   for (const Shape* s : shapes) {
-    if (s->IsEnum()) add(s->GoCode());
+    if (s->IsEnum()) declared.push_back(s);
   }
+  for (std::string& decl : formattedDeclarations(declared)) add(decl);
   const std::string_view body = util::TrimSpace(code);
   std::string out = importsGoCode();
   out.reserve(out.size() + body.size());

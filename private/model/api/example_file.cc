@@ -121,8 +121,8 @@ std::string API::ExampleGoCode() {
   const std::string name = examplePackageName(*this);
   const std::string alias = name == pkg ? "" : name + " ";
   std::string out = "import (\n";
-  auto line = [&out](std::string_view name, const std::string& path) {
-    out.append(name);
+  auto line = [&out](std::string_view prefix, const std::string& path) {
+    out.append(prefix);
     out += util::GoQuote(path);
     out += '\n';
   };

@@ -66,7 +66,7 @@ type metadata$S$ struct {
 )go", {{"S", s.ShapeName}, {"TAG", metadataRef.GoTags(true, false)}});
 
   if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(s.goCodeStringers());
-  return util::GoFmt(p.str());
+  return p.take();
 }
 
 std::string enumerationCode(const Shape& s) {
@@ -83,7 +83,7 @@ $DOC$const (
 )go", {{"S", s.ShapeName}, {"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
   }
   p.Append(")\n");
-  return util::GoFmt(p.str());
+  return p.take();
 }
 
 }  // namespace
@@ -93,11 +93,17 @@ std::string ShapeRef::Docstring() const {
   return Shape->Documentation;
 }
 
-std::string Shape::GoCode() const {
+std::string Shape::goCodeSource() const {
   util::TraceFrame frame("shape " + ShapeName);
   if (Type == "structure") return structureCode(*this);
   if (IsEnum()) return enumerationCode(*this);
   throw util::Failure("Cannot generate toplevel shape for " + Type);
+}
+
+std::string Shape::GoCode() const {
+  std::string source = goCodeSource();
+  util::TraceFrame frame("shape " + ShapeName);
+  return util::GoFmt(source);
 }
 
 std::string Shape::goCodeStringers() const {

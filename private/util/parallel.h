@@ -1,0 +1,32 @@
+// A parallel loop for independent pieces of one task's work.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace smelter::util {
+
+// Runs fn(i) for every i in [0, n) on up to `threads` threads, the caller's
+// included; returns when all are done. fn must not throw.
+template <typename F>
+void ParallelFor(size_t n, unsigned threads, F&& fn) {
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < n; i = next++) fn(i);
+  };
+  std::vector<std::thread> helpers;
+  unsigned count = threads < n ? threads : static_cast<unsigned>(n);
+  for (unsigned t = 1; t < count; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+}
+
+// The machine's hardware threads, at least one.
+inline unsigned HardwareThreads() {
+  static const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+  return n;
+}
+
+}  // namespace smelter::util
