@@ -15,7 +15,7 @@ constexpr size_t kPieceSize = 256 * 1024;
 
 std::string GoFmt(std::string_view source) {
   if (source.size() >= 2 * kPieceSize) {
-    if (std::optional<std::string> out = FormatInPieces(source, kPieceSize, HardwareThreads())) {
+    if (std::optional<std::string> out = FormatInPieces(source, kPieceSize, Parallelism())) {
       return std::move(*out);
     }
   }

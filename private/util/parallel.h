@@ -1,6 +1,7 @@
 // A parallel loop for independent pieces of one task's work.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <thread>
@@ -23,10 +24,9 @@ void ParallelFor(size_t n, unsigned threads, F&& fn) {
   for (std::thread& t : helpers) t.join();
 }
 
-// The machine's hardware threads, at least one.
-inline unsigned HardwareThreads() {
-  static const unsigned n = std::max(1u, std::thread::hardware_concurrency());
-  return n;
-}
+// How many threads one piece of work may use at most: the machine's hardware
+// threads unless the command set another count (its worker count) at start-up.
+unsigned Parallelism();
+void SetParallelism(unsigned threads);
 
 }  // namespace smelter::util

@@ -25,7 +25,7 @@ std::string Layout(const std::string& source) {
 
 const LayoutCase kCases[] = {
     {"import_runs",
-     "Each run of import specs is sorted on its own; exact duplicates go, a line comment moves with its spec.",
+     "Each run of imports is sorted on its own; exact duplicates go, a line comment moves with its import.",
      R"go(package p
 
 import (
@@ -672,7 +672,7 @@ package p
 var x = 1
 )go"},
     {"import_block_end",
-     "Of duplicate specs the one with a line comment is kept; a comment before the closing parenthesis keeps the indentation of the specs.",
+     "Of duplicate imports the one with a line comment is kept; a comment before the closing parenthesis keeps the indentation of the imports.",
      R"go(package p
 
 import (

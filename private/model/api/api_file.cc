@@ -27,7 +27,7 @@ std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& 
     total += sources.back().size();
   }
   constexpr size_t kParallelFrom = 256 * 1024;
-  const unsigned threads = total >= kParallelFrom ? util::HardwareThreads() : 1;
+  const unsigned threads = total >= kParallelFrom ? util::Parallelism() : 1;
   std::vector<gofmt::FormatResult> results(sources.size());
   util::ParallelFor(sources.size(), threads, [&](size_t i) { results[i] = gofmt::Format(sources[i]); });
   std::vector<std::string> out;

@@ -3,7 +3,7 @@
 // PrintFile() walks the tree (with its positions and comments) and writes the
 // text for the elastic tabstop writer: tabs for indentation, vertical tabs and
 // tabs between the cells that align (struct fields, types and tags, const and
-// var specs, keys of composite literals, trailing comments), form feeds where
+// var lines, keys of composite literals, trailing comments), form feeds where
 // an alignment section must end, and literals and comments bracketed by
 // kTabwriterEscape so that their content passes through untouched.
 //
@@ -18,8 +18,8 @@
 namespace smelter::gofmt {
 
 struct PrintOptions {
-  // Sort and de-duplicate the specs of each parenthesised import block, run by
-  // run (a run is a sequence of specs on consecutive lines). Fragments keep
+  // Sort and de-duplicate the entries of each parenthesised import block, run by
+  // run (a run is a sequence of entries on consecutive lines). Fragments keep
   // their imports as written.
   bool sort_imports = true;
   // Tabs written before every line (a fragment's indentation).

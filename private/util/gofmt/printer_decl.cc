@@ -1,11 +1,11 @@
-// Printing declarations, specs, signatures and field lists.
+// Printing declarations and their entries, signatures and field lists.
 #include "private/util/gofmt/printer_impl.h"
 
 namespace smelter::gofmt::printer_detail {
 namespace {
 
-// For a group of const or var specs: whether each spec keeps a (maybe empty)
-// type column. Within a run of specs with values, all keep it if one of them
+// For a group of const or var lines: whether each line keeps a (maybe empty)
+// type column. Within a run of lines with values, all keep it if one of them
 // has a type.
 std::vector<bool> KeepTypeColumn(const std::vector<Spec*>& specs) {
   std::vector<bool> keep(specs.size(), false);

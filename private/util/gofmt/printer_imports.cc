@@ -1,10 +1,10 @@
-// Sorting the specs of import blocks before they are printed.
+// Sorting the entries of import blocks before they are printed.
 //
-// Within a parenthesised import declaration, each run of specs on consecutive
+// Within a parenthesised import declaration, each run of entries on consecutive
 // lines is sorted by path, then name, then line comment, and exact duplicates
 // (same path and name, the earlier one without a comment) are dropped. The
-// sorted specs take the places (positions) of the specs of the run in their
-// old order, and a comment on a spec's line moves with its spec. Nodes whose
+// sorted entries take the places (positions) of the entries of the run in their
+// old order, and a comment on an entry's line moves with it. Nodes whose
 // positions change are copied; the file itself is left as it is.
 #include <algorithm>
 #include <string>
@@ -79,7 +79,7 @@ class ImportSorter {
       }
     }
     SortRun(specs, i, specs.size(), &out);
-    // No blank lines between the last spec and the closing parenthesis (a
+    // No blank lines between the last entry and the closing parenthesis (a
     // dropped duplicate could leave one): the lines in between are joined.
     int32_t last_line = p_.LineFor(out.back()->pos());
     for (int32_t rparen_line = p_.LineFor(d->rparen); rparen_line > last_line + 1;) {
@@ -106,7 +106,7 @@ class ImportSorter {
     std::vector<Span> slots;
     for (const ImportSpec* s : specs) slots.push_back({s->pos(), s->end()});
 
-    // The comments on the lines of the run, each with the spec it follows.
+    // The comments on the lines of the run, each with the entry it follows.
     const File& f = p_.file_;
     int32_t beg = f.line_starts[static_cast<size_t>(slots.front().start.line - 1)];
     int32_t end_line = slots.back().end.line;

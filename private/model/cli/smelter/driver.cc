@@ -16,6 +16,7 @@
 #include "private/model/cli/smelter/options.h"
 #include "private/model/cli/smelter/pool.h"
 #include "private/model/cli/smelter/task.h"
+#include "private/util/parallel.h"
 
 namespace smelter::cli {
 namespace {
@@ -95,6 +96,7 @@ int RunChecked(int argc, char** argv) {
   // A few models may wait for a worker; beyond that the loading pauses, so
   // memory holds about two models per worker at most.
   const size_t workers = WorkerCount(std::getenv("SMELTER_JOBS"));
+  util::SetParallelism(static_cast<unsigned>(workers));  // a large file's pieces share the same limit
   WorkerPool pool(workers, 2 * workers);
   std::optional<std::string> failure;
   {
