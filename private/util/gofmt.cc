@@ -9,7 +9,7 @@ namespace {
 
 // Files below this size are formatted in one piece; larger ones in pieces of
 // about this size on several threads.
-constexpr size_t kPieceSize = 256 * 1024;
+constexpr size_t kPieceSize = 96 * 1024;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "private/model/api/api.h"
+#include "private/util/parallel.h"
 #include "private/model/api/companion_file.h"
 #include "private/util/json.h"
 
@@ -103,14 +104,16 @@ void apiDocumentation::setup() {
     api->Documentation = "// " + api->StructName() + " is a client for " + api->NiceName() + ".\n";
   }
 
+  // Where each text goes, in the order of the walk; a field named twice ends
+  // with the text met last.
+  std::vector<std::pair<std::string*, const std::string*>> targets;
   for (const auto& [name, text] : Operations) {
     auto op = api->Operations.find(name);
-    if (op != api->Operations.end()) op->second->Documentation = docstring(text);
+    if (op != api->Operations.end()) targets.emplace_back(&op->second->Documentation, &text);
   }
-
   for (const auto& [name, entry] : Shapes) {
     auto shape = api->Shapes.find(name);
-    if (shape != api->Shapes.end()) shape->second->Documentation = docstring(entry.Base);
+    if (shape != api->Shapes.end()) targets.emplace_back(&shape->second->Documentation, &entry.Base);
 
     for (const auto& [key, text] : entry.Refs) {
       if (text.empty()) continue;
@@ -123,9 +126,19 @@ void apiDocumentation::setup() {
       if (owner == api->Shapes.end()) continue;
       auto ref = owner->second->MemberRefs.find(member);
       if (ref == owner->second->MemberRefs.end()) continue;
-      ref->second->Documentation = docstring(text);
+      targets.emplace_back(&ref->second->Documentation, &text);
     }
   }
+
+  // The conversions are independent of each other: a large file's run on
+  // several threads.
+  size_t total = 0;
+  for (const auto& t : targets) total += t.second->size();
+  constexpr size_t kParallelFrom = 256 * 1024;
+  std::vector<std::string> converted(targets.size());
+  util::ParallelFor(targets.size(), total >= kParallelFrom ? util::Parallelism() : 1,
+                    [&](size_t i) { converted[i] = docstring(*targets[i].second); });
+  for (size_t i = 0; i < targets.size(); ++i) *targets[i].first = std::move(converted[i]);
 }
 
 }  // namespace smelter::api

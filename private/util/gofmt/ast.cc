@@ -1,6 +1,7 @@
 #include "private/util/gofmt/ast.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace smelter::gofmt {
 
@@ -14,6 +15,26 @@ const T& Cast(const Node* n) {
 Pos After(Pos p) { return p.Advance(1); }
 
 }  // namespace
+
+File::~File() {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) (*it)->~Node();
+}
+
+void* File::Allocate(size_t size, size_t align) {
+  size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+  if (next_ == nullptr || pad + size > left_) {
+    constexpr size_t kBlock = 32 * 1024;
+    size_t n = size + align > kBlock ? size + align : kBlock;
+    blocks_.push_back(std::unique_ptr<char[]>(new char[n]));
+    next_ = blocks_.back().get();
+    left_ = n;
+    pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+  }
+  char* p = next_ + pad;
+  next_ = p + size;
+  left_ -= pad + size;
+  return p;
+}
 
 int FieldList::NumFields() const {
   int n = 0;

@@ -11,7 +11,9 @@
 // delimiter's position advanced by one byte.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +121,9 @@ const T* As(const Node* n) {
 #define SMELTER_GOFMT_NODE(Name, Base) \
   static constexpr NodeKind kKind = NodeKind::k##Name; \
   Name() : Base(kKind) {}
+
+#define SMELTER_GOFMT_FILE_NODE \
+  static constexpr NodeKind kKind = NodeKind::kFile;
 
 // ---------------------------------------------------------------- comments
 
@@ -574,7 +579,7 @@ struct FuncDecl : Decl {
 // A parsed file, or a fragment of declarations (then package_pos is invalid
 // and name null). The file owns every node of its tree.
 struct File : Node {
-  SMELTER_GOFMT_NODE(File, Node)
+  SMELTER_GOFMT_FILE_NODE
   CommentGroup* doc = nullptr;  // comment group just above "package", or null
   Pos package_pos;
   Ident* name = nullptr;
@@ -588,19 +593,28 @@ struct File : Node {
   // The position of a byte offset (0 <= offset <= size of the source).
   Pos PosFor(int32_t offset) const;
 
-  // Allocates a node owned by this file.
+  File() : Node(kKind) {}
+  ~File() override;
+
+  // Allocates a node owned by this file (from blocks of memory that live
+  // as long as the file).
   template <typename T>
   T* New() {
-    auto n = std::make_unique<T>();
-    T* raw = n.get();
-    nodes_.push_back(std::move(n));
+    T* raw = new (Allocate(sizeof(T), alignof(T))) T();
+    nodes_.push_back(raw);
     return raw;
   }
 
  private:
-  std::vector<std::unique_ptr<Node>> nodes_;
+  void* Allocate(size_t size, size_t align);
+
+  std::vector<Node*> nodes_;  // every node allocated, for destruction
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;  // free space in the last block
+  size_t left_ = 0;
 };
 
 #undef SMELTER_GOFMT_NODE
+#undef SMELTER_GOFMT_FILE_NODE
 
 }  // namespace smelter::gofmt

@@ -17,13 +17,13 @@ std::string PrintFile(const File& file, const PrintOptions& options) {
 namespace {
 
 // Drops the blanks and tabs that end a line, except inside escaped text (a
-// literal or comment), and removes the escape bytes.
-std::string TrimLines(std::string_view text) {
-  std::string out;
-  out.resize(text.size());
-  const char* p = text.data();
-  const char* end = p + text.size();
-  char* o = out.data();
+// literal or comment), and removes the escape bytes. Works in place: the
+// text only shrinks.
+void TrimLines(std::string* text) {
+  char* const base = text->data();
+  const char* p = base;
+  const char* end = base + text->size();
+  char* o = base;
   char* keep = o;  // end of the text that stays whatever follows
   while (p < end) {
     char c = *p++;
@@ -31,7 +31,7 @@ std::string TrimLines(std::string_view text) {
       case kTabwriterEscape: {
         const char* q = static_cast<const char*>(std::memchr(p, kTabwriterEscape, end - p));
         if (q == nullptr) q = end;
-        std::memcpy(o, p, static_cast<size_t>(q - p));
+        std::memmove(o, p, static_cast<size_t>(q - p));
         o += q - p;
         keep = o;
         p = q < end ? q + 1 : end;
@@ -51,8 +51,7 @@ std::string TrimLines(std::string_view text) {
         break;
     }
   }
-  out.resize(static_cast<size_t>(keep - out.data()));
-  return out;
+  text->resize(static_cast<size_t>(keep - base));
 }
 
 }  // namespace
@@ -61,7 +60,8 @@ std::string LayoutFile(const File& file, const PrintOptions& options) {
   std::string printed = PrintFile(file, options);
   TabwriterOptions tw;  // minwidth 0, tabwidth 8, padding 1, blanks, tab indent
   std::string aligned = AlignCells(printed, tw);
-  return TrimLines(aligned);
+  TrimLines(&aligned);
+  return aligned;
 }
 
 }  // namespace smelter::gofmt

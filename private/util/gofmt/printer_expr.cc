@@ -178,12 +178,15 @@ void Printer::FuncLitExpr(const FuncLit* x) {
   FuncBody(DistanceFrom(x->type->pos(), start_col), Ws::kBlank, x->body);
 }
 
-// Whether printing x starts with printing its first operand, whose position
-// is then x's own. (Finding a node's position walks down to its first leaf;
+// Whether printing x starts with printing its first operand (or x is a name
+// or literal), whose position is then x's own. (Finding a node's position walks down to its first leaf;
 // doing it at every level of a long chain a.b.c... or a+b+c... would make
 // printing the chain quadratic.)
 static bool StartsWithOperand(const gofmt::Expr* x) {
   switch (x->kind) {
+    case NodeKind::kIdent:
+    case NodeKind::kBasicLit:  // these carry their own position
+
     case NodeKind::kBinaryExpr:
     case NodeKind::kKeyValueExpr:
     case NodeKind::kSelectorExpr:

@@ -43,7 +43,7 @@ void Scanner::ErrorAtPos(Pos pos, std::string message) {
   errors_.push_back(ScanError{pos, std::move(message)});
 }
 
-void Scanner::Advance() {
+void Scanner::AdvanceSlow() {
   int32_t size = static_cast<int32_t>(src_.size());
   if (rd_offset_ < size) {
     offset_ = rd_offset_;
@@ -108,6 +108,16 @@ void Scanner::ScanComment(ScannedToken* t) {
   bool has_cr = false;
   Advance();  // the '/'
   if (ch_ == '/') {
+    // Plain ASCII up to the line break is skipped at once.
+    size_t nl = src_.find('\n', rd_offset_);
+    if (nl == std::string_view::npos) nl = src_.size();
+    size_t i = rd_offset_;
+    while (i < nl && static_cast<unsigned char>(src_[i]) - 1u < 0x7Fu) ++i;
+    if (i == nl && nl > static_cast<size_t>(rd_offset_)) {
+      has_cr = src_.substr(rd_offset_, nl - rd_offset_).find('\r') != std::string_view::npos;
+      rd_offset_ = static_cast<int32_t>(nl) - 1;
+      Advance();  // onto the last character before the break
+    }
     Advance();
     while (ch_ != '\n' && ch_ != kEOFChar) {
       if (ch_ == '\r') has_cr = true;

@@ -46,7 +46,19 @@ class Scanner {
   }
 
  private:
-  void Advance();  // move to the next character
+  // Moves to the next character.
+  void Advance() {
+    if (rd_offset_ < static_cast<int32_t>(src_.size()) && ch_ != '\n') {
+      auto b = static_cast<unsigned char>(src_[rd_offset_]);
+      if (b != 0 && b < 0x80) {
+        offset_ = rd_offset_++;
+        ch_ = b;
+        return;
+      }
+    }
+    AdvanceSlow();
+  }
+  void AdvanceSlow();
   char32_t Peek() const;  // the byte after the current character (ASCII only)
   void Error(int32_t offset, std::string message);
   void ErrorAtPos(Pos pos, std::string message);

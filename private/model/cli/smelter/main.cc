@@ -1,3 +1,13 @@
+#include <malloc.h>
+
 #include "private/model/cli/smelter/driver.h"
 
-int main(int argc, char** argv) { return smelter::cli::Run(argc, argv); }
+int main(int argc, char** argv) {
+  // The run builds and drops many large texts and trees: keep freed memory
+  // in the process instead of returning it to the system and faulting it back
+  // in moments later.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  return smelter::cli::Run(argc, argv);
+}
