@@ -695,6 +695,38 @@ import (
 
 var _ = request.New
 )go"},
+    {"paren_stripping",
+     "Parentheses around a control clause go, unless a composite literal of a named type inside them (even in a function literal) would then read as the block.",
+     R"go(package p
+
+func f() {
+	if (a == b) {
+	}
+	if (x == T{}) {
+	}
+	if (func() bool { return x == T{} }()) {
+	}
+	for (x == []int{}[0]) {
+	}
+	switch (struct{ a T }{}) {
+	}
+}
+)go",
+     R"go(package p
+
+func f() {
+	if a == b {
+	}
+	if (x == T{}) {
+	}
+	if (func() bool { return x == T{} }()) {
+	}
+	for x == []int{}[0] {
+	}
+	switch struct{ a T }{} {
+	}
+}
+)go"},
 };
 
 class PrinterLayoutTest : public ::testing::TestWithParam<LayoutCase> {};

@@ -100,6 +100,8 @@ TEST(GofmtScanner, SemicolonInsertion) {
       // A comment that ends the line takes the semicolon before it.
       {"x // c\ny", "IDENT:x NL COMMENT:// c IDENT:y NL"},
       {"x /* c */\ny", "IDENT:x NL COMMENT:/* c */ IDENT:y NL"},
+      {"x // é\ny", "IDENT:x NL COMMENT:// é IDENT:y NL"},
+      {"//\n//x", "COMMENT:// COMMENT://x"},
       {"x /* a\nb */ y", "IDENT:x NL COMMENT:/* a\nb */ IDENT:y NL"},
       {"x /* c */ y", "IDENT:x COMMENT:/* c */ IDENT:y NL"},
       {"x /* a */ /* b */\n", "IDENT:x NL COMMENT:/* a */ COMMENT:/* b */"},
@@ -165,6 +167,7 @@ TEST(GofmtScanner, Errors) {
       {"x \xEF\xBB\xBF", "1:3: illegal byte order mark"},
       {"\"\xff\"", "1:2: illegal UTF-8 encoding"},
       {"x·y", "1:2: illegal character U+00B7 '·'"},
+      {"// ok\n// \xff", "2:4: illegal UTF-8 encoding"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.src);

@@ -21,14 +21,15 @@ File::~File() {
 }
 
 void* File::Allocate(size_t size, size_t align) {
-  size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+  // align is a power of two.
+  size_t pad = (0 - reinterpret_cast<uintptr_t>(next_)) & (align - 1);
   if (next_ == nullptr || pad + size > left_) {
-    constexpr size_t kBlock = 32 * 1024;
+    constexpr size_t kBlock = 64 * 1024;
     size_t n = size + align > kBlock ? size + align : kBlock;
     blocks_.push_back(std::unique_ptr<char[]>(new char[n]));
     next_ = blocks_.back().get();
     left_ = n;
-    pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+    pad = (0 - reinterpret_cast<uintptr_t>(next_)) & (align - 1);
   }
   char* p = next_ + pad;
   next_ = p + size;
