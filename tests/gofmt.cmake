@@ -13,7 +13,7 @@ if(Python3_Interpreter_FOUND)
 
   # Share of standard library files laid out exactly as the reference does:
   # as they are, with their horizontal white space mangled, and as fragments.
-  set(SMELTER_GOFMT_MIN_IDENTICAL 5 CACHE STRING
+  set(SMELTER_GOFMT_MIN_IDENTICAL 99 CACHE STRING
       "Lowest share (percent) of standard library files formatted like the reference")
   add_test(NAME gofmt_stdlib_diff
     COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/stdlib_diff.py

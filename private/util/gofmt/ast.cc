@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace smelter::gofmt {
 
@@ -35,6 +36,13 @@ void* File::Allocate(size_t size, size_t align) {
   next_ = p + size;
   left_ -= pad + size;
   return p;
+}
+
+std::string_view File::KeepSource(std::string_view src) {
+  if (src.empty()) return {};
+  char* copy = static_cast<char*>(Allocate(src.size(), 1));
+  std::memcpy(copy, src.data(), src.size());
+  return {copy, src.size()};
 }
 
 int FieldList::NumFields() const {

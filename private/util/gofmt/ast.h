@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,6 +94,16 @@ enum class NodeKind : uint8_t {
   kFile,
 };
 
+// Source text held by a node: a view of bytes the File keeps alive (its copy
+// of the source, or a modified text it stores). Reads like a string_view and
+// converts to a std::string where a copy is wanted.
+struct Text : std::string_view {
+  constexpr Text() = default;
+  constexpr Text(std::string_view v) : std::string_view(v) {}  // NOLINT: implicit
+  constexpr Text(const char* s) : std::string_view(s) {}  // NOLINT: implicit
+  operator std::string() const { return std::string(data(), size()); }  // NOLINT: implicit
+};
+
 struct Node {
   explicit Node(NodeKind k) : kind(k) {}
   virtual ~Node() = default;
@@ -134,7 +146,7 @@ struct Comment : Node {
   SMELTER_GOFMT_NODE(Comment, Node)
   Pos slash;  // the first '/'
   Pos end_;   // just after the last character ("*/" included)
-  std::string text;
+  Text text;
 };
 
 // Comments with no token between them and at most one line break between
@@ -177,7 +189,7 @@ struct FieldList : Node {
 struct Ident : Expr {
   SMELTER_GOFMT_NODE(Ident, Expr)
   Pos name_pos;
-  std::string name;
+  Text name;
 };
 
 // "..." of a variadic parameter type (elt set) or of an array length [...]T
@@ -194,7 +206,7 @@ struct BasicLit : Expr {
   Pos value_pos;
   Pos end_;  // just after the literal (a raw string may span lines)
   Token tok = Token::kIllegal;  // kInt, kFloat, kImag, kChar or kString
-  std::string value;  // raw source text, e.g. "0x1F", "`a\nb`", "'\\n'"
+  Text value;  // raw source text, e.g. "0x1F", "`a\nb`", "'\\n'"
 };
 
 struct FuncLit : Expr {
@@ -596,6 +608,11 @@ struct File : Node {
   File() : Node(kKind) {}
   ~File() override;
 
+  // Keeps a copy of the source for the tree's texts to view.
+  std::string_view KeepSource(std::string_view src);
+  // Keeps texts that are not slices of the source (they move with the deque).
+  void KeepTexts(std::deque<std::string> texts) { texts_ = std::move(texts); }
+
   // Allocates a node owned by this file (from blocks of memory that live
   // as long as the file).
   template <typename T>
@@ -610,6 +627,7 @@ struct File : Node {
 
   std::vector<Node*> nodes_;  // every node allocated, for destruction
   std::vector<std::unique_ptr<char[]>> blocks_;
+  std::deque<std::string> texts_;
   char* next_ = nullptr;  // free space in the last block
   size_t left_ = 0;
 };
