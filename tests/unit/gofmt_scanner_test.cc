@@ -23,7 +23,7 @@ std::string Tokens(std::string_view src, std::vector<ScanError>* errors = nullpt
       continue;
     }
     out += TokenString(t.tok);
-    if (!t.lit.empty()) out += ":" + t.lit;
+    if (!t.lit.empty()) out.append(":").append(t.lit);
   }
   if (errors != nullptr) *errors = s.errors();
   return out;

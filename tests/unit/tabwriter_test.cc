@@ -67,6 +67,17 @@ const AlignCase kCases[] = {
     {"no flags", {0, 8, 1, ' ', 0u},
      "\ta\n\t\tb\n",
      " a\n  b\n"},
+    // Cells longer than a machine word, with a rune, an escape or another
+    // control byte past the first eight bytes.
+    {"long cells", {0, 8, 1, ' ', kGofmt},
+     "abcdefgh\xc3\xa9ijklmnop\tx\nabcdefghijklmnopqr\ty\n",
+     "abcdefgh\xc3\xa9ijklmnop  x\nabcdefghijklmnopqr y\n"},
+    {"long cell with escape", {0, 8, 1, ' ', kGofmt},
+     "abcdefghij\xff\tesc\xff\tx\nab\ty\n",
+     "abcdefghij\tesc x\nab" + std::string(13, ' ') + "y\n"},
+    {"long cell with carriage return", {0, 8, 1, ' ', kGofmt},
+     "abcdefg\rhijk\tx\nz\ty\n",
+     "abcdefg\rhijk x\nz" + std::string(12, ' ') + "y\n"},
     {"empty", {0, 8, 1, ' ', kGofmt},
      "",
      ""},
@@ -112,6 +123,8 @@ TEST(Tabwriter, RuneCountCountsInvalidBytesOneEach) {
   EXPECT_EQ(RuneCount("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"), 3u);
   EXPECT_EQ(RuneCount("\xe2\x82" "a"), 3u);         // truncated sequence
   EXPECT_EQ(RuneCount("\xc0\xaf\xed\xa0\x80"), 5u);  // overlong, surrogate
+  EXPECT_EQ(RuneCount("0123456789abcdef\xc3\xa9"), 17u);   // rune after whole words
+  EXPECT_EQ(RuneCount("01234567\xe2\x82\xac" "89abcdef"), 17u);
 }
 
 }  // namespace

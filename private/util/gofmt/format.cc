@@ -1,4 +1,5 @@
 #include "private/util/gofmt/format.h"
+#include "private/util/gofmt/large_stack.h"
 
 #include <string>
 
@@ -68,7 +69,9 @@ FragmentFrame FrameOf(std::string_view s) {
   return f;
 }
 
-FormatResult FormatSource(std::string_view source, bool allow_fragment) {
+namespace {
+
+FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment) {
   if (!allow_fragment || StartsWithPackageClause(source)) {
     ParseResult parsed = ParseFile(source);
     if (!parsed.ok()) return {false, {}, parsed.error};
@@ -94,6 +97,18 @@ FormatResult FormatSource(std::string_view source, bool allow_fragment) {
   out.reserve(frame.leading.size() + body.size() + frame.trailing.size());
   out.append(frame.leading).append(body).append(frame.trailing);
   return {true, std::move(out), {}};
+}
+
+}  // namespace
+
+FormatResult FormatSource(std::string_view source, bool allow_fragment) {
+  // Printing walks the tree recursively, and some trees are as deep as their
+  // source is long (a chain of operators): all but small sources are
+  // formatted on a thread with a stack to match.
+  if (source.size() < kSmallSource) return FormatOnThisStack(source, allow_fragment);
+  FormatResult result;
+  RunWithLargeStack([&] { result = FormatOnThisStack(source, allow_fragment); });
+  return result;
 }
 
 FormatResult Format(std::string_view source) { return FormatSource(source, true); }

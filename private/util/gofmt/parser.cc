@@ -21,8 +21,11 @@ DepthGuard::DepthGuard(Parser* p) : p_(p) {
 }
 
 Parser::Parser(std::string_view src, bool decl_list)
-    : src_(src), scanner_(src), decl_list_(decl_list), owned_(std::make_unique<File>()) {
-  file_ = owned_.get();
+    : owned_(std::make_unique<File>()),
+      file_(owned_.get()),
+      src_(file_->KeepSource(src)),
+      scanner_(src_),
+      decl_list_(decl_list) {
   // A fragment reads as if it followed "package p;" on its first line.
   pos_.line = decl_list ? 1 : 0;
 }
@@ -49,6 +52,7 @@ ParseResult Parser::Run() {
     for (BasicLit* lit : stripped_literals_) {
       lit->end_ = file_->PosFor(lit->value_pos.offset + static_cast<int32_t>(lit->value.size()));
     }
+    file_->KeepTexts(scanner_.TakeTexts());
     r.file = std::move(owned_);
   } catch (const ParseAbort&) {
     r.error = error_;
@@ -64,7 +68,7 @@ void Parser::NextToken() {
   tok_ = t.tok;
   pos_ = t.pos;
   end_ = t.end;
-  lit_ = std::move(t.lit);
+  lit_ = t.lit;
 }
 
 CommentGroup* Parser::ConsumeCommentGroup(int n, int* end_line) {
@@ -74,7 +78,7 @@ CommentGroup* Parser::ConsumeCommentGroup(int n, int* end_line) {
     auto* c = New<Comment>();
     c->slash = pos_;
     c->end_ = end_;
-    c->text = std::move(lit_);
+    c->text = lit_;
     g->list.push_back(c);
     *end_line = end_.line;
     NextToken();
@@ -132,7 +136,8 @@ void Parser::ErrorExpected(Pos pos, const std::string& what) {
     if (tok_ == Token::kSemicolon && lit_ == "\n") {
       msg += ", found newline";
     } else if (IsLiteral(tok_)) {
-      msg += ", found " + lit_;
+      msg += ", found ";
+      msg += lit_;
     } else {
       msg += ", found '";
       msg += TokenString(tok_);
@@ -172,17 +177,17 @@ bool Parser::AtComma(const char* context, Token follow) {
   return false;
 }
 
-Ident* Parser::NewIdent(Pos pos, std::string name) {
+Ident* Parser::NewIdent(Pos pos, std::string_view name) {
   auto* id = New<Ident>();
   id->name_pos = pos;
-  id->name = std::move(name);
+  id->name = name;
   return id;
 }
 
 Ident* Parser::ParseIdent() {
   Pos pos = pos_;
   if (tok_ != Token::kIdent) ErrorExpected(pos, "'IDENT'");
-  Ident* id = NewIdent(pos, std::move(lit_));
+  Ident* id = NewIdent(pos, lit_);
   Next();
   return id;
 }
@@ -252,10 +257,10 @@ Spec* Parser::ParseSpec(CommentGroup* doc, Token keyword, int index) {
 namespace {
 
 // The value of an import path literal, or false when it is malformed.
-bool UnquotePath(const std::string& lit, std::string* out) {
+bool UnquotePath(std::string_view lit, std::string* out) {
   if (lit.size() < 2) return false;
   if (lit.front() == '`') {
-    *out = lit.substr(1, lit.size() - 2);
+    out->assign(lit.substr(1, lit.size() - 2));
     return true;
   }
   auto hex = [](char c) -> int {
@@ -295,7 +300,7 @@ bool UnquotePath(const std::string& lit, std::string* out) {
   return true;
 }
 
-bool ValidImportPath(const std::string& lit) {
+bool ValidImportPath(std::string_view lit) {
   std::string path;
   if (!UnquotePath(lit, &path) || path.empty()) return false;
   static constexpr std::string_view kIllegal = "!\"#$%&'()*,:;<=>?[\\]^{|}`";
@@ -325,7 +330,7 @@ ImportSpec* Parser::ParseImportSpec(CommentGroup* doc) {
   path->tok = Token::kString;
   path->value = lit_;
   if (end_.offset - pos_.offset != static_cast<int32_t>(lit_.size())) stripped_literals_.push_back(path);
-  if (!ValidImportPath(path->value)) Error(pos_, "invalid import path: " + path->value);
+  if (!ValidImportPath(path->value)) Error(pos_, "invalid import path: " + std::string(path->value));
   Next();
   s->path = path;
   s->end_pos = path->end_;

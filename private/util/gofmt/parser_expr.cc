@@ -19,10 +19,14 @@ std::vector<Expr*> Parser::ParseExprList() {
 
 Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
   if (x == nullptr) x = ParseUnaryExpr();
-  for (;;) {
+  // A chain of operators builds a tree as deep as the chain is long, and
+  // walking it later takes stack in proportion: bound it like nesting.
+  constexpr int kMaxChain = 100000;
+  for (int chain = 0;; ++chain) {
     Token op = in_rhs_ && tok_ == Token::kAssign ? Token::kEql : tok_;
     int prec = Precedence(op);
     if (prec < prec1) return x;
+    if (chain >= kMaxChain) Error(pos_, "exceeded max nesting depth");
     if (op != tok_) ErrorExpected(pos_, "'=='");
     auto* b = New<BinaryExpr>();
     b->x = x;
@@ -174,7 +178,7 @@ Expr* Parser::ParseOperand() {
       lit->value_pos = pos_;
       lit->end_ = end_;
       lit->tok = tok_;
-      lit->value = std::move(lit_);
+      lit->value = lit_;
       if (lit->end_.offset - lit->value_pos.offset != static_cast<int32_t>(lit->value.size())) {
         stripped_literals_.push_back(lit);
       }

@@ -35,7 +35,7 @@ class Parser {
   void ExpectSemi();
   bool AtComma(const char* context, Token follow);
   template <typename T> T* New() { return file_->New<T>(); }
-  Ident* NewIdent(Pos pos, std::string name);
+  Ident* NewIdent(Pos pos, std::string_view name);
   Ident* ParseIdent();
   std::vector<Ident*> ParseIdentList();
 
@@ -105,17 +105,17 @@ class Parser {
   CaseClause* ParseCaseClause(bool type_switch);
   CommClause* ParseCommClause();
 
-  std::string_view src_;
-  Scanner scanner_;
-  bool decl_list_;
   std::unique_ptr<File> owned_;
   File* file_ = nullptr;
+  std::string_view src_;  // the file's own copy of the source
+  Scanner scanner_;
+  bool decl_list_;
 
   // The current token.
   Token tok_ = Token::kIllegal;
   Pos pos_;
   Pos end_;
-  std::string lit_;
+  std::string_view lit_;
   int prev_line_ = 0;  // line of the previous non-comment token
 
   CommentGroup* lead_comment_ = nullptr;  // group ending on the line before the token

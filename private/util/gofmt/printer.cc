@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "private/util/gofmt/buffer_pool.h"
 #include "private/util/gofmt/printer_impl.h"
 #include "private/util/gofmt/tabwriter.h"
 
@@ -57,10 +58,17 @@ void TrimLines(std::string* text) {
 }  // namespace
 
 std::string LayoutFile(const File& file, const PrintOptions& options) {
-  std::string printed = PrintFile(file, options);
+  // The printed text is dropped once aligned: its buffer serves the next file.
+  static BufferPool<std::string> pool;
+  printer_detail::Printer p(file, options);
+  p.UseBuffer(pool.Take());
+  p.PrintWholeFile();
+  std::string printed = p.TakeOutput();
   TabwriterOptions tw;  // minwidth 0, tabwidth 8, padding 1, blanks, tab indent
   std::string aligned = AlignCells(printed, tw);
   TrimLines(&aligned);
+  constexpr size_t kKeep = size_t{64} << 20;
+  if (printed.capacity() <= kKeep) pool.Give(std::move(printed));
   return aligned;
 }
 

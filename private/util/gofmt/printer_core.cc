@@ -31,6 +31,11 @@ Printer::Printer(const File& file, const PrintOptions& options)
   out_.reserve(file.eof.offset > 0 ? static_cast<size_t>(file.eof.offset) + 1024 : 4096);
 }
 
+void Printer::UseBuffer(std::string buf) {
+  buf.clear();
+  if (buf.capacity() > out_.capacity()) out_.swap(buf);
+}
+
 Printer::Printer(const Printer& parent, int limit)
     : file_(parent.file_),
       options_(parent.options_),
@@ -108,7 +113,12 @@ void Printer::Lit(const BasicLit* lit) {
   UpdatePrevOpen();
   SetPos(lit->value_pos);
   last_tok_ = lit->tok;
-  if (lit->tok == Token::kInt || lit->tok == Token::kFloat || lit->tok == Token::kImag) {
+  // Most numbers are already in canonical spelling: only an upper-case
+  // prefix or exponent letter, or an imaginary suffix, may change.
+  const bool number =
+      lit->tok == Token::kInt || lit->tok == Token::kFloat || lit->tok == Token::kImag;
+  if (number && (std::string_view(lit->value).find_first_of("XOBPE") != std::string_view::npos ||
+                 (!lit->value.empty() && lit->value.back() == 'i'))) {
     std::string v = NormalizedNumber(lit);
     Item(v, true, true);
   } else {

@@ -153,6 +153,8 @@ class Printer {
   // Prints the whole file (or fragment).
   void PrintWholeFile();
   std::string TakeOutput() { return std::move(out_); }
+  // Prints into buf's storage when it holds more than the reserved buffer.
+  void UseBuffer(std::string buf);
 
  private:
   friend class ImportSorter;

@@ -21,6 +21,10 @@ bool IsLetter(char32_t c) {
   return c != kEOFChar && IsUnicodeLetter(c);
 }
 
+bool IsAsciiIdentByte(char b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
+}
+
 bool IsDigit(char32_t c) {
   if (c < 0x80) return c >= '0' && c <= '9';
   return c != kEOFChar && IsUnicodeDigit(c);
@@ -84,7 +88,25 @@ char32_t Scanner::Peek() const {
 }
 
 void Scanner::SkipWhitespace() {
-  while (ch_ == ' ' || ch_ == '\t' || (ch_ == '\n' && !insert_semi_) || ch_ == '\r') Advance();
+  auto blank = [](char32_t c) { return c == ' ' || c == '\t' || c == '\r'; };
+  for (;;) {
+    if (blank(ch_)) {
+      // A run of blanks (none of them a line break) is passed at once.
+      size_t n = src_.size();
+      size_t i = static_cast<size_t>(rd_offset_);
+      while (i < n && blank(static_cast<unsigned char>(src_[i]))) ++i;
+      if (i > static_cast<size_t>(rd_offset_)) {
+        offset_ = static_cast<int32_t>(i) - 1;
+        rd_offset_ = static_cast<int32_t>(i);
+        ch_ = static_cast<unsigned char>(src_[i - 1]);
+      }
+      Advance();
+    } else if (ch_ == '\n' && !insert_semi_) {
+      Advance();
+    } else {
+      return;
+    }
+  }
 }
 
 bool Scanner::CommentEndsLine() {
@@ -140,13 +162,23 @@ void Scanner::ScanComment(ScannedToken* t) {
     }
   }
   std::string_view text = src_.substr(start, offset_ - start);
-  t->lit = has_cr ? StripCR(text) : std::string(text);
+  t->lit = has_cr ? Keep(StripCR(text)) : text;
 }
 
 void Scanner::ScanIdentifier(ScannedToken* t) {
   int32_t start = offset_;
+  // ASCII letters and digits are taken at once; the rest one by one.
+  size_t n = src_.size();
+  size_t i = static_cast<size_t>(rd_offset_);
+  while (i < n && IsAsciiIdentByte(src_[i])) ++i;
+  if (i > static_cast<size_t>(rd_offset_)) {
+    offset_ = static_cast<int32_t>(i) - 1;
+    rd_offset_ = static_cast<int32_t>(i);
+    ch_ = static_cast<unsigned char>(src_[i - 1]);
+  }
+  Advance();
   while (IsLetter(ch_) || IsDigit(ch_)) Advance();
-  t->lit.assign(src_.substr(start, offset_ - start));
+  t->lit = src_.substr(start, offset_ - start);
 }
 
 Token Scanner::Switch2(Token t0, Token t1) {
@@ -202,7 +234,7 @@ ScannedToken Scanner::Next() {
       default:
         break;
     }
-    if (t.tok != Token::kIdent) t.lit.clear();
+    if (t.tok != Token::kIdent) t.lit = {};
   } else if (IsDecimal(c) || (c == '.' && IsDecimal(Peek()))) {
     insert = true;
     ScanNumber(&t);
@@ -303,7 +335,11 @@ ScannedToken Scanner::Next() {
         if (c != kBOM) ErrorAtPos(t.pos, "illegal character " + DescribeRune(c));
         insert = insert_semi_;
         t.tok = Token::kIllegal;
-        AppendUtf8(&t.lit, c);
+        {
+          std::string text;
+          AppendUtf8(&text, c);
+          t.lit = Keep(std::move(text));
+        }
         break;
     }
   }

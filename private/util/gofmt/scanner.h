@@ -1,6 +1,7 @@
 // The Go scanner: source text to tokens, with automatic semicolons.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,13 @@ struct ScanError {
 // One token. lit is the source text of identifiers, literals and comments
 // (with carriage returns removed from comments and raw strings); ";" or
 // "\n" (inserted at a line end, before a line-ending comment, or at EOF)
-// for semicolons; empty for operators and keywords.
+// for semicolons; empty for operators and keywords. lit views the source,
+// or a text the scanner keeps (see TakeTexts) when it differs from it.
 struct ScannedToken {
   Token tok = Token::kEOF;
   Pos pos;  // first character
   Pos end;  // just after the last character
-  std::string lit;
+  std::string_view lit;
 };
 
 class Scanner {
@@ -36,6 +38,10 @@ class Scanner {
 
   // Every error met so far, in the order they were found.
   const std::vector<ScanError>& errors() const { return errors_; }
+
+  // The texts made for tokens that are not slices of the source; the
+  // tokens' views stay valid while the returned deque lives.
+  std::deque<std::string> TakeTexts() { return std::move(texts_); }
 
   // Offsets where each line starts, for the lines scanned so far (all lines
   // once kEOF has been returned).
@@ -84,8 +90,11 @@ class Scanner {
   int32_t line_ = 1;
   int32_t line_start_ = 0;
   bool insert_semi_ = false;
+  std::string_view Keep(std::string text) { return texts_.emplace_back(std::move(text)); }
+
   std::vector<ScanError> errors_;
   std::vector<int32_t> line_starts_;
+  std::deque<std::string> texts_;
 };
 
 // "U+0040 '@'" (the quoted character left out when not printable).

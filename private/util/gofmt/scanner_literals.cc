@@ -148,7 +148,7 @@ void Scanner::ScanNumber(ScannedToken* t) {
     if (i >= 0) Error(start + i, "'_' must separate successive digits");
   }
   t->tok = tok;
-  t->lit.assign(lit);
+  t->lit = lit;
 }
 
 bool Scanner::ScanEscape(char32_t quote) {
@@ -208,7 +208,7 @@ void Scanner::ScanString(ScannedToken* t) {
     if (c == '"') break;
     if (c == '\\') ScanEscape('"');
   }
-  t->lit.assign(src_.substr(start, offset_ - start));
+  t->lit = src_.substr(start, offset_ - start);
 }
 
 void Scanner::ScanRawString(ScannedToken* t) {
@@ -226,7 +226,7 @@ void Scanner::ScanRawString(ScannedToken* t) {
     if (c == '\r') has_cr = true;
   }
   std::string_view text = src_.substr(start, offset_ - start);
-  t->lit = has_cr ? StripCR(text) : std::string(text);
+  t->lit = has_cr ? Keep(StripCR(text)) : text;
 }
 
 void Scanner::ScanRune(ScannedToken* t) {
@@ -249,7 +249,7 @@ void Scanner::ScanRune(ScannedToken* t) {
     if (c == '\\' && !ScanEscape('\'')) valid = false;
   }
   if (valid && n != 1) ErrorAtPos(t->pos, "illegal rune literal");
-  t->lit.assign(src_.substr(start, offset_ - start));
+  t->lit = src_.substr(start, offset_ - start);
 }
 
 }  // namespace smelter::gofmt

@@ -1,7 +1,11 @@
 #include "private/util/gofmt/tabwriter.h"
 
+#include "private/util/gofmt/buffer_pool.h"
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace smelter::gofmt {
 namespace {
@@ -40,8 +44,18 @@ size_t SequenceLength(std::string_view s, size_t i) {
 }  // namespace
 
 size_t RuneCount(std::string_view s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++n) {
+  // Plain ASCII, the common case, counts eight bytes at a time.
+  size_t i = 0;
+  while (i + 8 <= s.size()) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (w & 0x8080808080808080ull) break;
+    i += 8;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  if (i == s.size()) return i;
+  size_t n = i;
+  for (; i < s.size(); ++n) {
     if (static_cast<unsigned char>(s[i]) < 0x80) {
       ++i;
     } else {
@@ -51,9 +65,43 @@ size_t RuneCount(std::string_view s) {
   return n;
 }
 
+struct Tabwriter::Scratch {
+  std::string buf;
+  std::vector<Cell> cells;
+  std::vector<uint32_t> line_starts;
+  std::vector<int> widths;
+};
+
+BufferPool<Tabwriter::Scratch>& Tabwriter::ScratchPool() {
+  static BufferPool<Scratch> pool;
+  return pool;
+}
+
 Tabwriter::Tabwriter(std::string* out, TabwriterOptions options)
     : out_(out), options_(options) {
+  // Reuse the buffers of an earlier writer.
+  Scratch s = ScratchPool().Take();
+  buf_.swap(s.buf);
+  cells_.swap(s.cells);
+  line_starts_.swap(s.line_starts);
+  widths_.swap(s.widths);
+  buf_.clear();
+  cells_.clear();
+  line_starts_.clear();
+  widths_.clear();
   line_starts_.push_back(0);
+}
+
+Tabwriter::~Tabwriter() {
+  // Very large buffers are not worth keeping.
+  constexpr size_t kKeep = size_t{64} << 20;
+  if (buf_.capacity() > kKeep) return;
+  Scratch s;
+  s.buf.swap(buf_);
+  s.cells.swap(cells_);
+  s.line_starts.swap(line_starts_);
+  s.widths.swap(widths_);
+  ScratchPool().Give(std::move(s));
 }
 
 void Tabwriter::CountWidth() {
@@ -95,8 +143,31 @@ void Tabwriter::Write(std::string_view text) {
       continue;
     }
     size_t j = i;
-    while (j < n && !kSpecial[static_cast<unsigned char>(text[j])]) ++j;
+    unsigned char seen = 0;  // the bits of every byte of the run
+    // Eight bytes at a time while none is a control byte or an escape.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    uint64_t words = 0;
+    while (j + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + j, 8);
+      const uint64_t below_blank = (w - kOnes * 0x20) & ~w & kHighs;
+      const uint64_t escape = (~w - kOnes) & w & kHighs;
+      if ((below_blank | escape) != 0) break;
+      words |= w;
+      j += 8;
+    }
+    if ((words & kHighs) != 0) seen = 0x80;
+    while (j < n && !kSpecial[static_cast<unsigned char>(text[j])]) {
+      seen |= static_cast<unsigned char>(text[j]);
+      ++j;
+    }
+    // An ASCII run after counted text is as wide as it is long.
+    const bool counted = counted_ == buf_.size() && seen < 0x80;
     buf_.append(text.substr(i, j - i));
+    if (counted) {
+      cell_.width += static_cast<int32_t>(j - i);
+      counted_ = buf_.size();
+    }
     if (j == n) return;
     const char c = text[j];
     i = j + 1;

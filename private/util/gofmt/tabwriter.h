@@ -19,6 +19,9 @@
 
 namespace smelter::gofmt {
 
+template <typename T>
+class BufferPool;
+
 inline constexpr char kTabwriterEscape = '\xff';
 
 enum TabwriterFlags : unsigned {
@@ -44,6 +47,7 @@ struct TabwriterOptions {
 class Tabwriter {
  public:
   explicit Tabwriter(std::string* out, TabwriterOptions options = {});
+  ~Tabwriter();
   Tabwriter(const Tabwriter&) = delete;
   Tabwriter& operator=(const Tabwriter&) = delete;
 
@@ -57,6 +61,10 @@ class Tabwriter {
     int32_t width = 0;   // runes
     bool htab = false;   // terminated by a horizontal tab
   };
+
+  // Buffers kept from one writer to the next (their capacity).
+  struct Scratch;
+  static BufferPool<Scratch>& ScratchPool();
 
   void CountWidth();
   void EndEscape();

@@ -26,6 +26,24 @@ constexpr std::array<std::string_view, kNumTokens> kNames = {
     "var",
 };
 
+// The keywords by first letter ('a' to 'z'): token numbers, 0 after the last.
+struct KeywordIndex {
+  std::array<std::array<uint8_t, 6>, 26> by_first{};
+};
+
+constexpr KeywordIndex MakeKeywordIndex() {
+  KeywordIndex k{};
+  for (int i = static_cast<int>(Token::kBreak); i < kNumTokens; ++i) {
+    auto& slots = k.by_first[kNames[i][0] - 'a'];
+    size_t j = 0;
+    while (slots[j] != 0) ++j;
+    slots[j] = static_cast<uint8_t>(i);
+  }
+  return k;
+}
+
+constexpr KeywordIndex kKeywords = MakeKeywordIndex();
+
 }  // namespace
 
 std::string_view TokenString(Token t) {
@@ -52,7 +70,8 @@ int Precedence(Token t) {
 
 Token LookupKeyword(std::string_view s) {
   if (s.size() < 2 || s.size() > 11 || s[0] < 'b' || s[0] > 'v') return Token::kIdent;
-  for (int i = static_cast<int>(Token::kBreak); i < kNumTokens; ++i) {
+  for (uint8_t i : kKeywords.by_first[s[0] - 'a']) {
+    if (i == 0) break;
     if (kNames[i] == s) return static_cast<Token>(i);
   }
   return Token::kIdent;
