@@ -55,6 +55,9 @@ TEST(GofmtSplit, APieceThatDoesNotParseFallsBackToTheWholeError) {
 
 // Every Go file of the toolchain's sources, cut at every possible place.
 TEST(GofmtSplit, StandardLibraryPiecesMatchTheWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the whole standard library is checked in the plain build";
+#endif
   FILE* p = popen("go env GOROOT 2>/dev/null", "r");
   char buf[4096] = {0};
   std::string goroot;
