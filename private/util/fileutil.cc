@@ -141,6 +141,21 @@ std::optional<std::string> Failed(const char* op, const std::string& path, int e
   return std::string(op) + " " + path + ": " + ErrnoText(err);
 }
 
+// Closes the complete temporary file and renames it over the target; on any
+// failure the temporary file is removed.
+std::optional<std::string> CloseAndRename(int fd, const std::string& tmp, const std::string& path) {
+  const char* op = nullptr;
+  if (::close(fd) != 0) {
+    op = "close";
+  } else if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    op = "rename";
+  }
+  if (op == nullptr) return std::nullopt;
+  int err = errno;
+  ::unlink(tmp.c_str());
+  return Failed(op, path, err);
+}
+
 // Fallback for file systems without anonymous files: a named temporary file,
 // renamed over the target once complete.
 std::optional<std::string> WriteViaNamedTemp(const std::string& path, std::string_view data, mode_t mode) {
@@ -153,17 +168,7 @@ std::optional<std::string> WriteViaNamedTemp(const std::string& path, std::strin
     ::unlink(tmp.c_str());
     return Failed("write", path, err);
   }
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return Failed("close", path, err);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return Failed("rename", path, err);
-  }
-  return std::nullopt;
+  return CloseAndRename(fd, tmp, path);
 }
 
 }  // namespace
@@ -196,17 +201,7 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
     if (err == ENOENT || err == EPERM || err == EXDEV) return WriteViaNamedTemp(path, data, mode);
     return Failed("link", path, err);
   }
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return Failed("close", path, err);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return Failed("rename", path, err);
-  }
-  return std::nullopt;
+  return CloseAndRename(fd, tmp, path);
 }
 
 }  // namespace smelter::util

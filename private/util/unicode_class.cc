@@ -27,4 +27,32 @@ bool IsGoPrint(int32_t r) { return inRanges(kPrintRanges, r); }
 bool IsGoLetter(int32_t r) { return inRanges(kLetterRanges, r); }
 bool IsGoDigit(int32_t r) { return inRanges(kDigitRanges, r); }
 
+int32_t DecodeRune(std::string_view s, size_t i, size_t* len) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  *len = 1;
+  if (c < 0x80) return c;
+  int need;
+  int32_t r;
+  int32_t min;
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1, r = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2, r = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3, r = c & 0x07, min = 0x10000;
+  } else {
+    return -1;
+  }
+  for (int k = 1; k <= need; ++k) {
+    if (i + k >= s.size()) return -1;
+    unsigned char cc = b(i + k);
+    if ((cc & 0xC0) != 0x80) return -1;
+    r = (r << 6) | (cc & 0x3F);
+  }
+  if (r < min || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) return -1;
+  *len = static_cast<size_t>(need) + 1;
+  return r;
+}
+
 }  // namespace smelter::util

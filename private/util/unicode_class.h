@@ -1,7 +1,9 @@
 // Unicode character classes that Go's definitions rely on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace smelter::util {
 
@@ -12,5 +14,10 @@ bool IsGoPrint(int32_t r);
 bool IsGoLetter(int32_t r);
 // A Unicode decimal digit (general category Nd).
 bool IsGoDigit(int32_t r);
+
+// The UTF-8 character at s[i]: its code point, or -1 for a byte that starts
+// no valid sequence (overlong forms and surrogates included). *len is the
+// number of bytes taken, 1 for an invalid byte.
+int32_t DecodeRune(std::string_view s, size_t i, size_t* len);
 
 }  // namespace smelter::util

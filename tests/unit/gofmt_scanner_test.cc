@@ -121,6 +121,23 @@ TEST(GofmtScanner, OperatorsAndIdentifiers) {
             "&^= &^ <<= >>= <- ... := ~ && || != <= >= %= |=");
   EXPECT_EQ(Tokens("ĉx x١ _y"), "IDENT:ĉx IDENT:x١ IDENT:_y NL");
   EXPECT_EQ(Tokens("chan interface typex"), "chan interface IDENT:typex NL");
+  // Runs of ASCII are taken at once: letters meeting other letters, blank
+  // runs, long comments with a late non-ASCII byte, keyword look-alikes.
+  EXPECT_EQ(Tokens("abcdefghijklmnopé1 aé ĉabcdefghij9"),
+            "IDENT:abcdefghijklmnopé1 IDENT:aé IDENT:ĉabcdefghij9 NL");
+  EXPECT_EQ(Tokens("go goto gox interfaces fallthroughx chan1 var"),
+            "go goto IDENT:gox IDENT:interfaces IDENT:fallthroughx IDENT:chan1 var");
+  EXPECT_EQ(Tokens("// abcdefghijklmnopqrstuvwxyz é\nx"),
+            "COMMENT:// abcdefghijklmnopqrstuvwxyz é IDENT:x NL");
+  Scanner s("\t \r\t  x \t\r\n\t\ty");
+  ScannedToken t = s.Next();
+  EXPECT_EQ(t.lit, "x");
+  EXPECT_EQ(t.pos.column, 7);
+  s.Next();  // the semicolon
+  t = s.Next();
+  EXPECT_EQ(t.lit, "y");
+  EXPECT_EQ(t.pos.line, 2);
+  EXPECT_EQ(t.pos.column, 3);
 }
 
 TEST(GofmtScanner, CarriageReturnsLeaveCommentsAndRawStrings) {
@@ -168,6 +185,7 @@ TEST(GofmtScanner, Errors) {
       {"\"\xff\"", "1:2: illegal UTF-8 encoding"},
       {"x·y", "1:2: illegal character U+00B7 '·'"},
       {"// ok\n// \xff", "2:4: illegal UTF-8 encoding"},
+      {"// abcdefghijklmnopqr\xff", "1:22: illegal UTF-8 encoding"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.src);

@@ -3,40 +3,10 @@
 #include "private/model/api/api.h"
 #include "private/model/api/doc_cleaning.h"
 #include "private/model/api/html_entities.h"
+#include "private/util/unicode_class.h"
 
 namespace smelter::api {
 namespace {
-
-// One UTF-8 character at s[i]: its code point, or -1 for a byte that starts
-// no valid sequence (overlong forms and surrogates included). *len is the
-// number of bytes taken, 1 for an invalid byte.
-int32_t DecodeRune(std::string_view s, size_t i, size_t* len) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  *len = 1;
-  if (c < 0x80) return c;
-  int need;
-  int32_t r;
-  int32_t min;
-  if (c >= 0xC2 && c <= 0xDF) {
-    need = 1, r = c & 0x1F, min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    need = 2, r = c & 0x0F, min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    need = 3, r = c & 0x07, min = 0x10000;
-  } else {
-    return -1;
-  }
-  for (int k = 1; k <= need; ++k) {
-    if (i + k >= s.size()) return -1;
-    unsigned char cc = b(i + k);
-    if ((cc & 0xC0) != 0x80) return -1;
-    r = (r << 6) | (cc & 0x3F);
-  }
-  if (r < min || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) return -1;
-  *len = static_cast<size_t>(need) + 1;
-  return r;
-}
 
 // White space as Unicode defines it (the White_Space property).
 bool IsUnicodeSpace(int32_t r) {
@@ -54,7 +24,7 @@ bool IsUnicodeSpace(int32_t r) {
 size_t LastRuneStart(std::string_view s, size_t end) {
   for (size_t k = 1; k <= 4 && k <= end; ++k) {
     size_t len;
-    if (DecodeRune(s, end - k, &len) >= 0 && len == k) return end - k;
+    if (util::DecodeRune(s, end - k, &len) >= 0 && len == k) return end - k;
   }
   return end - 1;
 }
@@ -63,14 +33,14 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
   size_t begin = 0;
   while (begin < s.size()) {
     size_t len;
-    if (!IsUnicodeSpace(DecodeRune(s, begin, &len))) break;
+    if (!IsUnicodeSpace(util::DecodeRune(s, begin, &len))) break;
     begin += len;
   }
   size_t end = s.size();
   while (end > begin) {
     size_t start = LastRuneStart(s, end);
     size_t len;
-    if (!IsUnicodeSpace(DecodeRune(s, start, &len))) break;
+    if (!IsUnicodeSpace(util::DecodeRune(s, start, &len))) break;
     end = start;
   }
   return s.substr(begin, end - begin);
@@ -97,7 +67,7 @@ std::string wrap(std::string_view text, int width) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       size_t len;
-      if (DecodeRune(text, i, &len) < 0) {
+      if (util::DecodeRune(text, i, &len) < 0) {
         out += "\xEF\xBF\xBD";  // U+FFFD
       } else {
         out.append(text.substr(i, len));

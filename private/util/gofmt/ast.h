@@ -1,7 +1,9 @@
 // The syntax tree of a Go source file, with positions and comments.
 //
-// Every node is owned by the File it belongs to (an arena of unique_ptrs);
-// nodes refer to each other by plain pointers and never move once built.
+// Every node is owned by the File it belongs to (allocated from its blocks
+// of memory); nodes refer to each other by plain pointers and never move once
+// built. Names, literals and comment texts view the File's copy of the source
+// (or texts it keeps), so a tree needs nothing outside its File.
 // A null pointer marks an absent optional part; an invalid Pos (line 0)
 // marks an absent optional token.
 //
@@ -12,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <new>
@@ -617,12 +620,21 @@ struct File : Node {
   // as long as the file).
   template <typename T>
   T* New() {
-    T* raw = new (Allocate(sizeof(T), alignof(T))) T();
+    T* raw = new (AllocateFast(sizeof(T), alignof(T))) T();
     nodes_.push_back(raw);
     return raw;
   }
 
  private:
+  void* AllocateFast(size_t size, size_t align) {
+    // align is a power of two.
+    size_t pad = (0 - reinterpret_cast<uintptr_t>(next_)) & (align - 1);
+    if (next_ == nullptr || pad + size > left_) return Allocate(size, align);
+    char* p = next_ + pad;
+    next_ = p + size;
+    left_ -= pad + size;
+    return p;
+  }
   void* Allocate(size_t size, size_t align);
 
   std::vector<Node*> nodes_;  // every node allocated, for destruction

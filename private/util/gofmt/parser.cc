@@ -40,7 +40,7 @@ ParseResult Parser::Run() {
     ParseFileBody();
     if (!scanner_.errors().empty()) Error(scanner_.errors().front().pos, scanner_.errors().front().message);
     file_->eof = end_;
-    file_->line_starts = scanner_.line_starts();
+    file_->line_starts = scanner_.TakeLineStarts();
     // A comment or raw string that lost carriage returns ends where its
     // text, as kept, ends (so do the reference's positions).
     for (CommentGroup* g : file_->comments) {
@@ -74,15 +74,17 @@ void Parser::NextToken() {
 CommentGroup* Parser::ConsumeCommentGroup(int n, int* end_line) {
   auto* g = New<CommentGroup>();
   *end_line = pos_.line;
+  auto list = List<Comment>();
   while (tok_ == Token::kComment && pos_.line <= *end_line + n) {
     auto* c = New<Comment>();
     c->slash = pos_;
     c->end_ = end_;
     c->text = lit_;
-    g->list.push_back(c);
+    list.push_back(c);
     *end_line = end_.line;
     NextToken();
   }
+  list.MoveTo(&g->list);
   file_->comments.push_back(g);
   return g;
 }
@@ -193,12 +195,13 @@ Ident* Parser::ParseIdent() {
 }
 
 std::vector<Ident*> Parser::ParseIdentList() {
-  std::vector<Ident*> list{ParseIdent()};
+  auto list = List<Ident>();
+  list.push_back(ParseIdent());
   while (tok_ == Token::kComma) {
     Next();
     list.push_back(ParseIdent());
   }
-  return list;
+  return list.Take();
 }
 
 // ---------------------------------------------------------------- declarations
@@ -235,9 +238,11 @@ GenDecl* Parser::ParseGenDecl(Token keyword) {
   if (tok_ == Token::kLParen) {
     d->lparen = pos_;
     Next();
+    auto specs = List<Spec>();
     for (int i = 0; tok_ != Token::kRParen && tok_ != Token::kEOF; ++i) {
-      d->specs.push_back(ParseSpec(lead_comment_, keyword, i));
+      specs.push_back(ParseSpec(lead_comment_, keyword, i));
     }
+    specs.MoveTo(&d->specs);
     d->rparen = Expect(Token::kRParen);
     ExpectSemi();
   } else {

@@ -9,12 +9,13 @@ Expr* Parser::ParseExpr() {
 }
 
 std::vector<Expr*> Parser::ParseExprList() {
-  std::vector<Expr*> list{ParseExpr()};
+  auto list = List<Expr>();
+  list.push_back(ParseExpr());
   while (tok_ == Token::kComma) {
     Next();
     list.push_back(ParseExpr());
   }
-  return list;
+  return list.Take();
 }
 
 Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
@@ -280,8 +281,9 @@ CallExpr* Parser::ParseCall(Expr* fun) {
   c->lparen = Expect(Token::kLParen);
   RhsScope rhs(this, true);
   ++expr_lev_;
+  auto args = List<Expr>();
   while (tok_ != Token::kRParen && tok_ != Token::kEOF && !c->ellipsis.IsValid()) {
-    c->args.push_back(ParseExpr());
+    args.push_back(ParseExpr());
     if (tok_ == Token::kEllipsis) {
       c->ellipsis = pos_;
       Next();
@@ -289,6 +291,7 @@ CallExpr* Parser::ParseCall(Expr* fun) {
     if (!AtComma("argument list", Token::kRParen)) break;
     Next();
   }
+  args.MoveTo(&c->args);
   --expr_lev_;
   c->rparen = ExpectClosing(Token::kRParen, "argument list");
   return c;
@@ -314,11 +317,13 @@ CompositeLit* Parser::ParseLiteralValue(Expr* type) {
   lit->type = type;
   lit->lbrace = Expect(Token::kLBrace);
   ++expr_lev_;
+  auto elts = List<Expr>();
   while (tok_ != Token::kRBrace && tok_ != Token::kEOF) {
-    lit->elts.push_back(ParseElement());
+    elts.push_back(ParseElement());
     if (!AtComma("composite literal", Token::kRBrace)) break;
     Next();
   }
+  elts.MoveTo(&lit->elts);
   --expr_lev_;
   lit->rbrace = ExpectClosing(Token::kRBrace, "composite literal");
   return lit;

@@ -16,6 +16,35 @@ namespace smelter::gofmt::internal {
 // Thrown to unwind once the first error is recorded.
 struct ParseAbort {};
 
+// Collects a list of nodes on a stack shared by all lists being built (they
+// nest), so the final vector is allocated once at its exact size.
+template <typename T>
+class ListBuilder {
+ public:
+  explicit ListBuilder(std::vector<Node*>* stack) : stack_(stack), mark_(stack->size()) {}
+  ~ListBuilder() { stack_->resize(mark_); }
+  ListBuilder(const ListBuilder&) = delete;
+  ListBuilder& operator=(const ListBuilder&) = delete;
+
+  void push_back(T* x) { stack_->push_back(x); }
+  // Moves the collected nodes into *out (replacing its contents).
+  void MoveTo(std::vector<T*>* out) {
+    out->clear();
+    out->reserve(stack_->size() - mark_);
+    for (size_t i = mark_; i < stack_->size(); ++i) out->push_back(static_cast<T*>((*stack_)[i]));
+    stack_->resize(mark_);
+  }
+  std::vector<T*> Take() {
+    std::vector<T*> out;
+    MoveTo(&out);
+    return out;
+  }
+
+ private:
+  std::vector<Node*>* stack_;
+  size_t mark_;
+};
+
 class Parser {
  public:
   Parser(std::string_view src, bool decl_list);
@@ -144,6 +173,8 @@ class Parser {
     RhsScope rhs(this, true);
     return ParseExpr();
   }
+  template <typename T> ListBuilder<T> List() { return ListBuilder<T>(&list_stack_); }
+  std::vector<Node*> list_stack_;  // see ListBuilder
   std::vector<BasicLit*> stripped_literals_;  // raw strings that lost '\r's
   int depth_ = 0;
   uintptr_t stack_base_ = 0;  // frame address when parsing began

@@ -34,12 +34,12 @@ bool IsTypeSwitchGuard(const Stmt* s) {
 }  // namespace
 
 std::vector<Stmt*> Parser::ParseStmtList() {
-  std::vector<Stmt*> list;
+  auto list = List<Stmt>();
   while (tok_ != Token::kCase && tok_ != Token::kDefault && tok_ != Token::kRBrace &&
          tok_ != Token::kEOF) {
     list.push_back(ParseStmt());
   }
-  return list;
+  return list.Take();
 }
 
 BlockStmt* Parser::ParseBlock() {

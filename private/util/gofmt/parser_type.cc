@@ -145,9 +145,11 @@ StructType* Parser::ParseStructType() {
   st->struct_pos = Expect(Token::kStruct);
   auto* fl = New<FieldList>();
   fl->opening = Expect(Token::kLBrace);
+  auto fields = List<Field>();
   while (tok_ == Token::kIdent || tok_ == Token::kMul || tok_ == Token::kLParen) {
-    fl->list.push_back(ParseFieldDecl());
+    fields.push_back(ParseFieldDecl());
   }
+  fields.MoveTo(&fl->list);
   fl->closing = Expect(Token::kRBrace);
   st->fields = fl;
   return st;

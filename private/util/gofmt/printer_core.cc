@@ -28,7 +28,9 @@ Printer::Printer(const File& file, const PrintOptions& options)
     : file_(file), options_(options), own_shared_(std::make_unique<Shared>()) {
   shared_ = own_shared_.get();
   comments_.assign(file.comments.begin(), file.comments.end());
-  out_.reserve(file.eof.offset > 0 ? static_cast<size_t>(file.eof.offset) + 1024 : 4096);
+  // Room for the escapes around literals and comments, and some re-indenting.
+  const auto size = static_cast<size_t>(file.eof.offset > 0 ? file.eof.offset : 0);
+  out_.reserve(size + size / 8 + 4096);
 }
 
 void Printer::UseBuffer(std::string buf) {

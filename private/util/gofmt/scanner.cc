@@ -2,8 +2,16 @@
 // and automatic semicolons.
 #include "private/util/gofmt/scanner.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "private/util/gofmt/scanner_chars.h"
 #include "private/util/gofmt/unicode_class.h"
+
+// Positions are built from fields the character loop has just stored one by
+// one; loading them in pairs (as the vectorizer likes to) stalls on every
+// token.
+#pragma GCC optimize("no-tree-slp-vectorize")
 
 namespace smelter::gofmt {
 
@@ -21,9 +29,32 @@ bool IsLetter(char32_t c) {
   return c != kEOFChar && IsUnicodeLetter(c);
 }
 
-bool IsAsciiIdentByte(char b) {
-  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
+// The offset of the first byte in s[i, end) that is NUL or not ASCII, or end.
+size_t PlainAsciiEnd(std::string_view s, size_t i, size_t end) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  while (i + 8 <= end) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (((w | ((w - kOnes) & ~w)) & kHigh) != 0) break;  // a non-ASCII or NUL byte
+    i += 8;
+  }
+  while (i < end && static_cast<unsigned char>(s[i]) - 1u < 0x7Fu) ++i;
+  return i;
 }
+
+struct IdentBytes {
+  bool in[256] = {};
+  constexpr IdentBytes() {
+    for (int c = 0; c < 256; ++c) {
+      in[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
+  }
+};
+constexpr IdentBytes kIdentBytes;
+
+// An ASCII letter, digit or '_'.
+bool IsAsciiIdentByte(char b) { return kIdentBytes.in[static_cast<unsigned char>(b)]; }
 
 bool IsDigit(char32_t c) {
   if (c < 0x80) return c >= '0' && c <= '9';
@@ -33,6 +64,7 @@ bool IsDigit(char32_t c) {
 }  // namespace
 
 Scanner::Scanner(std::string_view src) : src_(src) {
+  line_starts_.reserve(src.size() / 32 + 1);
   line_starts_.push_back(0);
   ch_ = ' ';
   Advance();
@@ -134,7 +166,7 @@ void Scanner::ScanComment(ScannedToken* t) {
     size_t nl = src_.find('\n', rd_offset_);
     if (nl == std::string_view::npos) nl = src_.size();
     size_t i = rd_offset_;
-    while (i < nl && static_cast<unsigned char>(src_[i]) - 1u < 0x7Fu) ++i;
+    i = PlainAsciiEnd(src_, i, nl);
     if (i == nl && nl > static_cast<size_t>(rd_offset_)) {
       has_cr = src_.substr(rd_offset_, nl - rd_offset_).find('\r') != std::string_view::npos;
       rd_offset_ = static_cast<int32_t>(nl) - 1;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "private/util/gofmt/token.h"
@@ -46,6 +47,7 @@ class Scanner {
   // Offsets where each line starts, for the lines scanned so far (all lines
   // once kEOF has been returned).
   const std::vector<int32_t>& line_starts() const { return line_starts_; }
+  std::vector<int32_t> TakeLineStarts() { return std::move(line_starts_); }
 
   Pos PosAt(int32_t offset) const {
     return Pos{offset, line_, offset - line_start_ + 1};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -44,23 +45,27 @@ size_t SequenceLength(std::string_view s, size_t i) {
 }  // namespace
 
 size_t RuneCount(std::string_view s) {
-  // Plain ASCII, the common case, counts eight bytes at a time.
+  size_t n = 0;
   size_t i = 0;
-  while (i + 8 <= s.size()) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if (w & 0x8080808080808080ull) break;
-    i += 8;
-  }
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  if (i == s.size()) return i;
-  size_t n = i;
-  for (; i < s.size(); ++n) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-    } else {
-      i += SequenceLength(s, i);
+  while (i < s.size()) {
+    // Plain ASCII, the common case, counts eight bytes at a time.
+    while (i + 8 <= s.size()) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      if (const uint64_t high = w & 0x8080808080808080ull; high != 0) {
+        if constexpr (std::endian::native == std::endian::little) {
+          const size_t ascii = static_cast<size_t>(std::countr_zero(high)) / 8;
+          i += ascii;
+          n += ascii;
+        }
+        break;
+      }
+      i += 8;
+      n += 8;
     }
+    if (i == s.size()) break;
+    i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : SequenceLength(s, i);
+    ++n;
   }
   return n;
 }
@@ -197,7 +202,13 @@ void Tabwriter::Flush() {
 }
 
 void Tabwriter::FlushLines() {
-  FormatBlock(0, 0, line_starts_.size());
+  if (line_starts_.size() == 2 && cells_.size() == 1 && cell_begin_ == buf_.size()) {
+    // Only a line of a single cell (the commonest case): written as it is.
+    out_->append(buf_, 0, cells_[0].size);
+    out_->push_back('\n');
+  } else {
+    FormatBlock(0, 0, line_starts_.size());
+  }
   buf_.clear();
   cells_.clear();
   line_starts_.assign(1, 0);
