@@ -17,11 +17,11 @@ std::string Chain(int terms, const char* op) {
 }
 
 TEST(GofmtDepth, LongOperatorChainsFormatOrFailCleanly) {
-  FormatResult ok = Format(Chain(60000, "+"));
+  FormatResult ok = Format(Chain(19000, "+"));
   ASSERT_TRUE(ok.ok) << ok.error;
-  EXPECT_EQ(ok.output, Chain(60000, " + "));
+  EXPECT_EQ(ok.output, Chain(19000, " + "));
 
-  FormatResult refused = Format(Chain(150000, "+"));
+  FormatResult refused = Format(Chain(30000, "+"));
   EXPECT_FALSE(refused.ok);
   EXPECT_NE(refused.error.find("exceeded max nesting depth"), std::string::npos) << refused.error;
 }

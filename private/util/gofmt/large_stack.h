@@ -6,9 +6,10 @@
 
 namespace smelter::gofmt {
 
-// Sources below this size are formatted on the caller's stack; their trees
-// cannot be deep enough to exhaust it. Sanitizer builds, whose frames are
-// many times larger, use the large stack for every source.
+// Sources below this size are formatted on the caller's stack: the parser
+// bounds nesting and operator chains, and within those bounds a tree's walk
+// fits in a couple of megabytes. Sanitizer builds, whose frames are many
+// times larger, use the large stack for every source.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr size_t kSmallSource = 0;
 #elif defined(__has_feature)

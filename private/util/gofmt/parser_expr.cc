@@ -22,7 +22,7 @@ Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
   if (x == nullptr) x = ParseUnaryExpr();
   // A chain of operators builds a tree as deep as the chain is long, and
   // walking it later takes stack in proportion: bound it like nesting.
-  constexpr int kMaxChain = 100000;
+  constexpr int kMaxChain = 20000;
   for (int chain = 0;; ++chain) {
     Token op = in_rhs_ && tok_ == Token::kAssign ? Token::kEql : tok_;
     int prec = Precedence(op);
