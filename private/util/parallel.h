@@ -5,7 +5,10 @@
 #include <atomic>
 #include <cstddef>
 #include <thread>
+#include <system_error>
 #include <vector>
+
+#include "private/util/thread.h"
 
 namespace smelter::util {
 
@@ -17,11 +20,17 @@ void ParallelFor(size_t n, unsigned threads, F&& fn) {
   auto work = [&] {
     for (size_t i = next++; i < n; i = next++) fn(i);
   };
-  std::vector<std::thread> helpers;
+  std::vector<Thread> helpers;
   unsigned count = threads < n ? threads : static_cast<unsigned>(n);
-  for (unsigned t = 1; t < count; ++t) helpers.emplace_back(work);
+  for (unsigned t = 1; t < count; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // out of threads: the ones running share the rest
+    }
+  }
   work();
-  for (std::thread& t : helpers) t.join();
+  for (Thread& t : helpers) t.join();
 }
 
 // How many threads one piece of work may use at most: the machine's hardware

@@ -26,7 +26,7 @@ WorkerPool::~WorkerPool() {
     stopping_ = true;
   }
   workReady_.notify_all();
-  for (std::thread& t : threads_) t.join();
+  for (util::Thread& t : threads_) t.join();
 }
 
 void WorkerPool::Submit(std::unique_ptr<Work> work) {

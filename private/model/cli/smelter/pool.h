@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "private/util/thread.h"
+
 namespace smelter::cli {
 
 // A unit of work that owns what it works on; destroyed as soon as it has run.
@@ -60,7 +62,7 @@ class WorkerPool {
   size_t unfinished_ = 0;  // queued or running
   size_t maxPending_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::vector<util::Thread> threads_;  // large stacks: formatting runs on them
 };
 
 // Worker count: SMELTER_JOBS when it is a positive integer, else the number
