@@ -41,7 +41,7 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
   };
   std::deque<Ahead> window;
   size_t next = 0;
-  const size_t depth = loaders.workers();
+  const size_t depth = 4 * loaders.workers();
   auto readAhead = [&] {
     for (; next < paths.size() && window.size() < depth; ++next) {
       if (paths[next].empty()) continue;
