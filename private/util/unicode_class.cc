@@ -23,9 +23,18 @@ bool inRanges(const UnicodeRange (&table)[N], int32_t r) {
 
 }  // namespace
 
-bool IsGoPrint(int32_t r) { return inRanges(kPrintRanges, r); }
-bool IsGoLetter(int32_t r) { return inRanges(kLetterRanges, r); }
-bool IsGoDigit(int32_t r) { return inRanges(kDigitRanges, r); }
+bool IsGoPrint(int32_t r) {
+  if (r < 0x80) return r >= 0x20 && r < 0x7F;
+  return inRanges(kPrintRanges, r);
+}
+bool IsGoLetter(int32_t r) {
+  if (r < 0x80) return (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z');
+  return inRanges(kLetterRanges, r);
+}
+bool IsGoDigit(int32_t r) {
+  if (r < 0x80) return r >= '0' && r <= '9';
+  return inRanges(kDigitRanges, r);
+}
 
 int32_t DecodeRune(std::string_view s, size_t i, size_t* len) {
   auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
