@@ -1,4 +1,4 @@
-// Reading a companion file (documentation, waiters) into its records.
+// Reading a companion file (documentation, pagination, waiters) into its records.
 #pragma once
 
 #include <string>

@@ -30,18 +30,6 @@ namespace {
 using util::JsonNode;
 using util::JsonReader;
 
-// Walks the members of an object node, calling fill(field index, value) for
-// the keys that name a field.
-template <size_t N, typename Fill>
-void EachField(JsonReader& r, const JsonNode& v, std::string_view where,
-               const std::array<std::string_view, N>& names, Fill fill) {
-  if (!r.Object(v, where)) return;
-  for (const auto& m : v.GetObject()) {
-    int i = util::MatchField(std::string_view(m.name.GetString(), m.name.GetStringLength()), names);
-    if (i >= 0) fill(i, m.value);
-  }
-}
-
 // A table of texts; null empties it, an entry that is null reads as empty text.
 void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::string>& out,
                std::string_view where) {
@@ -61,7 +49,7 @@ constexpr std::array<std::string_view, 2> kShapeDocFields = {"base", "refs"};
 constexpr std::array<std::string_view, 3> kAPIDocFields = {"operations", "service", "shapes"};
 
 void ReadShapeDocumentation(JsonReader& r, const JsonNode& v, shapeDocumentation& out) {
-  EachField(r, v, "shapeDocumentation", kShapeDocFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "shapeDocumentation", kShapeDocFields, [&](int i, const JsonNode& f) {
     if (i == 0) {
       r.String(f, out.Base, "shapeDocumentation.base");
     } else {
@@ -71,7 +59,7 @@ void ReadShapeDocumentation(JsonReader& r, const JsonNode& v, shapeDocumentation
 }
 
 void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& out) {
-  EachField(r, v, "apiDocumentation", kAPIDocFields, [&](int i, const JsonNode& f) {
+  util::ForEachField(r, v, "apiDocumentation", kAPIDocFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: ReadTexts(r, f, out.Operations, "apiDocumentation.operations"); break;
       case 1: r.String(f, out.Service, "apiDocumentation.service"); break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "private/model/api/api.h"
+#include "private/model/api/companion_file.h"
 #include "private/model/api/model_json.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
@@ -95,13 +96,8 @@ void ReadPaginationDefinitions(util::JsonReader& r, const util::JsonNode& v, pag
 
 void API::AttachPaginators(const std::string& filename) {
   paginationDefinitions d{this, {}};
-  std::string data = util::ReadFile(filename);
-  rapidjson::Document doc;
-  std::string error;
-  if (!util::ParseFirstJsonValue(data, doc, &error)) throw util::Failure(error);
-  util::JsonReader r;
-  ReadPaginationDefinitions(r, doc, d);
-  if (r.failed()) throw util::Failure(r.error());
+  ReadCompanionFile(filename,
+                    [&](util::JsonReader& r, const util::JsonNode& v) { ReadPaginationDefinitions(r, v, d); });
   d.setup();
 }
 
