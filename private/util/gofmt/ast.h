@@ -541,7 +541,7 @@ struct ImportSpec : Spec {
   Ident* name = nullptr;  // local name (including "." and "_"), or null
   BasicLit* path = nullptr;
   CommentGroup* comment = nullptr;  // line comment, or null
-  Pos end_pos;  // end of the spec (the printer may move specs while sorting)
+  Pos end_pos;  // end of this entry (the printer may move entries while sorting imports)
 };
 
 // One line of a const or var declaration: names [type] [= values].

@@ -252,11 +252,7 @@ Expr* Parser::ParseIndexOrSlice(Expr* x) {
     return s;
   }
   std::vector<Expr*> args{index[0]};
-  while (tok_ == Token::kComma) {
-    Next();
-    if (tok_ == Token::kRBrack) break;
-    args.push_back(ParseType());
-  }
+  ParseMoreTypeArgs(args);
   --expr_lev_;
   Pos rbrack = Expect(Token::kRBrack);
   if (args.size() == 1) {

@@ -81,6 +81,9 @@ class Parser {
 
   // ---- types and parameters (parser_type.cc)
   Expr* ParseType();
+  // After the first of a bracketed list of type arguments: ", T" until "]"
+  // (a trailing comma allowed).
+  void ParseMoreTypeArgs(std::vector<Expr*>& args);
   Expr* TryIdentOrType();
   Expr* ParseTypeName(Ident* ident);  // ident or pkg.ident
   Expr* ParseQualifiedType(Ident* ident);  // type name with optional type arguments

@@ -99,11 +99,7 @@ Expr* Parser::ParseArrayFieldOrTypeInstance(Expr* x) {
   std::vector<Expr*> args;
   ++expr_lev_;
   args.push_back(ParseExpr());
-  while (tok_ == Token::kComma) {
-    Next();
-    if (tok_ == Token::kRBrack) break;
-    args.push_back(ParseType());
-  }
+  ParseMoreTypeArgs(args);
   --expr_lev_;
   Pos rbrack = Expect(Token::kRBrack);
   if (args.size() == 1) {
@@ -333,6 +329,14 @@ FieldList* Parser::ParseResults() {
     return fl;
   }
   return nullptr;
+}
+
+void Parser::ParseMoreTypeArgs(std::vector<Expr*>& args) {
+  while (tok_ == Token::kComma) {
+    Next();
+    if (tok_ == Token::kRBrack) break;
+    args.push_back(ParseType());
+  }
 }
 
 }  // namespace smelter::gofmt::internal
