@@ -105,6 +105,10 @@ std::string JsonKindText(const JsonNode& v) {
 
 void JsonReader::Mismatch(const JsonNode& v, std::string_view where, std::string_view type) {
   if (!error_.empty()) return;
+  for (const std::string& e : entries_) {
+    if (!errorEntry_.empty()) errorEntry_ += '.';
+    errorEntry_ += e;
+  }
   error_ = "json: cannot unmarshal " + JsonKindText(v) + " into field " + std::string(where) + " of type " +
            std::string(type);
 }

@@ -34,13 +34,34 @@ using JsonNode = rapidjson::Value;
 // Arrays and objects nested deeper than this are a syntax error.
 inline constexpr size_t kMaxJsonDepth = 10000;
 
+// A text that is not JSON: the reader's text ("json: invalid character ...",
+// "json: unexpected end of JSON input") and where it stopped, as a byte
+// offset and as a line and column (both from 1, the column counted in
+// bytes); at the end of the text, the position just after its last byte.
+struct JsonSyntaxError {
+  std::string text;
+  size_t offset = 0;
+  size_t line = 0;
+  size_t column = 0;
+
+  static JsonSyntaxError Make(std::string_view text, size_t offset, std::string what);
+  // "<path>:<line>:<column>: <text>".
+  std::string At(std::string_view path) const;
+};
+
 // Parses the first JSON value of the text and ignores what follows it.
 // Returns false and sets *error (a readable "json: ..." text) when that first
 // value is malformed. In strings, invalid UTF-8 and unpaired surrogate
 // escapes read as U+FFFD; integer literals inside the 64-bit range stay
 // integers, other numbers are doubles, infinite when out of range
 // (json_parse.cc has the details).
+bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, JsonSyntaxError* error);
+// The same, with the error in its short form: the text followed by
+// " (at byte N)", unless the text ended.
 bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error);
+inline bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::nullptr_t) {
+  return ParseFirstJsonValue(text, doc, static_cast<std::string*>(nullptr));
+}
 // Parses text that must be exactly one JSON value (white space around it allowed).
 bool ParseWholeJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error);
 
@@ -77,9 +98,28 @@ class JsonReader {
 
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
+  // The entries (JsonEntry) being read at the first mismatch, outermost
+  // first, joined by "."; empty when it was outside every entry.
+  const std::string& errorEntry() const { return errorEntry_; }
 
  private:
+  friend class JsonEntry;
   std::string error_;
+  std::string errorEntry_;
+  std::vector<std::string> entries_;
+};
+
+// While it lives, names the table entry that the reader is in (a waiter, a
+// paginator, a documented operation), so a mismatch can say where it was.
+class JsonEntry {
+ public:
+  JsonEntry(JsonReader& r, std::string_view name) : r_(r) { r_.entries_.emplace_back(name); }
+  ~JsonEntry() { r_.entries_.pop_back(); }
+  JsonEntry(const JsonEntry&) = delete;
+  JsonEntry& operator=(const JsonEntry&) = delete;
+
+ private:
+  JsonReader& r_;
 };
 
 // Walks an object node with the key rule of MatchField: calls fn(index, value)

@@ -76,7 +76,10 @@ class TextReader {
   }
 
   size_t end() const { return end_; }
+  // The reader's text of the failure ("json: ..."), empty when there is none,
+  // and the offset of the byte it is about (the text's size at its end).
   const std::string& error() const { return error_; }
+  size_t errorOffset() const { return errorOffset_; }
 
  private:
   struct Open {
@@ -85,11 +88,8 @@ class TextReader {
   };
 
   bool Fail(std::string_view what) {
-    if (p_ >= t_.size()) {
-      error_ = "json: unexpected end of JSON input";
-    } else {
-      error_ = "json: " + std::string(what) + " (at byte " + std::to_string(p_) + ")";
-    }
+    errorOffset_ = p_ < t_.size() ? p_ : t_.size();
+    error_ = p_ >= t_.size() ? "json: unexpected end of JSON input" : "json: " + std::string(what);
     return false;
   }
   bool Invalid(std::string_view context) {
@@ -330,14 +330,15 @@ class TextReader {
   size_t end_ = 0;
   std::string buf_;
   std::string error_;
+  size_t errorOffset_ = 0;
 };
 
-bool Parse(std::string_view text, rapidjson::Document& doc, std::string* error, size_t* end) {
+bool Parse(std::string_view text, rapidjson::Document& doc, JsonSyntaxError* error, size_t* end) {
   TextReader reader(text);
   doc.SetNull();
   doc.Populate(reader);
   if (!reader.error().empty()) {
-    if (error) *error = reader.error();
+    if (error) *error = JsonSyntaxError::Make(text, reader.errorOffset(), reader.error());
     doc.SetNull();
     return false;
   }
@@ -345,15 +346,53 @@ bool Parse(std::string_view text, rapidjson::Document& doc, std::string* error, 
   return true;
 }
 
+// The short form of a syntax error: the text, and the byte offset unless the
+// text ended.
+std::string ByteForm(const JsonSyntaxError& e, std::string_view text) {
+  if (e.offset >= text.size()) return e.text;
+  return e.text + " (at byte " + std::to_string(e.offset) + ")";
+}
+
 }  // namespace
 
-bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error) {
+JsonSyntaxError JsonSyntaxError::Make(std::string_view text, size_t offset, std::string what) {
+  JsonSyntaxError e;
+  e.text = std::move(what);
+  e.offset = offset < text.size() ? offset : text.size();
+  e.line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < e.offset; ++i) {
+    if (text[i] == '\n') {
+      ++e.line;
+      lineStart = i + 1;
+    }
+  }
+  e.column = e.offset - lineStart + 1;
+  return e;
+}
+
+std::string JsonSyntaxError::At(std::string_view path) const {
+  return std::string(path) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + text;
+}
+
+bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, JsonSyntaxError* error) {
   return Parse(text, doc, error, nullptr);
+}
+
+bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error) {
+  JsonSyntaxError e;
+  if (Parse(text, doc, &e, nullptr)) return true;
+  if (error) *error = ByteForm(e, text);
+  return false;
 }
 
 bool ParseWholeJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error) {
   size_t end = 0;
-  if (!Parse(text, doc, error, &end)) return false;
+  JsonSyntaxError e;
+  if (!Parse(text, doc, &e, &end)) {
+    if (error) *error = ByteForm(e, text);
+    return false;
+  }
   for (size_t i = end; i < text.size(); ++i) {
     if (!IsSpace(text[i])) {
       if (error) *error = "json: invalid character after top-level value (at byte " + std::to_string(i) + ")";

@@ -58,7 +58,7 @@ TEST_P(BadOptions, SummaryOnStandardError) {
   const BadCase& c = GetParam();
   ParsedArgs r = ParseOptions(c.args);
   ASSERT_FALSE(r.ok);
-  std::string expected = c.complaint.empty() ? OptionSummary() : c.complaint + "\n" + OptionSummary();
+  std::string expected = c.complaint.empty() ? HelpText() : c.complaint + "\n" + HelpText();
   EXPECT_EQ(r.diagnostics, expected);
 }
 
@@ -74,16 +74,70 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"LongHelp", {"-help"}, ""},
                     BadCase{"TwoDashHelp", {"--help", "a"}, ""},
                     BadCase{"ThreeDashes", {"---path", "x"}, "bad flag syntax: ---path"},
-                    BadCase{"NoName", {"-=x"}, "bad flag syntax: -=x"}),
+                    BadCase{"NoName", {"-=x"}, "bad flag syntax: -=x"},
+                    BadCase{"SwitchWithWord", {"-check=yes", "a"}, "invalid boolean value \"yes\" for -check: parse error"},
+                    BadCase{"SwitchWithEmptyValue", {"--prune="}, "invalid boolean value \"\" for -prune: parse error"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+// The switches: alone, or with a boolean after "="; never the next argument.
+struct SwitchCase {
+  const char* name;
+  Args args;
+  bool check, goConventions, prune, version;
+  Args paths;
+};
+
+class SwitchForms : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchForms, Parse) {
+  const SwitchCase& c = GetParam();
+  ParsedArgs r = ParseOptions(c.args);
+  ASSERT_TRUE(r.ok) << r.diagnostics;
+  EXPECT_EQ(r.options.Check, c.check);
+  EXPECT_EQ(r.options.GoConventions, c.goConventions);
+  EXPECT_EQ(r.options.Prune, c.prune);
+  EXPECT_EQ(r.options.Version, c.version);
+  EXPECT_EQ(r.paths, c.paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SwitchForms,
+    testing::Values(SwitchCase{"Off", {"a"}, false, false, false, false, {"a"}},
+                    SwitchCase{"Alone", {"-check", "a"}, true, false, false, false, {"a"}},
+                    SwitchCase{"NextArgumentIsAPath", {"-prune", "false"}, false, false, true, false, {"false"}},
+                    SwitchCase{"EqualsTrue", {"-check=true", "--goConventions=1", "a"}, true, true, false, false, {"a"}},
+                    SwitchCase{"EqualsFalse", {"-check", "-check=false", "-prune=F"}, false, false, false, false, {}},
+                    SwitchCase{"AllSpellings", {"-check=T", "-goConventions=TRUE", "-prune=True", "-version=t"},
+                               true, true, true, true, {}},
+                    SwitchCase{"BetweenValues", {"-path", "x", "-version", "-sessionPath=s", "b"}, false, false,
+                               false, true, {"b"}}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
 
 TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
   EXPECT_EQ(OptionSummary(),
             "Usage of smelter:\n"
+            "  -check\n"
+            "    \twrite nothing; list the files that would be created, changed or removed, and end with status 1 "
+            "when there are any\n"
+            "  -goConventions\n"
+            "    \twrite doc comments and the generated-file header the way current Go tools expect\n"
             "  -path string\n"
             "    \tdirectory to generate service clients in (default \"service\")\n"
+            "  -prune\n"
+            "    \tremove the generated files of each generated package that this run did not write\n"
             "  -sessionPath string\n"
-            "    \tgenerate session service client factories (default \"qor/session\")\n");
+            "    \tgenerate session service client factories (default \"qor/session\")\n"
+            "  -version\n"
+            "    \tprint the version and exit\n");
+}
+
+TEST(CliOptions, HelpTextAddsSynopsisEnvironmentAndStatuses) {
+  const std::string help = HelpText();
+  ASSERT_EQ(help.rfind(OptionSummary(), 0), 0u);
+  for (const char* part : {"smelter [options] MODEL...", "SERVICES", "SMELTER_JOBS", "Exit status:", "  0  ",
+                           "  1  ", "  2  "}) {
+    EXPECT_NE(help.find(part, OptionSummary().size()), std::string::npos) << part;
+  }
 }
 
 }  // namespace

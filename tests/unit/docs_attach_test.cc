@@ -84,19 +84,23 @@ TEST_F(AttachDocsTest, BadFilesRaiseAndAttachNothing) {
     const char* json;
     const char* failure;
   } cases[] = {
-      {R"({"service": "x", )", "json: "},
+      {R"({"service": "x", )", ":1:18: json: unexpected end of JSON input"},
+      {"{\n  \"service\": 'x'}", ":2:14: json: invalid character '\\'' looking for beginning of value"},
       {R"({"service": 2, "operations": {"ListThings": "x"}})",
-       "json: cannot unmarshal number 2 into field apiDocumentation.service of type string"},
+       ": json: cannot unmarshal number 2 into field apiDocumentation.service of type string"},
       {R"({"operations": {"ListThings": "x"}, "shapes": {"Count": "text"}})",
-       "json: cannot unmarshal string into field shapeDocumentation of type object"},
+       ": entry Count: json: cannot unmarshal string into field shapeDocumentation of type object"},
       {R"({"shapes": {"Count": {"refs": {"ListThingsRequest$Limit": true}}}})",
-       "json: cannot unmarshal bool into field shapeDocumentation.refs of type string"},
-      {R"(["service"])", "json: cannot unmarshal array into field apiDocumentation of type object"},
+       ": entry Count.ListThingsRequest$Limit: json: cannot unmarshal bool into field shapeDocumentation.refs of "
+       "type string"},
+      {R"({"operations": {"ListThings": ["x"]}})",
+       ": entry ListThings: json: cannot unmarshal array into field apiDocumentation.operations of type string"},
+      {R"(["service"])", ": json: cannot unmarshal array into field apiDocumentation of type object"},
   };
   for (const Case& c : cases) {
     std::string path = Write("docs-2.json", c.json);
     std::string text = FailureText([&] { api_.AttachDocs(path); });
-    EXPECT_EQ(text.rfind(c.failure, 0), 0u) << c.json << " gave " << text;
+    EXPECT_EQ(text, path + c.failure) << c.json;
     EXPECT_EQ(api_.Documentation, "") << c.json;
     EXPECT_EQ(api_.Operations.at("ListThings")->Documentation, "") << c.json;
   }

@@ -10,9 +10,12 @@
 #include "private/model/api/api.h"
 #include "private/model/api/model_json.h"
 #include "private/util/failure.h"
+#include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
 namespace {
+
+using testing::FailureText;
 
 // Decodes `json` into the record with `read`; returns the reader's first mismatch.
 template <typename T, typename Fn>
@@ -321,15 +324,39 @@ TEST_F(AttachFile, ReadsFirstValueOnly) {
   EXPECT_FALSE(a.initialized);
 }
 
-TEST_F(AttachFile, MalformedFirstValueFillsNothing) {
-  for (const char* text : {R"({"Metadata": {"ServiceFullName": "Widgets"}, "Shapes": {"A": )", "", "nul",
-                           R"({"Metadata": {"ServiceFullName": "Widgets"},})"}) {
+TEST_F(AttachFile, MalformedDefinitionIsALoadFailureAtItsPosition) {
+  struct {
+    std::string text;
+    std::string failure;  // after the path
+  } cases[] = {
+      {R"({"Metadata": {"ServiceFullName": "Widgets"}, "Shapes": {"A": )", ":1:62: json: unexpected end of JSON input"},
+      {"", ":1:1: json: unexpected end of JSON input"},
+      {"\n\n", ":3:1: json: unexpected end of JSON input"},
+      {"nul", ":1:4: json: unexpected end of JSON input"},
+      {"garbage", ":1:1: json: invalid character 'g' looking for beginning of value"},
+      {"{\n  \"Metadata\": {\"ServiceFullName\": \"Widgets\"},\n}",
+       ":3:1: json: invalid character '}' looking for beginning of object key string"},
+      {"{\"Shapes\": {\"A\": {\"Min\": 1.}}}", ":1:28: json: invalid character '}' after decimal point in numeric literal"},
+      {"\n  [{\"Metadata\": {}}]", ":2:3: json: cannot unmarshal array into Go value of type API"},
+      {"null {}", ":1:1: json: cannot unmarshal null into Go value of type API"},
+      {" \"text\"", ":1:2: json: cannot unmarshal string into Go value of type API"},
+  };
+  for (const auto& c : cases) {
     API a;
     a.Metadata.APIVersion = "kept";
-    a.Attach(Write(text));
-    EXPECT_EQ(a.Metadata.ServiceFullName, "") << text;
-    EXPECT_EQ(a.Metadata.APIVersion, "kept") << text;
+    const std::string path = Write(c.text);
+    EXPECT_EQ(FailureText([&] { a.Attach(path); }), path + c.failure) << c.text;
+    EXPECT_EQ(a.Metadata.ServiceFullName, "") << c.text;
+    EXPECT_EQ(a.Metadata.APIVersion, "kept") << c.text;
   }
+}
+
+TEST_F(AttachFile, WrongKindsInsideAWellFormedDefinitionStayLenient) {
+  API a;
+  EXPECT_NO_THROW(a.Attach(Write(R"({"Metadata": {"ServiceFullName": 3, "APIVersion": "1"}, "Shapes": [],
+    "Operations": {"Op": {"HTTP": "GET"}}, "Waiters": {}})")));
+  EXPECT_EQ(a.Metadata.APIVersion, "1");
+  EXPECT_EQ(a.OperationNames(), std::vector<std::string>{"Op"});
 }
 
 TEST_F(AttachFile, NestingBeyondTheDepthLimitIsMalformed) {
@@ -352,7 +379,10 @@ TEST_F(AttachFile, NestingBeyondTheDepthLimitIsMalformed) {
                                   R"({"Shapes": {"A": {"Documentation": )" + std::string(1000000, '[') +
                                       std::string(1000000, ']') + R"(, "Type": "list"}}})"}) {
     API b;
-    b.Attach(Write(text));
+    const std::string path = Write(text);
+    const std::string failure = FailureText([&] { b.Attach(path); });
+    EXPECT_EQ(failure.rfind(path + ":1:", 0), 0u) << failure.substr(0, 200);
+    EXPECT_NE(failure.find(": json: exceeded max depth"), std::string::npos) << failure.substr(0, 200);
     EXPECT_TRUE(b.Operations.empty());
     EXPECT_TRUE(b.Shapes.empty());
   }

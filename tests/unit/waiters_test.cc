@@ -68,17 +68,21 @@ TEST_F(WaitersTest, Failures) {
     const char* failure;  // prefix
   } cases[] = {
       {R"({"waiters": {"b": {"operation": "Nope"}, "a": {"operation": "alsoNope"}}})",
-       "unknown operation AlsoNope for waiter A"},
+       ": unknown operation AlsoNope for waiter A"},
       {R"({"waiters": {"Ok": {"operation": "GetStatus", "delay": 2.5}}})",
-       "json: cannot unmarshal number 2.5 into field Waiter.Delay of type int64"},
-      {R"({"waiters": {"Ok": {"operation": 3}}})", "json: cannot unmarshal number 3 into field Waiter.operation"},
-      {R"({"waiters": {"Ok": {"operation": "GetStatus", "acceptors": {"state": "x"}}}})", "json: cannot unmarshal"},
-      {R"({"waiters": {"Ok": "GetStatus"}})", "json: cannot unmarshal string"},
-      {R"({"waiters": [)", "json: "},
+       ": entry Ok: json: cannot unmarshal number 2.5 into field Waiter.Delay of type int64"},
+      {R"({"waiters": {"Ok": {"operation": 3}}})",
+       ": entry Ok: json: cannot unmarshal number 3 into field Waiter.operation"},
+      {R"({"waiters": {"Ok": {"operation": "GetStatus", "acceptors": {"state": "x"}}}})",
+       ": entry Ok: json: cannot unmarshal"},
+      {R"({"waiters": {"Ok": "GetStatus"}})", ": entry Ok: json: cannot unmarshal string"},
+      {R"({"waiters": [)", ":1:14: json: unexpected end of JSON input"},
+      {"{\"waiters\":\n\n  {,}}", ":3:4: json: invalid character ',' looking for beginning of object key string"},
   };
   for (const Case& c : cases) {
     std::string text = FailureText([&] { AttachWaiters(c.json); });
-    EXPECT_EQ(text.rfind(c.failure, 0), 0u) << c.json << " gave " << text;
+    const std::string path = (dir_ / "waiters-2.json").string();
+    EXPECT_EQ(text.rfind(path + c.failure, 0), 0u) << c.json << " gave " << text;
   }
 }
 

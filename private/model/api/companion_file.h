@@ -10,17 +10,32 @@
 namespace smelter::api {
 
 // Reads the file and its first JSON value, then runs read(reader, value).
-// An open error, a malformed value and the first kind mismatch that the
-// reader noted are raised.
+// Raised: an open or read error (its text names the path), a malformed value
+// as "<path>:<line>:<column>: <reader's text>", and the first kind mismatch
+// that the reader noted as "<path>: [entry <name>: ]<text>".
 template <typename Read>
 void ReadCompanionFile(const std::string& filename, Read read) {
   std::string data = util::ReadFile(filename);
   rapidjson::Document doc;
-  std::string error;
-  if (!util::ParseFirstJsonValue(data, doc, &error)) throw util::Failure(error);
+  util::JsonSyntaxError syntax;
+  if (!util::ParseFirstJsonValue(data, doc, &syntax)) throw util::Failure(syntax.At(filename));
   util::JsonReader r;
   read(r, doc);
-  if (r.failed()) throw util::Failure(r.error());
+  if (r.failed()) {
+    std::string entry = r.errorEntry().empty() ? "" : "entry " + r.errorEntry() + ": ";
+    throw util::Failure(filename + ": " + entry + r.error());
+  }
+}
+
+// Runs the linking step of a companion file that has been read; a failure
+// it raises ("unknown operation ...") is raised again as "<path>: <text>".
+template <typename Link>
+void LinkCompanionFile(const std::string& filename, Link link) {
+  try {
+    link();
+  } catch (const util::Failure& f) {
+    throw util::Failure(filename + ": " + f.what());
+  }
 }
 
 }  // namespace smelter::api

@@ -39,9 +39,11 @@ void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::stri
   }
   if (!r.Object(v, where)) return;
   for (const auto& m : v.GetObject()) {
+    std::string name(m.name.GetString(), m.name.GetStringLength());
+    util::JsonEntry entry(r, name);
     std::string text;
     r.String(m.value, text, where);
-    out[std::string(m.name.GetString(), m.name.GetStringLength())] = std::move(text);
+    out[std::move(name)] = std::move(text);
   }
 }
 
@@ -68,9 +70,11 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& ou
           out.Shapes.clear();
         } else if (r.Object(f, "apiDocumentation.shapes")) {
           for (const auto& m : f.GetObject()) {
+            std::string name(m.name.GetString(), m.name.GetStringLength());
+            util::JsonEntry scope(r, name);
             shapeDocumentation entry;
             ReadShapeDocumentation(r, m.value, entry);
-            out.Shapes[std::string(m.name.GetString(), m.name.GetStringLength())] = std::move(entry);
+            out.Shapes[std::move(name)] = std::move(entry);
           }
         }
         break;
@@ -83,7 +87,7 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& ou
 void API::AttachDocs(const std::string& filename) {
   apiDocumentation d{this, {}, {}, {}};
   ReadCompanionFile(filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); });
-  d.setup();
+  LinkCompanionFile(filename, [&] { d.setup(); });
 }
 
 void apiDocumentation::setup() {

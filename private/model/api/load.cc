@@ -17,10 +17,18 @@ void API::Attach(const std::string& filename) {
     if (std::string_view(f.what()).starts_with("open ")) throw;
     return;
   }
-  // The definition file is read leniently: a malformed first value fills
-  // nothing, and fields of the wrong kind are skipped without a report.
+  // The first value of the file must be a well-formed object (what follows
+  // it is ignored); inside it, fields of the wrong kind are skipped without a
+  // report.
   rapidjson::Document doc;
-  if (!util::ParseFirstJsonValue(text, doc, nullptr)) return;
+  util::JsonSyntaxError syntax;
+  if (!util::ParseFirstJsonValue(text, doc, &syntax)) throw util::Failure(syntax.At(filename));
+  if (!doc.IsObject()) {
+    size_t start = text.find_first_not_of(" \t\r\n");
+    throw util::Failure(util::JsonSyntaxError::Make(text, start, "json: cannot unmarshal " + util::JsonKindText(doc) +
+                                                                     " into Go value of type API")
+                            .At(filename));
+  }
   util::JsonReader reader;
   ReadAPI(reader, doc, *this);
 }

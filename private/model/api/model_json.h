@@ -49,11 +49,13 @@ void ReadEntries(util::JsonReader& r, const util::JsonNode& v, std::string_view 
   }
   if (!r.Object(v, where)) return;
   for (const auto& m : v.GetObject()) {
+    std::string name(m.name.GetString(), m.name.GetStringLength());
+    util::JsonEntry entry(r, name);
     if (!m.value.IsObject()) {
       if (!m.value.IsNull()) r.Mismatch(m.value, where, "object");
       continue;
     }
-    store(std::string(m.name.GetString(), m.name.GetStringLength()), m.value);
+    store(std::move(name), m.value);
   }
 }
 

@@ -98,7 +98,7 @@ void API::AttachPaginators(const std::string& filename) {
   paginationDefinitions d{this, {}};
   ReadCompanionFile(filename,
                     [&](util::JsonReader& r, const util::JsonNode& v) { ReadPaginationDefinitions(r, v, d); });
-  d.setup();
+  LinkCompanionFile(filename, [&] { d.setup(); });
 }
 
 void paginationDefinitions::setup() {

@@ -75,7 +75,7 @@ std::string GenericForm(const util::JsonValue& v) {
 void API::AttachWaiters(const std::string& filename) {
   waiterDefinitions d{this, {}};
   ReadCompanionFile(filename, [&](util::JsonReader& r, const util::JsonNode& v) { ReadWaiterDefinitions(r, v, d); });
-  d.setup();
+  LinkCompanionFile(filename, [&] { d.setup(); });
 }
 
 void waiterDefinitions::setup() {

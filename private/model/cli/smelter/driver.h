@@ -5,9 +5,11 @@
 namespace smelter::cli {
 
 // Runs the command with the process's arguments; returns the exit status:
-// 0 when every service was handled (a failed task does not change it), 1 when
-// SERVICES names an unsupported service, 2 for bad options and for a failure
-// while loading a service.
+// 0 when every package was generated (with -check: when nothing differs from
+// disk), 1 when a package failed to generate (every other one is still
+// generated), when SERVICES names an unsupported service, or, with -check,
+// when a file would be created, changed or removed; 2 for bad options, a bad
+// SMELTER_JOBS and a failure while loading a service.
 int Run(int argc, char** argv);
 
 }  // namespace smelter::cli

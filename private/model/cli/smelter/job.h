@@ -1,16 +1,46 @@
-// One generation job: a loaded service model and where its package goes.
+// One generation job: a loaded service model, where its package goes, and how
+// the run treats its files.
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "private/model/api/api.h"
 
 namespace smelter::cli {
 
+// The paths that a checking run would create, change or remove, gathered
+// from every task and listed in order when the run ends.
+class CheckList {
+ public:
+  void Add(std::string path) {
+    std::lock_guard<std::mutex> lock(mu_);
+    paths_.insert(std::move(path));
+  }
+  std::set<std::string> Take() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return std::move(paths_);
+  }
+
+ private:
+  std::mutex mu_;
+  std::set<std::string> paths_;
+};
+
 struct generateInfo {
   std::unique_ptr<api::API> API;  // owned by the job, and so by its task
   std::string PackageDir;         // output directory of the service's package
+
+  bool GoConventions = false;  // doc comments and file header in the current Go form
+  bool Prune = false;          // remove the package's generated files that the task did not write
+  // When set, the task writes nothing and creates nothing: the path of every
+  // file whose content would be new or different (or, with Prune, removed)
+  // goes to this list instead.
+  std::shared_ptr<CheckList> Check;
+  std::vector<std::string> Written;  // the files the task wrote (or compared), in order
 
   // The job stands for its model.
   api::API* operator->() const { return API.get(); }

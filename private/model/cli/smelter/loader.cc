@@ -4,6 +4,7 @@
 
 #include "private/model/cli/smelter/discovery.h"
 #include "private/model/cli/smelter/messages.h"
+#include "private/model/cli/smelter/task.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 
@@ -75,20 +76,33 @@ LoadedService loadService(const std::string& modelFile) {
   return out;
 }
 
-std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath) {
-  if (!loaded.statusLines.empty()) Print(loaded.statusLines);
+std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options& opts,
+                                            std::shared_ptr<CheckList> check) {
+  if (!loaded.statusLines.empty()) check ? PrintError(loaded.statusLines) : Print(loaded.statusLines);
   if (loaded.failure) throw util::Failure(*loaded.failure);
   if (!loaded.API) return nullptr;
 
   const char* services = std::getenv("SERVICES");
-  if (!ServiceSelected(services ? services : "", loaded.API->PackageName())) return nullptr;
+  const std::string pkg = loaded.API->PackageName();
+  if (!ServiceSelected(services ? services : "", pkg)) return nullptr;
 
   auto job = std::make_unique<generateInfo>();
-  job->PackageDir = util::JoinPath(svcPath, loaded.API->PackageName());
-  util::MakeDirs(job->PackageDir, 0775);  // a failure shows when the task writes
-  util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775);
+  job->PackageDir = util::JoinPath(opts.Path, pkg);
+  job->GoConventions = opts.GoConventions;
+  job->Prune = opts.Prune;
+  job->Check = std::move(check);
+  if (!job->Check && IsPackageName(pkg)) {
+    util::MakeDirs(job->PackageDir, 0775);  // a failure shows when the task writes
+    util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775);
+  }
   job->API = std::move(loaded.API);
   return job;
+}
+
+std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath) {
+  Options opts;
+  opts.Path = svcPath;
+  return finishLoading(std::move(loaded), opts);
 }
 
 std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath) {

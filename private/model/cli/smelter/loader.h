@@ -14,6 +14,7 @@
 #include <string>
 
 #include "private/model/cli/smelter/job.h"
+#include "private/model/cli/smelter/options.h"
 
 namespace smelter::cli {
 
@@ -28,7 +29,13 @@ LoadedService loadService(const std::string& modelFile);
 
 // The in-order part: prints the status lines, raises the recorded failure,
 // and returns the job, or null when the service is skipped (an excluded
-// package, or one that SERVICES does not select).
+// package, or one that SERVICES does not select). The job's package goes
+// below opts.Path and takes the switches of the options; the directories are
+// created unless the run checks (whose status lines then go to standard
+// error, keeping standard output for its list) or the package name is not a
+// Go identifier (the task then fails).
+std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options& opts,
+                                            std::shared_ptr<CheckList> check = nullptr);
 std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath);
 
 // Both steps at once.

@@ -10,13 +10,23 @@ namespace {
 struct OptionDef {
   const char* name;
   const char* help;
-  std::string Options::*field;
+  std::string Options::*text = nullptr;  // a value option
+  bool Options::*flag = nullptr;         // a switch
 };
 
 // In the order of the summary (names in ascending order).
 const OptionDef kOptions[] = {
+    {"check",
+     "write nothing; list the files that would be created, changed or removed, and end with status 1 when "
+     "there are any",
+     nullptr, &Options::Check},
+    {"goConventions", "write doc comments and the generated-file header the way current Go tools expect", nullptr,
+     &Options::GoConventions},
     {"path", "directory to generate service clients in", &Options::Path},
+    {"prune", "remove the generated files of each generated package that this run did not write", nullptr,
+     &Options::Prune},
     {"sessionPath", "generate session service client factories", &Options::SessionPath},
+    {"version", "print the version and exit", nullptr, &Options::Version},
 };
 
 const OptionDef* FindOption(std::string_view name) {
@@ -36,9 +46,20 @@ std::string Quote(std::string_view s) {
   return out;
 }
 
+// The boolean spellings of a switch's value.
+bool ParseBool(std::string_view v, bool& out) {
+  for (std::string_view t : {"1", "t", "T", "TRUE", "true", "True"}) {
+    if (v == t) return out = true;
+  }
+  for (std::string_view f : {"0", "f", "F", "FALSE", "false", "False"}) {
+    if (v == f) return !(out = false);
+  }
+  return false;
+}
+
 ParsedArgs Fail(ParsedArgs r, const std::string& complaint) {
   r.ok = false;
-  r.diagnostics = complaint.empty() ? OptionSummary() : complaint + "\n" + OptionSummary();
+  r.diagnostics = complaint.empty() ? HelpText() : complaint + "\n" + HelpText();
   return r;
 }
 
@@ -52,13 +73,34 @@ std::string OptionSummary() {
   for (const OptionDef& opt : kOptions) {
     out += "  -";
     out += opt.name;
-    out += " string\n    \t";
+    out += opt.text ? " string\n    \t" : "\n    \t";
     out += opt.help;
-    const std::string& byDefault = defaults.*opt.field;
-    if (!byDefault.empty()) out += " (default " + Quote(byDefault) + ")";
+    if (opt.text) {
+      const std::string& byDefault = defaults.*opt.text;
+      if (!byDefault.empty()) out += " (default " + Quote(byDefault) + ")";
+    }
     out += '\n';
   }
   return out;
+}
+
+std::string HelpText() {
+  return OptionSummary() +
+         "\n"
+         "smelter [options] MODEL...\n"
+         "  Generates a Go package for each MODEL, the path of an api-2.json file\n"
+         "  (an argument holding * is a pattern that smelter expands itself).\n"
+         "\n"
+         "Environment:\n"
+         "  SERVICES      comma-separated package names; when set, only those are generated\n"
+         "  SMELTER_JOBS  the number of packages written at once (a positive whole number;\n"
+         "                default: the number of hardware threads)\n"
+         "\n"
+         "Exit status:\n"
+         "  0  every package was generated (with -check: the output is up to date)\n"
+         "  1  a package failed to generate, SERVICES names an unsupported service,\n"
+         "     or (with -check) a file would be created, changed or removed\n"
+         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded\n";
 }
 
 ParsedArgs ParseOptions(const std::vector<std::string>& args) {
@@ -87,11 +129,19 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
       return Fail(r, "flag provided but not defined: -" + std::string(name));
     }
     ++i;
+    if (opt->flag) {
+      bool on = true;
+      if (hasValue && !ParseBool(value, on)) {
+        return Fail(r, "invalid boolean value " + Quote(value) + " for -" + std::string(name) + ": parse error");
+      }
+      r.options.*opt->flag = on;
+      continue;
+    }
     if (!hasValue) {
       if (i == args.size()) return Fail(r, "flag needs an argument: -" + std::string(name));
       value = args[i++];
     }
-    r.options.*opt->field = std::move(value);
+    r.options.*opt->text = std::move(value);
   }
   r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
   r.ok = true;

@@ -1,4 +1,6 @@
-// The command's options: `-path` and `-sessionPath`, in the usual flag form.
+// The command's options: `-path` and `-sessionPath` (values), and the
+// switches `-check`, `-goConventions`, `-prune` and `-version`, in the usual
+// flag form.
 #pragma once
 
 #include <string>
@@ -9,6 +11,10 @@ namespace smelter::cli {
 struct Options {
   std::string Path;         // root directory of the generated packages
   std::string SessionPath;  // accepted and shown; its value is not used
+  bool Check = false;          // generate in memory and list what differs from disk
+  bool GoConventions = false;  // doc comments and file header in the current Go form
+  bool Prune = false;          // remove generated files that this run did not write
+  bool Version = false;        // print the version and end
   Options();
 };
 
@@ -17,17 +23,22 @@ struct ParsedArgs {
   Options options;
   std::vector<std::string> paths;  // the arguments after the options
   // When !ok: what goes to standard error (the complaint, if any, then the
-  // option summary); the run ends with status 2.
+  // help text); the run ends with status 2.
   std::string diagnostics;
 };
 
 // Parses the arguments after the program name. An option is "-name value",
-// "-name=value", or the same with two dashes; options end at the first
-// argument that is not one, or after "--". An unknown option, an option
-// without its value and -h/-help are errors.
+// "-name=value", or the same with two dashes; a switch is "-name" alone or
+// "-name=<boolean>" (1, t, T, TRUE, true, True and the same for false), and
+// never takes the next argument. Options end at the first argument that is
+// not one, or after "--". An unknown option, an option without its value, a
+// switch with a value that is not a boolean and -h/-help are errors.
 ParsedArgs ParseOptions(const std::vector<std::string>& args);
 
 // "Usage of smelter:" and every option with its help text and default.
 std::string OptionSummary();
+// The option summary, then the synopsis, the environment variables and the
+// exit statuses.
+std::string HelpText();
 
 }  // namespace smelter::cli

@@ -1,12 +1,20 @@
 #include "private/model/cli/smelter/task.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "private/model/cli/smelter/messages.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
+#include "private/util/goquote.h"
 
 namespace smelter::cli {
 namespace {
@@ -35,6 +43,38 @@ class CurrentFile {
 std::vector<std::string> CurrentFileTrace() {
   if (t_currentFile == nullptr) return {};
   return {t_currentFile};
+}
+
+// Whether the file holds exactly this content (a file that cannot be read
+// does not).
+bool SameOnDisk(const std::string& path, std::string_view content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string buf(content.size() + 1, '\0');
+  in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+  if (in.bad()) return false;
+  return static_cast<size_t>(in.gcount()) == content.size() && std::string_view(buf).substr(0, content.size()) == content;
+}
+
+// The names of the generated files, in the package and interface directories.
+constexpr std::string_view kGeneratedNames[] = {"api.go", "examples_test.go", "service.go", "interface.go",
+                                                "waiters.go"};
+
+void PruneStale(generateInfo& job) {
+  const std::string dirs[] = {job.PackageDir, util::JoinPath(job.PackageDir, job->InterfacePackageName())};
+  for (const std::string& dir : dirs) {
+    for (std::string_view name : kGeneratedNames) {
+      const std::string path = util::JoinPath(dir, name);
+      if (std::find(job.Written.begin(), job.Written.end(), path) != job.Written.end()) continue;
+      if (!IsGeneratedFile(path)) continue;
+      if (job.Check) {
+        job.Check->Add(path);
+        continue;
+      }
+      if (::unlink(path.c_str()) != 0) throw util::Failure("remove " + path + ": " + std::strerror(errno));
+      Print("Removed " + path + "\n");
+    }
+  }
 }
 
 void Report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
@@ -87,6 +127,28 @@ std::optional<std::string> writeGoFile(const std::string& file, std::string_view
   return util::WriteFileAtomic(file, formatted, 0664);
 }
 
+std::optional<std::string> emitGoFile(generateInfo& job, const std::string& file, std::string_view layout,
+                                      std::initializer_list<std::string_view> values) {
+  std::string formatted = util::GoFmt(FillLayout(layout, values));
+  job.Written.push_back(file);
+  if (job.Check) {
+    if (!SameOnDisk(file, formatted)) job.Check->Add(file);
+    return std::nullopt;
+  }
+  return util::WriteFileAtomic(file, formatted, 0664);
+}
+
+bool IsPackageName(std::string_view name) { return name != "_" && util::IsGoIdentifier(name); }
+
+bool IsGeneratedFile(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  if (!in || !std::getline(in, first)) return false;
+  return std::find(std::begin(kBanners), std::end(kBanners), first) != std::end(kBanners);
+}
+
 void Must(const std::optional<std::string>& err) {
   if (err) throw util::Failure(*err);
 }
@@ -96,19 +158,19 @@ std::optional<std::string> writeAPIFile(generateInfo& job, const FileCode& code)
   const std::string comment =
       FillLayout("\n// Package %s provides a client for %s.", {pkg, job->Metadata.ServiceFullName});
   const std::string body = code.API(*job);
-  return writeGoFile(util::JoinPath(job.PackageDir, "api.go"), kFileLayout, {comment, pkg, body});
+  return emitGoFile(job, util::JoinPath(job.PackageDir, "api.go"), kFileLayout, {comment, pkg, body});
 }
 
 std::optional<std::string> writeExamplesFile(generateInfo& job, const FileCode& code) {
   const std::string pkg = job->PackageName() + "_test";
   const std::string body = code.Examples(*job);
-  return writeGoFile(util::JoinPath(job.PackageDir, "examples_test.go"), kFileLayout, {"", pkg, body});
+  return emitGoFile(job, util::JoinPath(job.PackageDir, "examples_test.go"), kFileLayout, {"", pkg, body});
 }
 
 std::optional<std::string> writeServiceFile(generateInfo& job, const FileCode& code) {
   const std::string pkg = job->PackageName();
   const std::string body = code.Service(*job);
-  return writeGoFile(util::JoinPath(job.PackageDir, "service.go"), kFileLayout, {"", pkg, body});
+  return emitGoFile(job, util::JoinPath(job.PackageDir, "service.go"), kFileLayout, {"", pkg, body});
 }
 
 std::optional<std::string> writeInterfaceFile(generateInfo& job, const FileCode& code) {
@@ -117,21 +179,28 @@ std::optional<std::string> writeInterfaceFile(generateInfo& job, const FileCode&
       FillLayout("\n// Package %s provides an interface for the %s.", {pkg, job->Metadata.ServiceFullName});
   const std::string body = code.Interface(*job);
   const std::string file = util::JoinPath(util::JoinPath(job.PackageDir, pkg), "interface.go");
-  return writeGoFile(file, kFileLayout, {comment, pkg, body});
+  return emitGoFile(job, file, kFileLayout, {comment, pkg, body});
 }
 
 std::optional<std::string> writeWaitersFile(generateInfo& job, const FileCode& code) {
   if (job->Waiters.empty()) return std::nullopt;
   const std::string pkg = job->PackageName();
   const std::string body = code.Waiters(*job);
-  return writeGoFile(util::JoinPath(job.PackageDir, "waiters.go"), kFileLayout, {"", pkg, body});
+  return emitGoFile(job, util::JoinPath(job.PackageDir, "waiters.go"), kFileLayout, {"", pkg, body});
 }
 
-void writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& filename, const FileCode& code) {
+bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& filename, const FileCode& code) {
   t_currentFile = nullptr;
+  bool ok = false;
   try {
     api::API& model = **job;
-    Print(FillLayout("Generating %s (%s)...\n", {model.PackageName(), model.Metadata.APIVersion}));
+    const std::string pkg = model.PackageName();
+    if (!IsPackageName(pkg)) {
+      throw util::Failure("package name " + util::GoQuote(pkg) + " is not a Go identifier");
+    }
+    // A checking run keeps standard output for the paths it lists.
+    const std::string progress = FillLayout("Generating %s (%s)...\n", {pkg, model.Metadata.APIVersion});
+    job->Check ? PrintError(progress) : Print(progress);
     // The file's frame covers its rendering, formatting and writing.
     auto row = [&](const char* name, auto write) {
       CurrentFile frame(name);
@@ -142,6 +211,8 @@ void writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
     row("service.go", writeServiceFile);
     row("interface.go", writeInterfaceFile);
     row("waiters.go", writeWaitersFile);
+    if (job->Prune) PruneStale(*job);
+    ok = true;
   } catch (const util::Failure& f) {
     Report(filename, f.what(), f.trace());
   } catch (const std::exception& e) {
@@ -153,6 +224,7 @@ void writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
   }
   t_currentFile = nullptr;
   job.reset();  // the model goes with its task
+  return ok;
 }
 
 }  // namespace smelter::cli
