@@ -200,7 +200,18 @@ TEST(TabulonstreamsCustomizations, SiblingPathReplacesEveryOccurrence) {
   EXPECT_EQ(FailureText([&] { missing.Setup(); }),
             "open " + (sibling / "api-2.json").string() + ": no such file or directory");
 
+  // A sibling that is not a whole definition fails the set-up, at its position.
   fs::create_directories(sibling);
+  for (const auto& [text, failure] : std::vector<std::pair<std::string, std::string>>{
+           {"{\"metadata\": {", ":1:15: json: unexpected end of JSON input"},
+           {"[]", ":1:1: json: cannot unmarshal array into Go value of type API"}}) {
+    std::ofstream(sibling / "api-2.json") << text;
+    API broken;
+    broken.Attach((own / "api-2.json").string());
+    EXPECT_EQ(FailureText([&] { broken.Setup(); }), (sibling / "api-2.json").string() + failure) << text;
+  }
+  fs::remove(sibling / "api-2.json");
+
   fs::copy_file(kFixtures + "/tabulon/2012-08-10/api-2.json", sibling / "api-2.json");
   API found;
   found.Attach((own / "api-2.json").string());

@@ -153,7 +153,7 @@ func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
 )go");
 }
 
-TEST_F(WaitersTest, NamesThatMakeNoIdentifierFailRendering) {
+TEST_F(WaitersTest, UnwritableWaitersFailRendering) {
   struct Case {
     const char* waiters;
     const char* failure;
@@ -163,6 +163,15 @@ TEST_F(WaitersTest, NamesThatMakeNoIdentifierFailRendering) {
       {R"({"": {"operation": "GetStatus"}})", "waiter name \"\" does not make a Go identifier"},
       {R"({"statusOk": {"operation": "GetStatus"}, "StatusOk": {"operation": "GetStatus"}})",
        "waiter name \"StatusOk\" is used twice"},
+      // An expected value that Go code cannot hold names the waiter and the acceptor.
+      {R"({"Ok": {"operation": "GetStatus", "acceptors": [{"expected": "up"}, {"expected": null}]}})",
+       "waiters-2.json: waiter Ok, acceptor 2: the expected value is null, which cannot be written as Go code"},
+      {R"({"Ok": {"operation": "GetStatus", "acceptors": [{"expected": ["a"]}]}})",
+       "waiters-2.json: waiter Ok, acceptor 1: the expected value is a list, which cannot be written as Go code"},
+      {R"({"Ok": {"operation": "GetStatus", "acceptors": [{"expected": 1}, {"expected": true}, {"expected": {}}]}})",
+       "waiters-2.json: waiter Ok, acceptor 3: the expected value is an object, which cannot be written as Go code"},
+      {R"({"Ok": {"operation": "GetStatus", "acceptors": [{"matcher": "status"}]}})",
+       "waiters-2.json: waiter Ok, acceptor 1: the expected value is null, which cannot be written as Go code"},
   };
   for (const Case& c : cases) {
     AttachWaiters(std::string(R"({"waiters": )") + c.waiters + "}");

@@ -117,7 +117,15 @@ std::string Waiter::GoCode() const {
     throw util::Failure("waiter " + Name + " is not linked to an operation");
   }
   std::string acceptors;
-  for (const WaitAcceptor& a : Acceptors) {
+  for (size_t i = 0; i < Acceptors.size(); ++i) {
+    const WaitAcceptor& a = Acceptors[i];
+    using Kind = util::JsonValue::Kind;
+    if (const Kind k = a.Expected.kind; k == Kind::Null || k == Kind::List || k == Kind::Object) {
+      throw util::Failure("waiters-2.json: waiter " + Name + ", acceptor " + std::to_string(i + 1) +
+                          ": the expected value is " +
+                          (k == Kind::Null ? "null" : k == Kind::List ? "a list" : "an object") +
+                          ", which cannot be written as Go code");
+    }
     util::Printer p;
     p.Emit(R"go(
 				waiter.WaitAcceptor{
