@@ -240,6 +240,35 @@ TEST(JsonText, MalformedTexts) {
   EXPECT_TRUE(util::ParseFirstJsonValue("0x", doc, nullptr));
 }
 
+TEST(JsonText, SyntaxErrorsGiveLineAndColumn) {
+  struct {
+    std::string text;
+    size_t offset, line, column;
+    std::string what;
+  } cases[] = {
+      {"", 0, 1, 1, "json: unexpected end of JSON input"},
+      {"{\n\"a\": [1,\n  2,,", 15, 3, 5, "json: invalid character ',' looking for beginning of value"},
+      {"{\r\n\"a\": x}", 8, 2, 6, "json: invalid character 'x' looking for beginning of value"},
+      {"[\"\xC3\xA9\", @]", 7, 1, 8, "json: invalid character '@' looking for beginning of value"},
+      {"[1\n\n", 4, 3, 1, "json: unexpected end of JSON input"},
+      {"{\"a\" 1}", 5, 1, 6, "json: invalid character '1' after object key"},
+  };
+  for (const auto& c : cases) {
+    rapidjson::Document doc;
+    util::JsonSyntaxError e;
+    ASSERT_FALSE(util::ParseFirstJsonValue(c.text, doc, &e)) << c.text;
+    EXPECT_EQ(e.text, c.what) << c.text;
+    EXPECT_EQ(e.offset, c.offset) << c.text;
+    EXPECT_EQ(e.line, c.line) << c.text;
+    EXPECT_EQ(e.column, c.column) << c.text;
+    EXPECT_EQ(e.At("d/f.json"), "d/f.json:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": " + c.what);
+    // The short form keeps the byte offset, but for the end of the text.
+    std::string shortForm;
+    ASSERT_FALSE(util::ParseFirstJsonValue(c.text, doc, &shortForm));
+    EXPECT_EQ(shortForm, c.offset < c.text.size() ? c.what + " (at byte " + std::to_string(c.offset) + ")" : c.what);
+  }
+}
+
 TEST(JsonText, NumbersOutOfRangeAreMismatchesNotSyntaxErrors) {
   const std::string huge(400, '9');
   struct {
