@@ -420,6 +420,21 @@ def package_name_not_an_identifier(w):
 
 
 @case(needs_render=True)
+def waiter_expected_value_unwritable(w):
+    # The waiter's acceptor is named instead of a formatter rejection of the whole file.
+    write(w, "models/tiny/2020-01-01/waiters-2.json", '{"waiters": {"ThingExists": {"operation": "GetThing", '
+          '"acceptors": [{"state": "success", "matcher": "status", "expected": 200}, '
+          '{"state": "retry", "matcher": "path", "argument": "Id", "expected": ["a"]}]}}}')
+    r = w.run("-path", "out", TINY)
+    check(r.rc == 1, "status 1", r)
+    check(r.err.startswith("Error generating %s\nwaiters-2.json: waiter ThingExists, acceptor 2: the expected value "
+                           "is a list, which cannot be written as Go code\n" % TINY) and "Original code" not in r.err,
+          "the waiter and its acceptor named", r)
+    summary_last(r, "smelter: 1 of 1 packages failed to generate")
+    check(not w.exists("out/tiny/waiters.go"), "no waiter file")
+
+
+@case(needs_render=True)
 def failure_summary_counts_skipped(w):
     r = w.run("-path", "out", DUP, DUP2, BROKEN)
     check(r.rc == 1, "status 1", r)
