@@ -532,8 +532,8 @@ def prune_removes_only_stale_generated_files(w):
 @case()
 def install_rule(w):
     build = os.path.dirname(w.args.smelter)
-    if not os.path.exists(os.path.join(build, "cmake_install.cmake")):
-        print("skipped: not a CMake build directory")
+    if not os.path.exists(os.path.join(build, "cmake_install.cmake")) or not shutil.which("cmake"):
+        print("skipped: not a CMake build directory, or no cmake")
         return
     prefix = w.path("prefix")
     p = subprocess.run(["cmake", "--install", build, "--prefix", prefix], capture_output=True, text=True)
