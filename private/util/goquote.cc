@@ -68,13 +68,13 @@ std::string GoQuote(std::string_view s) {
 }
 
 bool IsGoIdentifier(std::string_view s) {
-  static const char* const kKeywords[] = {
+  static constexpr std::string_view kKeywords[] = {
       "break",  "case",   "chan",   "const",       "continue", "default", "defer",
       "else",   "fallthrough", "for", "func",      "go",       "goto",    "if",
       "import", "interface", "map",  "package",    "range",    "return",  "select",
       "struct", "switch", "type",   "var"};
   if (s.empty()) return false;
-  for (const char* k : kKeywords) {
+  for (std::string_view k : kKeywords) {
     if (s == k) return false;
   }
   size_t i = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "private/util/json.h"
+#include "private/util/unicode_class.h"
 
 namespace smelter::util {
 namespace {
@@ -26,42 +27,6 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Length of the valid UTF-8 sequence that starts the text, 0 when the first
-// byte does not start one (overlong forms, encoded surrogates and code points
-// above U+10FFFF are invalid).
-size_t ValidUTF8Length(std::string_view s) {
-  const auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
-  const auto cont = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) { return b(i) >= lo && b(i) <= hi; };
-  const unsigned c = b(0);
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-  if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
-  if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-  if (c >= 0xE1 && c <= 0xEF) return cont(1) && cont(2) ? 3 : 0;
-  if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-  if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
-  if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-  return 0;
-}
-
-void AppendUTF8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 class TextReader {
@@ -206,10 +171,9 @@ class TextReader {
       }
       if (c < 0x20) return Invalid("in string literal");
       if (c >= 0x80) {
-        size_t n = ValidUTF8Length(t_.substr(p_));
-        if (n == 0) {
+        size_t n;
+        if (DecodeRune(t_, p_, &n) < 0) {
           buf_ += "\xEF\xBF\xBD";
-          n = 1;
         } else {
           buf_.append(t_, p_, n);
         }
@@ -271,7 +235,7 @@ class TextReader {
         cp = 0xFFFD;
       }
     }
-    AppendUTF8(buf_, static_cast<uint32_t>(cp));
+    AppendRune(buf_, cp);
     return true;
   }
 

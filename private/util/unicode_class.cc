@@ -1,4 +1,4 @@
-// Character classes from the generated Unicode tables.
+// Character classes from the generated tables, and UTF-8.
 #include "private/util/unicode_class.h"
 
 #include <algorithm>
@@ -26,6 +26,10 @@ bool inRanges(const UnicodeRange (&table)[N], int32_t r) {
 bool IsGoPrint(int32_t r) {
   if (r < 0x80) return r >= 0x20 && r < 0x7F;
   return inRanges(kPrintRanges, r);
+}
+bool IsGoGraphic(int32_t r) {
+  if (r < 0x80) return r >= 0x20 && r < 0x7F;
+  return inRanges(kGraphicRanges, r);
 }
 bool IsGoLetter(int32_t r) {
   if (r < 0x80) return (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z');
@@ -62,6 +66,26 @@ int32_t DecodeRune(std::string_view s, size_t i, size_t* len) {
   if (r < min || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) return -1;
   *len = static_cast<size_t>(need) + 1;
   return r;
+}
+
+void AppendRune(std::string& out, int32_t r) {
+  if (r < 0 || r > 0x10FFFF || (r >= 0xD800 && r <= 0xDFFF)) r = 0xFFFD;
+  const auto u = static_cast<uint32_t>(r);
+  if (u < 0x80) {
+    out.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else if (u < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
 }
 
 }  // namespace smelter::util

@@ -1,23 +1,36 @@
-// Unicode character classes that Go's definitions rely on.
+// The one Unicode module: UTF-8 decoding and encoding, and the character
+// classes that Go source is judged by. The classes follow the Unicode version
+// of the Go release the generated code targets (Go 1.19: Unicode 13.0.0), so
+// that what the identifier check accepts, what quoting leaves unescaped and
+// what the formatter's scanner reads as a letter are the same everywhere.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace smelter::util {
 
-// Go's notion of a printable character: letters, marks, numbers, punctuation,
-// symbols and the ASCII space.
+// Go's notion of a printable character (strconv.IsPrint): letters, marks,
+// numbers, punctuation, symbols and the ASCII space.
 bool IsGoPrint(int32_t r);
+// Go's notion of a graphic character (strconv.IsGraphic): the printable ones
+// and the other space separators (category Zs).
+bool IsGoGraphic(int32_t r);
 // A Unicode letter (general category L).
 bool IsGoLetter(int32_t r);
 // A Unicode decimal digit (general category Nd).
 bool IsGoDigit(int32_t r);
 
-// The UTF-8 character at s[i]: its code point, or -1 for a byte that starts
-// no valid sequence (overlong forms and surrogates included). *len is the
-// number of bytes taken, 1 for an invalid byte.
+// The UTF-8 character at s[i] (i < s.size()): its code point, or -1 for a
+// byte that starts no valid sequence (truncated and overlong forms,
+// surrogates, code points above U+10FFFF). *len is the number of bytes
+// taken, 1 for an invalid byte.
 int32_t DecodeRune(std::string_view s, size_t i, size_t* len);
+
+// Appends the UTF-8 form of r; U+FFFD for a surrogate or a value that is no
+// code point.
+void AppendRune(std::string& out, int32_t r);
 
 }  // namespace smelter::util

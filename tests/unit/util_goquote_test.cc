@@ -25,14 +25,19 @@ TEST(GoQuote, MatchesGo) {
       {"\xff", R"("\xff")"},
       {"\xe2\x82", R"("\xe2\x82")"},                                             // cut short
       {"\xed\xa0\x80", R"("\xed\xa0\x80")"},                                     // surrogate half
+      // Assigned after the Unicode version of the target Go: not printable there.
+      {"\xe9\xbf\xbd\xe0\xa1\xb0\xf0\x9f\xab\xa0", R"("\u9ffd\u0870\U0001fae0")"},
   };
   for (const Case& c : cases) EXPECT_EQ(GoQuote(c.in), c.want) << c.want;
   EXPECT_EQ(GoQuote(std::string_view("\0", 1)), R"("\x00")");
 }
 
 TEST(GoQuote, Identifiers) {
-  for (const char* ok : {"a", "_", "_x1", "Widget", "\xc3\xb1o", "a\xd9\xa3"}) EXPECT_TRUE(IsGoIdentifier(ok)) << ok;
-  for (const char* bad : {"", "1x", "a-b", "Foo Bar", "func", "type", "\xd9\xa3" "a", "a\xff", "a\xcc\x81"}) {
+  for (const char* ok : {"a", "_", "_x1", "Widget", "\xc3\xb1o", "a\xd9\xa3", "Name\xe9\xbf\xbc"}) {
+    EXPECT_TRUE(IsGoIdentifier(ok)) << ok;
+  }
+  for (const char* bad : {"", "1x", "a-b", "Foo Bar", "func", "type", "\xd9\xa3" "a", "a\xff", "a\xcc\x81",
+                          "Name\xe9\xbf\xbd", "a\xe0\xa1\xb0"}) {  // letters only in later Unicode versions
     EXPECT_FALSE(IsGoIdentifier(bad)) << bad;
   }
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "private/util/gofmt/scanner_chars.h"
-#include "private/util/gofmt/unicode_class.h"
+#include "private/util/unicode_class.h"
 
 // Positions are built from fields the character loop has just stored one by
 // one; loading them in pairs (as the vectorizer likes to) stalls on every
@@ -17,16 +17,15 @@ namespace smelter::gofmt {
 
 namespace {
 
-using scan::AppendUtf8;
-using scan::DecodeUtf8;
 using scan::IsDecimal;
 using scan::kBOM;
 using scan::kEOFChar;
+using scan::kRuneError;
 using scan::StripCR;
 
 bool IsLetter(char32_t c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  return c != kEOFChar && IsUnicodeLetter(c);
+  return c != kEOFChar && util::IsGoLetter(static_cast<int32_t>(c));
 }
 
 // The offset of the first byte in s[i, end) that is NUL or not ASCII, or end.
@@ -58,7 +57,7 @@ bool IsAsciiIdentByte(char b) { return kIdentBytes.in[static_cast<unsigned char>
 
 bool IsDigit(char32_t c) {
   if (c < 0x80) return c >= '0' && c <= '9';
-  return c != kEOFChar && IsUnicodeDigit(c);
+  return c != kEOFChar && util::IsGoDigit(static_cast<int32_t>(c));
 }
 
 }  // namespace
@@ -90,19 +89,19 @@ void Scanner::AdvanceSlow() {
     }
     unsigned char b = static_cast<unsigned char>(src_[rd_offset_]);
     char32_t r = b;
-    int w = 1;
+    size_t w = 1;
     if (b == 0) {
       Error(offset_, "illegal character NUL");
     } else if (b >= 0x80) {
-      bool ok;
-      r = DecodeUtf8(src_, rd_offset_, &w, &ok);
-      if (!ok) {
+      int32_t d = util::DecodeRune(src_, static_cast<size_t>(rd_offset_), &w);
+      r = d < 0 ? kRuneError : static_cast<char32_t>(d);
+      if (d < 0) {
         Error(offset_, "illegal UTF-8 encoding");
       } else if (r == kBOM && offset_ > 0) {
         Error(offset_, "illegal byte order mark");
       }
     }
-    rd_offset_ += w;
+    rd_offset_ += static_cast<int32_t>(w);
     ch_ = r;
   } else {
     // A line break that ends the source starts no new line: the end of
@@ -369,7 +368,7 @@ ScannedToken Scanner::Next() {
         t.tok = Token::kIllegal;
         {
           std::string text;
-          AppendUtf8(&text, c);
+          util::AppendRune(text, static_cast<int32_t>(c));
           t.lit = Keep(std::move(text));
         }
         break;

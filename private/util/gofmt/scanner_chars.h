@@ -10,11 +10,6 @@ constexpr char32_t kEOFChar = 0xFFFFFFFF;
 constexpr char32_t kBOM = 0xFEFF;
 constexpr char32_t kRuneError = 0xFFFD;
 
-// Decodes one UTF-8 sequence at s[i]; sets *width (1 for an invalid byte,
-// with kRuneError as result and *ok false).
-char32_t DecodeUtf8(std::string_view s, size_t i, int* width, bool* ok);
-void AppendUtf8(std::string* out, char32_t c);
-
 inline bool IsDecimal(char32_t c) { return c >= '0' && c <= '9'; }
 inline bool IsHex(char32_t c) {
   return IsDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

@@ -1,6 +1,7 @@
 #include "private/util/gofmt/tabwriter.h"
 
 #include "private/util/gofmt/buffer_pool.h"
+#include "private/util/unicode_class.h"
 
 #include <algorithm>
 #include <array>
@@ -18,29 +19,6 @@ constexpr std::array<bool, 256> MakeSpecial() {
   return t;
 }
 constexpr std::array<bool, 256> kSpecial = MakeSpecial();
-
-bool IsContinuation(unsigned char c, unsigned char lo = 0x80, unsigned char hi = 0xbf) {
-  return c >= lo && c <= hi;
-}
-
-// Length of the valid UTF-8 sequence at s[i] (lead byte >= 0x80), or 1.
-size_t SequenceLength(std::string_view s, size_t i) {
-  const auto at = [&](size_t k) -> unsigned char {
-    return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0;
-  };
-  unsigned char c = at(0);
-  if (c >= 0xc2 && c <= 0xdf) return IsContinuation(at(1)) ? 2 : 1;
-  if (c >= 0xe0 && c <= 0xef) {
-    unsigned char lo = c == 0xe0 ? 0xa0 : 0x80, hi = c == 0xed ? 0x9f : 0xbf;
-    return IsContinuation(at(1), lo, hi) && IsContinuation(at(2)) ? 3 : 1;
-  }
-  if (c >= 0xf0 && c <= 0xf4) {
-    unsigned char lo = c == 0xf0 ? 0x90 : 0x80, hi = c == 0xf4 ? 0x8f : 0xbf;
-    return IsContinuation(at(1), lo, hi) && IsContinuation(at(2)) && IsContinuation(at(3)) ? 4
-                                                                                           : 1;
-  }
-  return 1;
-}
 
 }  // namespace
 
@@ -64,7 +42,9 @@ size_t RuneCount(std::string_view s) {
       n += 8;
     }
     if (i == s.size()) break;
-    i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : SequenceLength(s, i);
+    size_t len = 1;
+    if (static_cast<unsigned char>(s[i]) >= 0x80) util::DecodeRune(s, i, &len);
+    i += len;
     ++n;
   }
   return n;
