@@ -1,5 +1,6 @@
 #include "private/util/fileutil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,14 +69,32 @@ std::string DirName(std::string_view path) {
   return CleanPath(path.substr(0, slash + 1));
 }
 
+namespace {
+
+// What may be read: regular files, and directories (their read fails).
+// Anything else may block on opening or reading (a FIFO, a terminal) or never
+// end (a device), so it is refused without being read.
+bool Readable(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
+
+Failure NotRegular(const std::string& path) { return Failure("open " + path + ": not a regular file"); }
+
+}  // namespace
+
 std::string ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure("open " + path + ": " + ErrnoText(errno));
-  std::string data;
+  // The status first, so that a device is never opened (opening one can have
+  // effects of its own); a file that can't be queried gets its open error.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    data.reserve(static_cast<size_t>(st.st_size));
+  if (::stat(path.c_str(), &st) == 0 && !Readable(st)) throw NotRegular(path);
+  // Without blocking: the file may have been replaced by a FIFO meanwhile.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw Failure("open " + path + ": " + ErrnoText(errno));
+  if (::fstat(fd, &st) != 0 || !Readable(st)) {
+    ::close(fd);
+    throw NotRegular(path);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string data;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -137,6 +158,42 @@ std::string TempNameFor(const std::string& path) {
                            std::to_string(counter.fetch_add(1)));
 }
 
+// The process id of a temporary name's rest "<pid>-<n>" (both decimal, no
+// sign), or -1 when the rest is not of that form.
+long TempOwner(std::string_view rest) {
+  size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 10 || dash + 1 == rest.size()) return -1;
+  auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return -1;
+  return std::stol(std::string(rest.substr(0, dash)));
+}
+
+bool ProcessRuns(long pid) {
+  if (pid <= 0 || pid > 0x7fffffff) return false;
+  if (pid == ::getpid()) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporaries of the target left by processes that are gone.
+void RemoveStaleTemporaries(const std::string& path) {
+  size_t slash = path.rfind('/');
+  const std::string prefix = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+  DIR* dir = ::opendir(DirName(path).c_str());
+  if (dir == nullptr) return;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (!name.starts_with(prefix)) continue;
+    long owner = TempOwner(name.substr(prefix.size()));
+    if (owner < 0 || ProcessRuns(owner)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 std::optional<std::string> Failed(const char* op, const std::string& path, int err) {
   return std::string(op) + " " + path + ": " + ErrnoText(err);
 }
@@ -178,6 +235,7 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
   // once it is complete does it get a name (a temporary one, then the target's
   // through rename). A process killed at any moment leaves the target as it
   // was or complete, and leaves no partial file behind.
+  RemoveStaleTemporaries(path);
   std::string dir = DirName(path);
   int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd < 0) {

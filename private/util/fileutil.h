@@ -19,7 +19,9 @@ std::string JoinPath(std::string_view a, std::string_view b);
 std::string DirName(std::string_view path);
 
 // Reads the whole file. Raises a Failure "open <path>: <reason>" when it
-// cannot be opened or read.
+// cannot be opened, "open <path>: not a regular file" for a FIFO, a device or
+// a socket (without opening a device, nor blocking on a FIFO), and
+// "read <path>: <reason>" when it cannot be read (a directory).
 std::string ReadFile(const std::string& path);
 
 // Status query. Returns nothing when the file exists; otherwise the error text
@@ -35,6 +37,11 @@ bool MakeDirs(const std::string& path, mode_t mode = 0775);
 // over the target, so the target is either its old content or the whole new
 // one. The file gets the mode (before umask). Returns the error text, naming
 // the path, or nothing on success.
+//
+// The temporary name is ".<name>.tmp-<pid>-<n>". A process killed in the
+// instant between naming its temporary file and renaming it leaves one
+// behind; the next write of the same target removes every regular file of
+// exactly that pattern whose process is gone.
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data,
                                            mode_t mode = 0664);
 
