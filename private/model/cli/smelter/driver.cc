@@ -15,6 +15,7 @@
 #include "private/model/cli/smelter/messages.h"
 #include "private/model/cli/smelter/options.h"
 #include "private/model/cli/smelter/pool.h"
+#include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
 #include "private/util/parallel.h"
 
@@ -32,7 +33,8 @@ std::string Env(const char* name) {
 // lines, its failure, the filter, the directories, the start of its task)
 // still happens here, one service after the other, in path order. Returns
 // the text of a loading failure, which stops the loading; tasks already
-// started still run to their end.
+// started still run to their end. A stop request (a signal) stops the
+// loading as well, and models not yet begun are not read.
 std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, const Options& opts,
                                         WorkerPool& pool, WorkerPool& loaders) {
   struct Ahead {
@@ -47,7 +49,9 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
       if (paths[next].empty()) continue;
       auto promise = std::make_shared<std::promise<LoadedService>>();
       window.push_back({&paths[next], promise->get_future()});
-      loaders.Submit(MakeWork([promise, path = paths[next]] { promise->set_value(loadService(path)); }));
+      loaders.Submit(MakeWork([promise, path = paths[next]] {
+        promise->set_value(StopSignal() ? LoadedService{} : loadService(path));  // stopping: not loaded
+      }));
     }
   };
 
@@ -55,7 +59,7 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
   // package directory could interleave files, so the second one is dropped.
   std::map<std::string, std::string> claimed;
   readAhead();
-  while (!window.empty()) {
+  while (!window.empty() && !StopSignal()) {
     const std::string& path = *window.front().path;
     LoadedService loaded = window.front().loaded.get();
     window.pop_front();
@@ -104,6 +108,8 @@ int RunChecked(int argc, char** argv) {
     failure = LoadAndStart(paths, parsed.options, pool, loaders);
   }  // loads still running ahead of a failure end here, unused
   pool.Wait();
+  // Stopped by a signal: every task has come to a file boundary.
+  if (int sig = StopSignal()) return 128 + sig;
   if (failure) {
     PrintError(*failure + "\n");
     return 2;

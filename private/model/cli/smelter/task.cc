@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "private/model/cli/smelter/messages.h"
+#include "private/model/cli/smelter/signals.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
@@ -131,17 +132,19 @@ void writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
   t_currentFile = nullptr;
   try {
     api::API& model = **job;
-    Print(FillLayout("Generating %s (%s)...\n", {model.PackageName(), model.Metadata.APIVersion}));
+    // Asked to stop (SIGTERM, SIGINT): no new file is started; the one being
+    // written is finished.
+    if (!StopSignal()) Print(FillLayout("Generating %s (%s)...\n", {model.PackageName(), model.Metadata.APIVersion}));
     // The file's frame covers its rendering, formatting and writing.
     auto row = [&](const char* name, auto write) {
+      if (StopSignal()) return false;
       CurrentFile frame(name);
       Must(write(*job, code));
+      return true;
     };
-    row("api.go", writeAPIFile);
-    row("examples_test.go", writeExamplesFile);
-    row("service.go", writeServiceFile);
-    row("interface.go", writeInterfaceFile);
-    row("waiters.go", writeWaitersFile);
+    (void)(row("api.go", writeAPIFile) && row("examples_test.go", writeExamplesFile) &&
+           row("service.go", writeServiceFile) && row("interface.go", writeInterfaceFile) &&
+           row("waiters.go", writeWaitersFile));
   } catch (const util::Failure& f) {
     Report(filename, f.what(), f.trace());
   } catch (const std::exception& e) {
