@@ -133,6 +133,54 @@ bool MakeDirs(const std::string& path, mode_t mode) {
 
 namespace {
 
+// The marks of named temporaries. A slot's path is written only while the
+// slot is taken and not live; the sweep reads it only while live. Once the
+// sweep has begun no slot is filled again, so it never reads a path that is
+// being written.
+struct TempSlot {
+  std::atomic<bool> taken{false};
+  std::atomic<bool> live{false};
+  char path[4096];
+};
+constexpr int kTempSlots = 256;
+TempSlot g_tempSlots[kTempSlots];
+std::atomic<bool> g_sweeping{false};
+
+}  // namespace
+
+void InFlightTemporary::Set(const std::string& path) {
+  Clear();
+  if (path.size() >= sizeof g_tempSlots[0].path) return;
+  for (int i = 0; i < kTempSlots; ++i) {
+    bool free = false;
+    if (!g_tempSlots[i].taken.compare_exchange_strong(free, true)) continue;
+    if (g_sweeping.load()) {
+      g_tempSlots[i].taken.store(false);
+      return;
+    }
+    std::memcpy(g_tempSlots[i].path, path.c_str(), path.size() + 1);
+    g_tempSlots[i].live.store(true);
+    slot_ = i;
+    return;
+  }
+}
+
+void InFlightTemporary::Clear() {
+  if (slot_ < 0) return;
+  g_tempSlots[slot_].live.store(false);
+  g_tempSlots[slot_].taken.store(false);
+  slot_ = -1;
+}
+
+void RemoveTemporariesInFlight() {
+  g_sweeping.store(true);
+  for (TempSlot& s : g_tempSlots) {
+    if (s.live.load()) ::unlink(s.path);
+  }
+}
+
+namespace {
+
 bool WriteAll(int fd, std::string_view data) {
   const char* p = data.data();
   size_t left = data.size();
@@ -217,6 +265,8 @@ std::optional<std::string> CloseAndRename(int fd, const std::string& tmp, const 
 // renamed over the target once complete.
 std::optional<std::string> WriteViaNamedTemp(const std::string& path, std::string_view data, mode_t mode) {
   std::string tmp = TempNameFor(path);
+  InFlightTemporary named;
+  named.Set(tmp);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return Failed("open", path, errno);
   if (!WriteAll(fd, data)) {
@@ -250,12 +300,15 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
   }
   std::string self = "/proc/self/fd/" + std::to_string(fd);
   std::string tmp;
+  InFlightTemporary named;
   for (int attempt = 0;; ++attempt) {
     tmp = TempNameFor(path);
+    named.Set(tmp);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
     int err = errno;
     if (err == EEXIST && attempt < 8) continue;
     ::close(fd);
+    named.Clear();
     if (err == ENOENT || err == EPERM || err == EXDEV) return WriteViaNamedTemp(path, data, mode);
     return Failed("link", path, err);
   }

@@ -45,6 +45,28 @@ bool MakeDirs(const std::string& path, mode_t mode = 0775);
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data,
                                            mode_t mode = 0664);
 
+// Marks a named temporary file of this process for RemoveTemporariesInFlight
+// while it exists (from naming it until it is renamed or removed). Up to a
+// fixed number of writes are marked at once; any beyond that are not.
+class InFlightTemporary {
+ public:
+  InFlightTemporary() = default;
+  ~InFlightTemporary() { Clear(); }
+  InFlightTemporary(const InFlightTemporary&) = delete;
+  InFlightTemporary& operator=(const InFlightTemporary&) = delete;
+  // Marks the path (replacing a path marked before).
+  void Set(const std::string& path);
+  void Clear();
+
+ private:
+  int slot_ = -1;
+};
+
+// Removes the marked temporary files, for a process about to end at once
+// (from a signal handler: it only loads, stores and unlinks). Marks made from
+// then on are not kept.
+void RemoveTemporariesInFlight();
+
 // Lower-cased system error text, as the generator reports reasons.
 std::string ErrnoText(int err);
 

@@ -8,7 +8,8 @@
 # temporary name, which is checked to be whole as well, and which the next
 # run removes. SIGTERM and SIGINT stop the run at a file boundary: it ends
 # with status 128 + the signal (or 0 when it was done already) and leaves no
-# temporary file of its own.
+# temporary file of its own; a second SIGINT ends it at once, still leaving
+# none.
 #
 # usage: kill_test.sh SMELTER MKCORPUS WORKDIR [ROUNDS]
 set -euo pipefail
@@ -45,17 +46,19 @@ check() {
   return $bad
 }
 
-signals=(KILL TERM INT)
-declare -A status_after=([TERM]=143 [INT]=130)
+# INT2: SIGINT twice in a row; the second ends the run at once.
+signals=(KILL TERM INT INT2)
+declare -A status_after=([TERM]=143 [INT]=130 [INT2]=130)
 rm -rf "$work/out"
 for ((i = 1; i <= rounds; i++)); do
-  sig=${signals[i % 3]}
+  sig=${signals[i % 4]}
   "$smelter" -path "$work/out" "${models[@]}" >/dev/null 2>&1 &
   pid=$!
   # Signal somewhere inside the run: anywhere from its start to its end.
   delay_us=$(( (RANDOM * 32768 + RANDOM) % full_us ))
   sleep "$(printf '0.%06d' "$delay_us")" 2>/dev/null || sleep 0.01
-  kill -"$sig" "$pid" 2>/dev/null || true
+  kill -"${sig%2}" "$pid" 2>/dev/null || true
+  [[ $sig == *2 ]] && { kill -"${sig%2}" "$pid" 2>/dev/null || true; }
   rc=0
   wait "$pid" 2>/dev/null || rc=$?
   check || { echo "round $i (SIG$sig): FAILED" >&2; exit 1; }
@@ -82,4 +85,4 @@ if [[ -n $left ]]; then
   exit 1
 fi
 diff -r "$work/reference" "$work/out" >/dev/null
-echo "$rounds runs stopped by SIGKILL, SIGTERM and SIGINT: every generated file whole, no temporary left"
+echo "$rounds runs stopped by SIGKILL, SIGTERM, SIGINT and SIGINT twice: every generated file whole, no temporary left"

@@ -1,4 +1,5 @@
-// SIGTERM and SIGINT ask the run to stop; SIGPIPE stops nothing.
+// SIGTERM and SIGINT ask the run to stop (a second one ends it at once);
+// SIGPIPE stops nothing.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -32,15 +33,26 @@ TEST(CliSignals, HandlersRecordTheFirstStopSignal) {
   struct Case {
     const char* name;
     std::function<int()> body;
+    int status = 0;
   } cases[] = {
+      // A second signal ends the process at once, with 128 + that signal.
       {"SIGTERM then SIGINT",
        [] {
          InstallSignalHandlers();
          ::raise(SIGTERM);
          if (StopSignal() != SIGTERM) return 1;
          ::raise(SIGINT);
-         return StopSignal() == SIGTERM ? 0 : 2;
-       }},
+         return 2;
+       },
+       128 + SIGINT},
+      {"SIGINT twice",
+       [] {
+         InstallSignalHandlers();
+         ::raise(SIGINT);
+         ::raise(SIGINT);
+         return 2;
+       },
+       128 + SIGINT},
       {"SIGINT",
        [] {
          InstallSignalHandlers();
@@ -61,7 +73,7 @@ TEST(CliSignals, HandlersRecordTheFirstStopSignal) {
          return StopSignal() == 0 ? 0 : 1;
        }},
   };
-  for (const Case& c : cases) EXPECT_EQ(InChild(c.body), 0) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(InChild(c.body), c.status) << c.name;
 }
 
 // A run asked to stop before it starts a task loads and writes nothing and

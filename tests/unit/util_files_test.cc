@@ -170,6 +170,39 @@ TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNull) {
   }
 }
 
+// A process ending at once removes the named temporaries its writes have at
+// that moment, and only those.
+TEST_F(FilesTest, TemporariesInFlightAreRemovedBeforeAnAbruptEnd) {
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto touch = [&](const char* name) {
+      std::string p = dir_ + "/" + name;
+      return WriteFileAtomic(p, "x") ? std::string() : p;
+    };
+    std::string a = touch(".a.tmp-1-0"), b = touch(".b.tmp-1-1"), c = touch(".c.tmp-1-2"), d = touch("d");
+    if (a.empty() || b.empty() || c.empty() || d.empty()) ::_exit(10);
+    InFlightTemporary ta, tb, tc, moved;
+    ta.Set(a);
+    tb.Set(b);
+    tb.Clear();  // renamed meanwhile: no longer marked
+    moved.Set(dir_ + "/elsewhere");
+    moved.Set(c);  // the later path replaces the earlier one
+    RemoveTemporariesInFlight();
+    InFlightTemporary late;
+    late.Set(d);  // marked after the sweep began: not kept
+    RemoveTemporariesInFlight();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::vector<std::string> got = Entries();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{".b.tmp-1-1", "d"}));
+}
+
 // A pid that no process has (a child that has ended and been reaped).
 pid_t EndedPid() {
   pid_t pid = ::fork();

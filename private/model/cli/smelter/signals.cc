@@ -4,6 +4,9 @@
 #include <csignal>
 
 #include <signal.h>
+#include <unistd.h>
+
+#include "private/util/fileutil.h"
 
 namespace smelter::cli {
 namespace {
@@ -11,7 +14,16 @@ namespace {
 std::atomic<int> g_stop{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read and written from a signal handler");
 
-extern "C" void OnStopSignal(int sig) { RequestStop(sig); }
+// The first signal asks for a stop at the next file boundary; a second one
+// ends the process at once, removing the named temporary files first (the
+// files being written are anonymous until then and vanish with the process;
+// the targets stay as they were).
+extern "C" void OnStopSignal(int sig) {
+  int none = 0;
+  if (g_stop.compare_exchange_strong(none, sig, std::memory_order_relaxed)) return;
+  util::RemoveTemporariesInFlight();
+  ::_exit(128 + sig);
+}
 
 void Handle(int sig) {
   struct sigaction old {};

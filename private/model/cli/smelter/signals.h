@@ -3,7 +3,9 @@
 // The handlers only record the signal. The run then starts no new load, task
 // or file; each file being written is finished (a file is never left half
 // written, nor its temporary behind), and the command ends with status
-// 128 + the signal once the running tasks have come to a file boundary.
+// 128 + the signal once the running tasks have come to a file boundary. A
+// second signal ends the process at once with 128 + that signal, removing the
+// named temporary files of the writes under way first.
 #pragma once
 
 namespace smelter::cli {
