@@ -1,5 +1,6 @@
 #include "private/util/fileutil.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,14 +69,32 @@ std::string DirName(std::string_view path) {
   return CleanPath(path.substr(0, slash + 1));
 }
 
+namespace {
+
+// What may be read: regular files, and directories (their read fails).
+// Anything else may block on opening or reading (a FIFO, a terminal) or never
+// end (a device), so it is refused without being read.
+bool Readable(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
+
+Failure NotRegular(const std::string& path) { return Failure("open " + path + ": not a regular file"); }
+
+}  // namespace
+
 std::string ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Failure("open " + path + ": " + ErrnoText(errno));
-  std::string data;
+  // The status first, so that a device is never opened (opening one can have
+  // effects of its own); a file that can't be queried gets its open error.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    data.reserve(static_cast<size_t>(st.st_size));
+  if (::stat(path.c_str(), &st) == 0 && !Readable(st)) throw NotRegular(path);
+  // Without blocking: the file may have been replaced by a FIFO meanwhile.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw Failure("open " + path + ": " + ErrnoText(errno));
+  if (::fstat(fd, &st) != 0 || !Readable(st)) {
+    ::close(fd);
+    throw NotRegular(path);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string data;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -112,6 +133,54 @@ bool MakeDirs(const std::string& path, mode_t mode) {
 
 namespace {
 
+// The marks of named temporaries. A slot's path is written only while the
+// slot is taken and not live; the sweep reads it only while live. Once the
+// sweep has begun no slot is filled again, so it never reads a path that is
+// being written.
+struct TempSlot {
+  std::atomic<bool> taken{false};
+  std::atomic<bool> live{false};
+  char path[4096];
+};
+constexpr int kTempSlots = 256;
+TempSlot g_tempSlots[kTempSlots];
+std::atomic<bool> g_sweeping{false};
+
+}  // namespace
+
+void InFlightTemporary::Set(const std::string& path) {
+  Clear();
+  if (path.size() >= sizeof g_tempSlots[0].path) return;
+  for (int i = 0; i < kTempSlots; ++i) {
+    bool free = false;
+    if (!g_tempSlots[i].taken.compare_exchange_strong(free, true)) continue;
+    if (g_sweeping.load()) {
+      g_tempSlots[i].taken.store(false);
+      return;
+    }
+    std::memcpy(g_tempSlots[i].path, path.c_str(), path.size() + 1);
+    g_tempSlots[i].live.store(true);
+    slot_ = i;
+    return;
+  }
+}
+
+void InFlightTemporary::Clear() {
+  if (slot_ < 0) return;
+  g_tempSlots[slot_].live.store(false);
+  g_tempSlots[slot_].taken.store(false);
+  slot_ = -1;
+}
+
+void RemoveTemporariesInFlight() {
+  g_sweeping.store(true);
+  for (TempSlot& s : g_tempSlots) {
+    if (s.live.load()) ::unlink(s.path);
+  }
+}
+
+namespace {
+
 bool WriteAll(int fd, std::string_view data) {
   const char* p = data.data();
   size_t left = data.size();
@@ -137,6 +206,42 @@ std::string TempNameFor(const std::string& path) {
                            std::to_string(counter.fetch_add(1)));
 }
 
+// The process id of a temporary name's rest "<pid>-<n>" (both decimal, no
+// sign), or -1 when the rest is not of that form.
+long TempOwner(std::string_view rest) {
+  size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 10 || dash + 1 == rest.size()) return -1;
+  auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return -1;
+  return std::stol(std::string(rest.substr(0, dash)));
+}
+
+bool ProcessRuns(long pid) {
+  if (pid <= 0 || pid > 0x7fffffff) return false;
+  if (pid == ::getpid()) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporaries of the target left by processes that are gone.
+void RemoveStaleTemporaries(const std::string& path) {
+  size_t slash = path.rfind('/');
+  const std::string prefix = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+  DIR* dir = ::opendir(DirName(path).c_str());
+  if (dir == nullptr) return;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (!name.starts_with(prefix)) continue;
+    long owner = TempOwner(name.substr(prefix.size()));
+    if (owner < 0 || ProcessRuns(owner)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 std::optional<std::string> Failed(const char* op, const std::string& path, int err) {
   return std::string(op) + " " + path + ": " + ErrnoText(err);
 }
@@ -160,6 +265,8 @@ std::optional<std::string> CloseAndRename(int fd, const std::string& tmp, const 
 // renamed over the target once complete.
 std::optional<std::string> WriteViaNamedTemp(const std::string& path, std::string_view data, mode_t mode) {
   std::string tmp = TempNameFor(path);
+  InFlightTemporary named;
+  named.Set(tmp);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return Failed("open", path, errno);
   if (!WriteAll(fd, data)) {
@@ -178,6 +285,7 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
   // once it is complete does it get a name (a temporary one, then the target's
   // through rename). A process killed at any moment leaves the target as it
   // was or complete, and leaves no partial file behind.
+  RemoveStaleTemporaries(path);
   std::string dir = DirName(path);
   int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd < 0) {
@@ -192,12 +300,15 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
   }
   std::string self = "/proc/self/fd/" + std::to_string(fd);
   std::string tmp;
+  InFlightTemporary named;
   for (int attempt = 0;; ++attempt) {
     tmp = TempNameFor(path);
+    named.Set(tmp);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
     int err = errno;
     if (err == EEXIST && attempt < 8) continue;
     ::close(fd);
+    named.Clear();
     if (err == ENOENT || err == EPERM || err == EXDEV) return WriteViaNamedTemp(path, data, mode);
     return Failed("link", path, err);
   }

@@ -84,6 +84,21 @@ class Workdir:
                            timeout=300, stdin=subprocess.DEVNULL)
         return Run(p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace"))
 
+    def run_fds(self, *argv, stdout, stderr, close=(), env=None, timeout=300):
+        """Runs with the given standard output and error (descriptors or
+        subprocess constants); the descriptors in close are closed in the
+        child before it starts. Returns the status (negative: the signal)."""
+        e = dict(os.environ)
+        e.pop("SERVICES", None)
+        e.update(env or {})
+
+        def closer():
+            for fd in close:
+                os.close(fd)
+        p = subprocess.run([self.args.smelter, *argv], cwd=self.root, env=e, stdin=subprocess.DEVNULL,
+                           stdout=stdout, stderr=stderr, preexec_fn=closer, timeout=timeout)
+        return p.returncode
+
     def path(self, rel):
         return os.path.join(self.root, rel)
 
@@ -563,6 +578,121 @@ def bundled_samples(w):
     if shutil.which("go") and not w.args.stub_formatter:
         p = subprocess.run([ref, "-l", w.path("one")], capture_output=True, text=True)
         check(p.returncode == 0 and p.stdout == "", "every generated file in canonical layout", p.stdout, p.stderr)
+
+
+SAMPLES_AND_FIXTURES = ("samples/apis/*/*/api-2.json", "models/*/2020-01-01/api-2.json")
+
+
+def with_samples(w):
+    shutil.copytree(os.path.join(w.args.source_dir, "models"), w.path("samples"))
+    ref = w.run("-path", "ref", *SAMPLES_AND_FIXTURES)
+    # The broken fixture fails its package, so the run ends with status 1.
+    check(ref.rc == 1 and "Error generating %s" % BROKEN in ref.err, "reference run", ref)
+
+
+def message_free_copy_of(w, out, ref="ref"):
+    check(same_tree(filecmp.dircmp(w.path(ref), w.path(out))), "%s differs from %s" % (out, ref))
+
+
+@case(needs_render=True)
+def closed_standard_streams(w):
+    # Started with standard output, error or both closed: the messages go
+    # nowhere, never into a generated file. Files opened early would take the
+    # closed numbers, so each way is tried a few times and with one worker.
+    with_samples(w)
+    n = 0
+    for close in ((1,), (2,), (1, 2), (0, 1, 2)):
+        for jobs in ("1", "3", "8"):
+            n += 1
+            out = "out%d" % n
+            rc = w.run_fds("-path", out, *SAMPLES_AND_FIXTURES, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, close=close,
+                           env={"SMELTER_JOBS": jobs})
+            check(rc == 1, "status 1 (the broken fixture) with %s closed: %d" % (close, rc))
+            message_free_copy_of(w, out)
+
+
+@case(needs_render=True)
+def closed_pipe_keeps_generating(w):
+    # A reader that went away (a pipe into `head -c1`) stops no run: every
+    # package is still written and the status is that of the generation.
+    with_samples(w)
+    for n, which in enumerate(("stdout", "stderr", "both")):
+        rd, wr = os.pipe()
+        os.close(rd)
+        try:
+            out = "out%d" % n
+            rc = w.run_fds("-path", out, *SAMPLES_AND_FIXTURES,
+                           stdout=wr if which != "stderr" else subprocess.DEVNULL,
+                           stderr=wr if which != "stdout" else subprocess.DEVNULL)
+        finally:
+            os.close(wr)
+        check(rc == 1, "status 1 (the broken fixture) with a closed pipe on %s: %d" % (which, rc))
+        message_free_copy_of(w, out)
+
+
+@case(needs_render=True)
+def model_file_not_regular(w):
+    # A model file of any of the four kinds that is a FIFO (no writer), a
+    # device, or a link to one is a load failure that names it; nothing
+    # blocks and nothing is read from it.
+    src = "models/tiny/2020-01-01"
+    cases = [
+        ("api-2.json", "fifo"), ("api-2.json", "/dev/zero"), ("api-2.json", "/dev/null"),
+        ("docs-2.json", "fifo"), ("paginators-1.json", "/dev/zero"), ("waiters-2.json", "fifo"),
+        ("waiters-2.json", "/dev/null"), ("paginators-1.json", "fifo"),
+    ]
+    for n, (name, kind) in enumerate(cases):
+        d = "nr%d/tiny/2020-01-01" % n
+        shutil.copytree(w.path(src), w.path(d))
+        target = w.path(os.path.join(d, name))
+        if os.path.exists(target):
+            os.remove(target)
+        if kind == "fifo":
+            os.mkfifo(target)
+        else:
+            os.symlink(kind, target)
+        model = os.path.join(d, "api-2.json")
+        try:
+            rc = w.run_fds("-path", "out%d" % n, model, TINY_OLD, stdout=subprocess.DEVNULL,
+                           stderr=open(w.path("err%d" % n), "w"), timeout=30)
+        except subprocess.TimeoutExpired:
+            raise CaseFailed("%s as %s blocks the run" % (name, kind))
+        err = w.read("err%d" % n)
+        check(rc == 2 and err == "open %s: not a regular file\n" % os.path.join(d, name),
+              "%s as %s: status %d, stderr %r" % (name, kind, rc, err))
+        check(not w.exists("out%d/tiny/api.go" % n), "nothing generated for %s as %s" % (name, kind))
+
+
+def ended_pid():
+    pid = os.fork()
+    if pid == 0:
+        os._exit(0)
+    os.waitpid(pid, 0)
+    return pid
+
+
+@case(needs_render=True)
+def stale_temporaries_removed(w):
+    # A run killed between naming a file and renaming it leaves a complete
+    # temporary copy; the next run removes those of its own naming in the
+    # directories it writes and leaves everything else alone.
+    r = w.run("-path", "out", TINY)
+    check(r.rc == 0, "first run", r)
+    dead = ended_pid()
+    stale = ["out/tiny/.api.go.tmp-%d-0" % dead, "out/tiny/.waiters.go.tmp-%d-12" % dead,
+             "out/tiny/tinyiface/.interface.go.tmp-%d-3" % dead]
+    kept = ["out/tiny/.api.go.tmp-%d-0.orig" % dead, "out/tiny/.api.go.tmp-x-1", "out/tiny/api.go.tmp-%d-1" % dead,
+            "out/tiny/.notes.go.tmp-%d-1" % dead, "out/tiny/.service.go.tmp-%d-" % dead]
+    for f in stale + kept:
+        with open(w.path(f), "w") as fh:
+            fh.write("package tiny\n")
+    r = w.run("-path", "out", TINY)
+    check(r.rc == 0, "second run", r)
+    for f in stale:
+        check(not w.exists(f), "stale temporary left: " + f)
+    for f in kept:
+        check(w.exists(f), "look-alike removed: " + f)
 
 
 def same_tree(cmp):

@@ -5,10 +5,15 @@
 # previous run's file and the new one are the same bytes). A file gets its
 # name only once complete; a kill in the instant between naming it and
 # renaming it over the target may leave that complete copy under its
-# temporary name, which is checked to be whole as well.
+# temporary name, which is checked to be whole as well, and which the next
+# run removes. SIGTERM and SIGINT stop the run at a file boundary: it ends
+# with status 128 + the signal (or 0 when it was done already) and leaves no
+# temporary file of its own; a second SIGINT ends it at once, still leaving
+# none.
 #
 # usage: kill_test.sh SMELTER MKCORPUS WORKDIR [ROUNDS]
 set -euo pipefail
+set -m  # background runs in their own group, where SIGINT is not ignored
 smelter=$1 mkcorpus=$2 work=$3 rounds=${4:-40}
 
 rm -rf "$work" && mkdir -p "$work"
@@ -41,20 +46,43 @@ check() {
   return $bad
 }
 
+# INT2: SIGINT twice in a row; the second ends the run at once.
+signals=(KILL TERM INT INT2)
+declare -A status_after=([TERM]=143 [INT]=130 [INT2]=130)
 rm -rf "$work/out"
 for ((i = 1; i <= rounds; i++)); do
+  sig=${signals[i % 4]}
   "$smelter" -path "$work/out" "${models[@]}" >/dev/null 2>&1 &
   pid=$!
-  # Kill somewhere inside the run: anywhere from its start to its end.
+  # Signal somewhere inside the run: anywhere from its start to its end.
   delay_us=$(( (RANDOM * 32768 + RANDOM) % full_us ))
   sleep "$(printf '0.%06d' "$delay_us")" 2>/dev/null || sleep 0.01
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  check || { echo "round $i: FAILED" >&2; exit 1; }
+  kill -"${sig%2}" "$pid" 2>/dev/null || true
+  [[ $sig == *2 ]] && { kill -"${sig%2}" "$pid" 2>/dev/null || true; }
+  rc=0
+  wait "$pid" 2>/dev/null || rc=$?
+  check || { echo "round $i (SIG$sig): FAILED" >&2; exit 1; }
+  if [[ $sig != KILL ]]; then
+    if [[ $rc != 0 && $rc != "${status_after[$sig]}" ]]; then
+      echo "round $i: status $rc after SIG$sig" >&2
+      exit 1
+    fi
+    left=$(find "$work/out" -name ".*.tmp-$pid-*")
+    if [[ -n $left ]]; then
+      echo "round $i: temporary files left after SIG$sig:" >&2
+      echo "$left" >&2
+      exit 1
+    fi
+  fi
 done
-# A last full run completes the output.
+# A last full run completes the output and removes what killed runs left.
 "$smelter" -path "$work/out" "${models[@]}" >/dev/null
 check
-find "$work/out" -name '.*.tmp-*' -delete
+left=$(find "$work/out" -name '.*.tmp-*')
+if [[ -n $left ]]; then
+  echo "temporary files of killed runs left after a full run:" >&2
+  echo "$left" >&2
+  exit 1
+fi
 diff -r "$work/reference" "$work/out" >/dev/null
-echo "$rounds kills: every generated file whole"
+echo "$rounds runs stopped by SIGKILL, SIGTERM, SIGINT and SIGINT twice: every generated file whole, no temporary left"

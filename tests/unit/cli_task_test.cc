@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
+#include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
@@ -161,6 +167,47 @@ TEST_F(CliTask, FormatterRejectionKeepsTheFileUnwritten) {
   EXPECT_FALSE(Exists(dir_ + "/examples_test.go"));
   EXPECT_NE(err.find("\nOriginal code:\n" + kBanner + "\npackage widgets_test\n\nfunc (\n"), std::string::npos) << err;
   EXPECT_EQ(err.rfind("Error generating models/apis/widgets/2015-06-30/api-2.json\n", 0), 0u) << err;
+}
+
+// A stop request (SIGTERM, SIGINT) lets the file being rendered and written
+// finish and starts no further file; a task that has not begun writes nothing.
+TEST_F(CliTask, StopRequestEndsTheTaskAtAFileBoundary) {
+  struct Case {
+    const char* stopIn;  // the renderer during which the stop comes; "" before the task
+    std::vector<std::string> written;
+  } cases[] = {
+      {"", {}},
+      {"API", {"api.go"}},
+      {"Examples", {"api.go", "examples_test.go"}},
+      {"Interface", {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go"}},
+      {"Waiters", {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go", "waiters.go"}},
+  };
+  const std::vector<std::string> all = {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go",
+                                        "waiters.go"};
+  for (const Case& c : cases) {
+    for (const auto& f : all) std::remove((dir_ + "/" + f).c_str());
+    FileCode code = Code("T");
+    std::string stopIn = c.stopIn;
+    auto stopping = [](std::function<std::string(api::API&)> render) {
+      return [render](api::API& a) {
+        RequestStop(SIGTERM);
+        return render(a);
+      };
+    };
+    if (stopIn == "") RequestStop(SIGTERM);
+    if (stopIn == "API") code.API = stopping(code.API);
+    if (stopIn == "Examples") code.Examples = stopping(code.Examples);
+    if (stopIn == "Interface") code.Interface = stopping(code.Interface);
+    if (stopIn == "Waiters") code.Waiters = stopping(code.Waiters);
+    auto [out, err] = Run(Job(/*waiters=*/true), code);
+    ClearStopRequest();
+    EXPECT_EQ(err, "") << c.stopIn;
+    EXPECT_EQ(out, c.written.empty() ? "" : "Generating widgets (2015-06-30)...\n") << c.stopIn;
+    for (const auto& f : all) {
+      bool want = std::find(c.written.begin(), c.written.end(), f) != c.written.end();
+      EXPECT_EQ(Exists(dir_ + "/" + f), want) << "stop in " << c.stopIn << ": " << f;
+    }
+  }
 }
 
 TEST(CliLayout, FillTakesOneValuePerPlaceholder) {

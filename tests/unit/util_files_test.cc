@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
+#include "private/util/std_descriptors.h"
 
 namespace smelter::util {
 namespace {
@@ -90,6 +96,159 @@ TEST_F(FilesTest, MakeDirsCreatesParentsAndFailsBelowAFile) {
   EXPECT_TRUE(MakeDirs(dir_ + "/a/b/c"));
   ASSERT_FALSE(WriteFileAtomic(dir_ + "/f", "x"));
   EXPECT_FALSE(MakeDirs(dir_ + "/f/sub"));
+}
+
+// Files that are not regular are refused by name, before anything is read
+// from them: a FIFO without a writer would block the open or the read for
+// ever, a device such as /dev/zero never ends. A directory still opens and
+// fails on reading, as before.
+TEST_F(FilesTest, ReadRefusesFilesThatAreNotRegular) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> make;
+  } cases[] = {
+      {"null.json", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; }},
+      {"fifo.json", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      {"zero.json", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }},
+      {"tty.json", [](const std::string& p) { return ::symlink("/dev/tty", p.c_str()) == 0; }},
+  };
+  ::alarm(20);  // a blocked read ends the test instead of hanging it
+  for (const Case& c : cases) {
+    std::string path = dir_ + "/" + c.name;
+    ASSERT_TRUE(c.make(path)) << c.name;
+    try {
+      std::string data = ReadFile(path);
+      ADD_FAILURE() << c.name << ": read " << data.size() << " bytes";
+      break;
+    } catch (const Failure& f) {
+      EXPECT_EQ(std::string(f.what()), "open " + path + ": not a regular file");
+    }
+  }
+  ::alarm(0);
+  try {
+    ReadFile(dir_);
+    ADD_FAILURE() << "a directory was read";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "read " + dir_ + ": is a directory");
+  }
+}
+
+// Standard descriptors that are closed when the program starts are opened on
+// /dev/null, so that no file the program opens later takes their place;
+// descriptors that are open stay as they are.
+TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNull) {
+  struct stat null {};
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  const std::vector<std::vector<int>> cases = {{0}, {1}, {2}, {1, 2}, {0, 1, 2}, {}};
+  for (const auto& closed : cases) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // Three descriptors that are not /dev/null, kept where they are unless closed.
+      int pipefd[2];
+      if (::pipe(pipefd) != 0) ::_exit(10);
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(pipefd[1], fd);
+      for (int fd : closed) ::close(fd);
+      OpenClosedStandardDescriptors();
+      for (int fd = 0; fd <= 2; ++fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) ::_exit(20 + fd);
+        bool wasClosed = std::find(closed.begin(), closed.end(), fd) != closed.end();
+        bool isNull = S_ISCHR(st.st_mode) && st.st_rdev == null.st_rdev;
+        if (isNull != wasClosed) ::_exit(30 + fd);
+        if (isNull && (::fcntl(fd, F_GETFD) & FD_CLOEXEC)) ::_exit(40 + fd);
+      }
+      // The next file opened does not land on a standard descriptor.
+      if (::open("/dev/null", O_RDONLY) <= 2) ::_exit(50);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "closed: " << closed.size() << " descriptors, first "
+                                      << (closed.empty() ? -1 : closed[0]);
+  }
+}
+
+// A process ending at once removes the named temporaries its writes have at
+// that moment, and only those.
+TEST_F(FilesTest, TemporariesInFlightAreRemovedBeforeAnAbruptEnd) {
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto touch = [&](const char* name) {
+      std::string p = dir_ + "/" + name;
+      return WriteFileAtomic(p, "x") ? std::string() : p;
+    };
+    std::string a = touch(".a.tmp-1-0"), b = touch(".b.tmp-1-1"), c = touch(".c.tmp-1-2"), d = touch("d");
+    if (a.empty() || b.empty() || c.empty() || d.empty()) ::_exit(10);
+    InFlightTemporary ta, tb, tc, moved;
+    ta.Set(a);
+    tb.Set(b);
+    tb.Clear();  // renamed meanwhile: no longer marked
+    moved.Set(dir_ + "/elsewhere");
+    moved.Set(c);  // the later path replaces the earlier one
+    RemoveTemporariesInFlight();
+    InFlightTemporary late;
+    late.Set(d);  // marked after the sweep began: not kept
+    RemoveTemporariesInFlight();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::vector<std::string> got = Entries();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{".b.tmp-1-1", "d"}));
+}
+
+// A pid that no process has (a child that has ended and been reaped).
+pid_t EndedPid() {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+// A temporary file of an earlier run that was killed between naming it and
+// renaming it is removed by the next write of its target; anything else that
+// only looks like one stays, as does the temporary of a run still going.
+TEST_F(FilesTest, WriteRemovesStaleTemporariesOfItsTarget) {
+  const std::string dead = std::to_string(EndedPid());
+  const std::string live = std::to_string(::getppid());
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".api.go.tmp-" + dead + "-0", true},
+      {".api.go.tmp-" + dead + "-17", true},
+      {".api.go.tmp-" + live + "-3", false},   // its writer may still rename it
+      {".api.go.tmp-" + dead + "-x", false},
+      {".api.go.tmp-" + dead + "-1.bak", false},
+      {".api.go.tmp-" + dead + "-", false},
+      {".api.go.tmp--1", false},
+      {".api.go.tmp-+" + dead + "-1", false},
+      {"api.go.tmp-" + dead + "-1", false},
+      {".api.go.tmp-" + dead + "-1~", false},
+      {".service.go.tmp-" + dead + "-1", false},  // another target, not written here
+      {".api.go.orig", false},
+  };
+  for (const Case& c : cases) ASSERT_FALSE(WriteFileAtomic(dir_ + "/" + c.name, "stale\n")) << c.name;
+  // A directory or a link of that pattern is not a file this writer left.
+  ASSERT_EQ(::mkdir((dir_ + "/.api.go.tmp-" + dead + "-5").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("api.go", (dir_ + "/.api.go.tmp-" + dead + "-6").c_str()), 0);
+
+  ASSERT_FALSE(WriteFileAtomic(dir_ + "/api.go", "new\n"));
+  std::vector<std::string> want = {"api.go", ".api.go.tmp-" + dead + "-5", ".api.go.tmp-" + dead + "-6"};
+  for (const Case& c : cases) {
+    if (!c.removed) want.push_back(c.name);
+  }
+  std::vector<std::string> got = Entries();
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "private/util/gofmt/format.h"
+#include "private/util/std_descriptors.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  smelter::util::OpenClosedStandardDescriptors();  // before anything is opened
   Options opt;
   std::vector<std::string> paths;
   bool flags_done = false;

@@ -18,6 +18,7 @@
 #include "private/model/cli/smelter/messages.h"
 #include "private/model/cli/smelter/options.h"
 #include "private/model/cli/smelter/pool.h"
+#include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
 #include "private/util/parallel.h"
 
@@ -72,7 +73,8 @@ std::optional<std::string> FailureSummary(const Tally& t) {
 // lines, its failure, the filter, the directories, the start of its task)
 // still happens here, one service after the other, in path order. Returns
 // the text of a loading failure, which stops the loading; tasks already
-// started still run to their end.
+// started still run to their end. A stop request (a signal) stops the
+// loading as well, and models not yet begun are not read.
 std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, const Options& opts,
                                         const std::shared_ptr<CheckList>& check, Tally& tally, WorkerPool& pool,
                                         WorkerPool& loaders) {
@@ -88,7 +90,9 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
       if (paths[next].empty()) continue;
       auto promise = std::make_shared<std::promise<LoadedService>>();
       window.push_back({&paths[next], promise->get_future()});
-      loaders.Submit(MakeWork([promise, path = paths[next]] { promise->set_value(loadService(path)); }));
+      loaders.Submit(MakeWork([promise, path = paths[next]] {
+        promise->set_value(StopSignal() ? LoadedService{} : loadService(path));  // stopping: not loaded
+      }));
     }
   };
 
@@ -96,7 +100,7 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
   // package directory could interleave files, so the second one is dropped.
   std::map<std::string, std::string> claimed;
   readAhead();
-  while (!window.empty()) {
+  while (!window.empty() && !StopSignal()) {
     const std::string& path = *window.front().path;
     LoadedService loaded = window.front().loaded.get();
     window.pop_front();
@@ -167,6 +171,8 @@ int RunChecked(int argc, char** argv) {
     }  // loads still running ahead of a failure end here, unused
     pool.Wait();
   }
+  // Stopped by a signal: every task has come to a file boundary.
+  if (int sig = StopSignal()) return 128 + sig;
 
   bool listed = false;
   if (check) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "private/model/cli/smelter/messages.h"
+#include "private/model/cli/smelter/signals.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
@@ -198,20 +199,24 @@ bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
     if (!IsPackageName(pkg)) {
       throw util::Failure("package name " + util::GoQuote(pkg) + " is not a Go identifier");
     }
-    // A checking run keeps standard output for the paths it lists.
-    const std::string progress = FillLayout("Generating %s (%s)...\n", {pkg, model.Metadata.APIVersion});
-    job->Check ? PrintError(progress) : Print(progress);
+    // Asked to stop (SIGTERM, SIGINT): no new file is started; the one being
+    // written is finished. A checking run keeps standard output for the paths
+    // it lists.
+    if (!StopSignal()) {
+      const std::string progress = FillLayout("Generating %s (%s)...\n", {pkg, model.Metadata.APIVersion});
+      job->Check ? PrintError(progress) : Print(progress);
+    }
     // The file's frame covers its rendering, formatting and writing.
     auto row = [&](const char* name, auto write) {
+      if (StopSignal()) return false;
       CurrentFile frame(name);
       Must(write(*job, code));
+      return true;
     };
-    row("api.go", writeAPIFile);
-    row("examples_test.go", writeExamplesFile);
-    row("service.go", writeServiceFile);
-    row("interface.go", writeInterfaceFile);
-    row("waiters.go", writeWaitersFile);
-    if (job->Prune) PruneStale(*job);
+    const bool complete = row("api.go", writeAPIFile) && row("examples_test.go", writeExamplesFile) &&
+                          row("service.go", writeServiceFile) && row("interface.go", writeInterfaceFile) &&
+                          row("waiters.go", writeWaitersFile);
+    if (complete && job->Prune) PruneStale(*job);
     ok = true;
   } catch (const util::Failure& f) {
     Report(filename, f.what(), f.trace());
