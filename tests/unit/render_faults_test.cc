@@ -113,6 +113,41 @@ TEST(RenderFaults, NamesDeclaredTwice) {
   EXPECT_EQ(FailureText([&] { a->InterfaceGoCode(); }), std::string(pages) + "the interface WidgetsAPI");
 }
 
+// A list or map whose elements lead back to itself through lists and maps
+// alone has no Go type; every file that would spell the type fails, naming
+// the shape. Through a structure (a pointer) the same loop is fine.
+TEST(RenderFaults, CollectionsThatContainThemselves) {
+  struct Case {
+    const char* shapes;
+    const char* failure;  // empty: the files render
+  } cases[] = {
+      {R"("L": {"type": "list", "member": {"shape": "L"}})", "shape L contains itself through lists or maps"},
+      {R"("L": {"type": "map", "key": {"shape": "K"}, "value": {"shape": "L"}}, "K": {"type": "string"})",
+       "shape L contains itself through lists or maps"},
+      {R"("L": {"type": "list", "member": {"shape": "M"}}, "M": {"type": "list", "member": {"shape": "L"}})",
+       "shape L contains itself through lists or maps"},
+      {R"("L": {"type": "list", "member": {"shape": "M"}},
+          "M": {"type": "map", "key": {"shape": "K"}, "value": {"shape": "N"}},
+          "N": {"type": "list", "member": {"shape": "M"}}, "K": {"type": "string"})",
+       "shape M contains itself through lists or maps"},
+      {R"("L": {"type": "list", "member": {"shape": "S"}}, "S": {"type": "structure", "members": {"B": {"shape": "L"}}})",
+       ""},
+  };
+  for (const Case& c : cases) {
+    const std::string shapes =
+        R"("In": {"type": "structure", "members": {"A": {"shape": "L"}}}, )" + std::string(c.shapes);
+    auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})", shapes));
+    if (*c.failure == 0) {
+      EXPECT_NE(a->APIGoCode().find("\tA []"), std::string::npos) << c.shapes;
+      EXPECT_NE(a->ExampleGoCode().find("A: []"), std::string::npos) << c.shapes;
+      continue;
+    }
+    EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure) << c.shapes;
+    EXPECT_EQ(FailureText([&] { a->ExampleGoCode(); }), c.failure) << c.shapes;
+    EXPECT_EQ(FailureText([&] { a->InterfaceGoCode(); a->Shapes.at("L")->GoType(); }), c.failure) << c.shapes;
+  }
+}
+
 TEST(RenderFaults, StringerMethodsOffAllowStringMembers) {
   auto a = LoadModel(R"({"NoStringerMethods": true, "metadata": {"serviceFullName": "Widgets", "protocol": "json"},
     "operations": {"Ping": {"name": "Ping", "input": {"shape": "In"}}},

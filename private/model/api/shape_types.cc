@@ -1,6 +1,8 @@
 // Type mapping: the Go type text of every model value, and the import paths
 // that text needs.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
@@ -39,10 +41,31 @@ std::string structureType(const Shape& s, bool withPkgName) {
   return "*" + pkg + "." + s.ShapeName;
 }
 
+// The element reference of a list or map; null for any other shape.
+const ShapeRef* elementRef(const Shape& s) {
+  if (s.Type == "list") return &s.MemberRef;
+  if (s.Type == "map") return &s.ValueRef;
+  return nullptr;
+}
+
+// A list or map spells its type through its elements: one that leads back
+// to a collection already on the way through lists and maps alone would
+// spell itself without end. Structures end the walk (they are pointers).
+void checkCollectionChain(const Shape& start) {
+  std::vector<const Shape*> seen;
+  for (const Shape* s = &start; s != nullptr && elementRef(*s) != nullptr; s = elementRef(*s)->Shape) {
+    if (std::find(seen.begin(), seen.end(), s) != seen.end()) {
+      throw util::Failure("shape " + s->ShapeName + " contains itself through lists or maps");
+    }
+    seen.push_back(s);
+  }
+}
+
 }  // namespace
 
 std::string Shape::goType(bool withPkgName) const {
   if (Type == "structure") return structureType(*this, withPkgName);
+  if (Type == "list" || Type == "map") checkCollectionChain(*this);
   if (Type == "list") return "[]" + MemberRef.GoType();
   if (Type == "map") return "map[string]" + ValueRef.GoType();
   if (Type == "string" || Type == "character") return "*string";
