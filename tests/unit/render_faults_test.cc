@@ -171,8 +171,21 @@ TEST(RenderFaults, CommentForm) {
       // Tool directives are not left for the compiler to act on.
       {"//go:linkname evil runtime.x", "// //go:linkname evil runtime.x\n"},
       {"// Text.\n//line other.go:1", "// // Text.\n// //line other.go:1\n"},
+      // Nor build constraints for the vet tool to refuse out of place.
+      {"+build ignore", "// \\+build ignore\n"},
+      {"// Text.\n//  +build\n// +builder", "// Text.\n//  \\+build\n// +builder\n"},
+      {"/* a\n+build\t1 */", "// /* a\n// \\+build\t1 */\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(commentFormOf(c.text), c.want) << c.text;
+
+  const Case continued[] = {
+      {"", ""},
+      {"Widgets", "Widgets"},
+      {"Widgets\n", "Widgets"},
+      {"Widgets\n//go:build ignore\r\n\n/* open", "Widgets\n// //go:build ignore\n//\n// /* open"},
+      {"a\r+build x  ", "a\n// \\+build x"},
+  };
+  for (const Case& c : continued) EXPECT_EQ(commentContinuation(c.text), c.want) << c.text;
 
   auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
                                   R"("In": {"type": "structure", "documentation": "Input.\n}\nvar x = 1",

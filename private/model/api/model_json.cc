@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "private/model/api/render_names.h"
+
 namespace smelter::api {
 namespace {
 
@@ -113,6 +115,11 @@ void ReadMetadata(JsonReader& r, const JsonNode& v, Metadata& out) {
                            &out.JSONVersion,      &out.TargetPrefix,   &out.Protocol};
   util::ForEachField(r, v, "Metadata", kMetadataFields,
             [&](int i, const JsonNode& f) { r.String(f, *fields[i], kMetadataWhere[i]); });
+  // The generated files show the service's names only in comments, after
+  // words of their own: a name that runs over several lines continues the
+  // comment. The struct name, made of the word characters alone, is the same.
+  out.ServiceAbbreviation = commentContinuation(out.ServiceAbbreviation);
+  out.ServiceFullName = commentContinuation(out.ServiceFullName);
 }
 
 void ReadOperation(JsonReader& r, const JsonNode& v, Operation& out) {

@@ -57,6 +57,33 @@ bool isCommentLine(std::string_view line) {
   return line.size() == 2 || line[2] < 'a' || line[2] > 'z';
 }
 
+std::string_view trimTrailingBlanks(std::string_view line) {
+  size_t end = line.find_last_not_of(" \t");
+  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
+
+// Appends the text of one comment line, the part behind the slashes. A text
+// whose first word is "+build" would read as a build constraint out of place
+// (the vet tool refuses the package): the word gets a backslash.
+void appendCommentText(std::string& out, std::string_view text) {
+  size_t word = text.find_first_not_of(" \t");
+  if (word != std::string_view::npos && text.substr(word, 6) == "+build" &&
+      (text.size() == word + 6 || text[word + 6] == ' ' || text[word + 6] == '\t')) {
+    out.append(text.substr(0, word));
+    out += '\\';
+    text.remove_prefix(word);
+  }
+  out.append(text);
+}
+
+// Appends one line of model text as a comment line of its own.
+void appendCommentLine(std::string& out, std::string_view line) {
+  line = trimTrailingBlanks(line);
+  out += line.empty() ? "//" : "// ";
+  appendCommentText(out, line);
+  out += '\n';
+}
+
 }  // namespace
 
 std::string commentFormOf(std::string_view text) {
@@ -69,19 +96,29 @@ std::string commentFormOf(std::string_view text) {
   std::string out;
   if (commentForm) {
     for (std::string_view line : lines) {
-      out += line;
+      if (!isBlankLine(line)) {
+        out += "//";
+        line.remove_prefix(2);
+      }
+      appendCommentText(out, line);
       out += '\n';
     }
     return out;
   }
-  for (std::string_view line : lines) {
-    size_t end = line.find_last_not_of(" \t");
-    line = end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
-    out += line.empty() ? "//" : "// ";
-    out += line;
-    out += '\n';
-  }
+  for (std::string_view line : lines) appendCommentLine(out, line);
   if (out.empty()) out = "\n";
+  return out;
+}
+
+std::string commentContinuation(std::string_view text) {
+  std::vector<std::string_view> lines = splitLines(text);
+  if (lines.empty()) return "";
+  std::string out(lines.front());
+  for (size_t i = 1; i < lines.size(); ++i) {
+    out += '\n';
+    appendCommentLine(out, lines[i]);
+    out.pop_back();
+  }
   return out;
 }
 
