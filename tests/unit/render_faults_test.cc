@@ -49,9 +49,33 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
   EXPECT_EQ(FailureText([&] { mode.GoCode(); }),
             R"(enumeration constant "Mode On" of shape "Mode": name is not a valid Go identifier)");
 
-  auto bad = LoadModel(R"({"metadata": {"serviceAbbreviation": "2Fast", "protocol": "json"}})");
-  EXPECT_EQ(FailureText([&] { bad->ServiceGoCode(); }), R"(client type "2Fast": name is not a valid Go identifier)");
-  EXPECT_EQ(FailureText([&] { bad->InterfaceGoCode(); }), R"(client type "2Fast": name is not a valid Go identifier)");
+  // Service names: the client type and the package must be names other
+  // packages can import and use; every file refuses them, the first one
+  // written above all, so that nothing of the package is written.
+  const struct {
+    const char* abbreviation;
+    const char* failure;
+  } services[] = {
+      {"2Fast", R"(client type "2Fast": name is not a valid Go identifier)"},
+      {"afuncinit",
+       R"(client type "afuncinit": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {"_Fast", R"(client type "_Fast": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {"Main", R"(package "main": the name of a program's package, which no other package can import)"},
+      {"Init", R"(package "init": no package can be imported under the name init, which only functions may have)"},
+      {"Request", R"(package "request": the interface file imports the request package under that name too)"},
+      {"Error", R"(package "error": it would hide the predeclared error that the interface file uses)"},
+      {"Nil", R"(package "nil": it would hide the predeclared nil that the interface file uses)"},
+      {"Bool", R"(package "bool": it would hide the predeclared bool that the interface file uses)"},
+      {"Testdata", R"(package "testdata": the go tool leaves directories named testdata out of the build)"},
+      {"Vendor", R"(package "vendor": the go tool takes a directory named vendor for copies of other modules)"},
+  };
+  for (const auto& c : services) {
+    auto bad = LoadModel(std::string(R"({"metadata": {"serviceAbbreviation": ")") + c.abbreviation +
+                         R"(", "protocol": "json"}})");
+    EXPECT_EQ(FailureText([&] { bad->APIGoCode(); }), c.failure);
+    EXPECT_EQ(FailureText([&] { bad->ServiceGoCode(); }), c.failure);
+    EXPECT_EQ(FailureText([&] { bad->InterfaceGoCode(); }), c.failure);
+  }
 
   // The protocol names the package of the client's handlers.
   for (const char* protocol : {"", "2wire", "soap 1.2"}) {

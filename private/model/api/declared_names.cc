@@ -7,6 +7,7 @@
 
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/util/failure.h"
 
 namespace smelter::api {
 namespace {
@@ -56,11 +57,40 @@ void checkOperationName(const Operation& op) {
   checkGoName(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
 }
 
+namespace {
+
+// Why no package may be named `p`, or empty when it may. Within its own files
+// a package's name is not in scope; the trouble lies with the packages that
+// import it under that name: the interface package, which imports the
+// request package beside it and uses the predeclared error, bool and nil.
+// (The example file imports it under another name wherever its own code
+// takes the name.) And the go tool must see the package's directory.
+std::string packageNameFault(std::string_view p) {
+  if (p == "main") return "the name of a program's package, which no other package can import";
+  if (p == "init") return "no package can be imported under the name init, which only functions may have";
+  // The package directory has the package's name.
+  if (p == "testdata") return "the go tool leaves directories named testdata out of the build";
+  if (p == "vendor") return "the go tool takes a directory named vendor for copies of other modules";
+  if (p == "request") return "the interface file imports the request package under that name too";
+  for (std::string_view used : {"bool", "error", "nil"}) {
+    if (p == used) return "it would hide the predeclared " + std::string(p) + " that the interface file uses";
+  }
+  return "";
+}
+
+}  // namespace
+
 void declareServiceNames(API& a) {
   const std::string s = a.StructName();
-  checkGoName(s, [&] { return describe("client type", s); });
+  const std::string client = describe("client type", s);
+  checkGoName(s, [&] { return client; });
+  // The interface and example files name the client type from other packages.
+  if (s.front() < 'A' || s.front() > 'Z') {
+    throw util::Failure(client + ": the name does not start with an upper-case letter, so other packages cannot use it");
+  }
   const std::string p = a.PackageName();
   checkGoName(p, [&] { return describe("package", p); });
+  if (std::string fault = packageNameFault(p); !fault.empty()) throw util::Failure(describe("package", p) + ": " + fault);
 }
 
 void declareAPIFileNames(API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
