@@ -123,7 +123,16 @@ std::string Waiter::GoCode() const {
     throw util::Failure("waiter " + Name + " is not linked to an operation");
   }
   std::string acceptors;
-  for (const WaitAcceptor& a : Acceptors) {
+  for (size_t i = 0; i < Acceptors.size(); ++i) {
+    const WaitAcceptor& a = Acceptors[i];
+    // The value's printed form is Go source only for strings, numbers and
+    // booleans.
+    const auto kind = a.Expected.kind;
+    if (kind != util::JsonValue::Kind::String && kind != util::JsonValue::Kind::Number &&
+        kind != util::JsonValue::Kind::Bool) {
+      throw util::Failure("the expected value " + a.ExpectedString() + " of acceptor " + std::to_string(i + 1) +
+                          " of waiter " + Name + " is not a string, number or boolean");
+    }
     util::Printer p;
     p.Emit(R"go(
 				waiter.WaitAcceptor{
