@@ -31,6 +31,11 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
        R"("In": {"type": "structure", "members": {"Bad-Name": {"shape": "S"}}}, "S": {"type": "string"})",
        R"(member "Bad-Name" of shape "PingInput": name is not a valid Go identifier)"},
       {R"("Do It": {"name": "Do It"})", "", R"(operation "Do It": name is not a valid Go identifier)"},
+      // Requests and responses are structures.
+      {R"("Ping": {"name": "Ping", "input": {"shape": "S"}})", R"("S": {"type": "string"})",
+       R"(operation "Ping": its input shape "PingInput" is not a structure (its type is "string"))"},
+      {R"("Ping": {"name": "Ping", "output": {"shape": "L"}})", R"("L": {"type": "list", "member": {"shape": "L"}})",
+       R"(operation "Ping": its output shape "L" is not a structure (its type is "list"))"},
       // Nothing can refer to a type or method named by the blank identifier.
       {R"("_": {"name": "_"})", "", R"(operation "_": the blank identifier cannot name it)"},
       {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
@@ -181,7 +186,7 @@ TEST(RenderFaults, StringerMethodsOffAllowStringMembers) {
 
 TEST(RenderFaults, CommentForm) {
   struct Case {
-    const char* text;
+    std::string_view text;
     const char* want;
   } cases[] = {
       {"", ""},
@@ -199,6 +204,9 @@ TEST(RenderFaults, CommentForm) {
       {"+build ignore", "// \\+build ignore\n"},
       {"// Text.\n//  +build\n// +builder", "// Text.\n//  \\+build\n// +builder\n"},
       {"/* a\n+build\t1 */", "// /* a\n// \\+build\t1 */\n"},
+      // Nor anything that Go source cannot hold.
+      {"a\xff\xc0\x80" "b\xed\xa0\x80", "// a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFD\n"},
+      {std::string_view("// a\0b\xEF\xBB\xBF", 9), "// a\uFFFDb\uFFFD\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(commentFormOf(c.text), c.want) << c.text;
 

@@ -3,11 +3,13 @@
 // The API file's check also takes in what the client and waiter files declare
 // in the same package.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
 #include "private/util/failure.h"
+#include "private/util/goquote.h"
 
 namespace smelter::api {
 namespace {
@@ -55,6 +57,13 @@ void declareEnumeration(DeclaredNames& pkg, const Shape& s) {
 
 void checkOperationName(const Operation& op) {
   checkGoName(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
+  // The request and response are built as structures (`&T{}`).
+  for (const auto& [ref, role] : {std::pair{&op.InputRef, "input"}, std::pair{&op.OutputRef, "output"}}) {
+    const Shape* s = ref->Shape;
+    if (s == nullptr || s->Type == "structure") continue;
+    throw util::Failure(describe("operation", op.ExportedName) + ": its " + role + " " +
+                        describe("shape", s->ShapeName) + " is not a structure (its type is " + util::GoQuote(s->Type) + ")");
+  }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
+#include "private/util/unicode_class.h"
 
 namespace smelter::api {
 
@@ -62,6 +63,21 @@ std::string_view trimTrailingBlanks(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
+// Appends text to a comment with what Go source cannot hold anywhere (a
+// byte that is not UTF-8, NUL, a byte order mark) as U+FFFD.
+void appendSourceText(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t len = 1;
+    int32_t r = static_cast<unsigned char>(text[i]) < 0x80 ? text[i] : util::DecodeRune(text, i, &len);
+    if (r <= 0 || r == 0xFEFF) {
+      out += "\uFFFD";
+    } else {
+      out.append(text.substr(i, len));
+    }
+    i += len;
+  }
+}
+
 // Appends the text of one comment line, the part behind the slashes. A text
 // whose first word is "+build" would read as a build constraint out of place
 // (the vet tool refuses the package): the word gets a backslash.
@@ -73,7 +89,7 @@ void appendCommentText(std::string& out, std::string_view text) {
     out += '\\';
     text.remove_prefix(word);
   }
-  out.append(text);
+  appendSourceText(out, text);
 }
 
 // Appends one line of model text as a comment line of its own.
@@ -113,7 +129,8 @@ std::string commentFormOf(std::string_view text) {
 std::string commentContinuation(std::string_view text) {
   std::vector<std::string_view> lines = splitLines(text);
   if (lines.empty()) return "";
-  std::string out(lines.front());
+  std::string out;
+  appendSourceText(out, lines.front());
   for (size_t i = 1; i < lines.size(); ++i) {
     out += '\n';
     appendCommentLine(out, lines[i]);

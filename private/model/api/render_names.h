@@ -44,7 +44,9 @@ void checkGoName(std::string_view name, What&& what) {
 // and blank lines is kept as it is (with a final line feed); any other text
 // gets each line behind "// ". The empty text stays empty.
 // Every line is made safe the same way: behind the slashes, its text can
-// neither end the comment nor read as a directive or build constraint.
+// neither end the comment nor read as a directive or build constraint, and
+// what Go source cannot hold (bytes that are not UTF-8, NUL, a byte order
+// mark) is written as U+FFFD.
 std::string commentFormOf(std::string_view text);
 
 // Model text that continues a comment line the system has begun (`// Package
