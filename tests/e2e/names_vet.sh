@@ -30,6 +30,7 @@ cases=(
   "_Under|_under|client type \"_Under\": the name does not start with an upper-case letter"
   "Testdata|testdata|package \"testdata\": the go tool leaves directories named testdata out"
   "Vendor|vendor|package \"vendor\": the go tool takes a directory named vendor for copies"
+  "Fast_Lane|fast_lane|client type \"Fast_Lane\": an underscore in the name would make the names of the example functions ambiguous"
   "Func|func|package \"func\": name is not a valid Go identifier"
   "String|string|ok"
   "Time|time|ok"

@@ -31,6 +31,18 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
        R"("In": {"type": "structure", "members": {"Bad-Name": {"shape": "S"}}}, "S": {"type": "string"})",
        R"(member "Bad-Name" of shape "PingInput": name is not a valid Go identifier)"},
       {R"("Do It": {"name": "Do It"})", "", R"(operation "Do It": name is not a valid Go identifier)"},
+      // Names that other packages use must be exported; operation names
+      // hold no underscore (the example names split there).
+      {R"("_Ping": {"name": "_Ping"})", "",
+       R"(operation "_Ping": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {R"("Get_Item": {"name": "Get_Item"})", "",
+       R"(operation "Get_Item": an underscore in the name would make the names of the example functions ambiguous)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"_f": {"shape": "S"}}}, "S": {"type": "string"})",
+       R"(member "_f" of shape "PingInput": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"F": {"shape": "_s"}}}, "_s": {"type": "structure"})",
+       R"(shape "_s": the name does not start with an upper-case letter, so other packages cannot use it)"},
       // Requests and responses are structures.
       {R"("Ping": {"name": "Ping", "input": {"shape": "S"}})", R"("S": {"type": "string"})",
        R"(operation "Ping": its input shape "PingInput" is not a structure (its type is "string"))"},
@@ -65,6 +77,7 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
       {"afuncinit",
        R"(client type "afuncinit": the name does not start with an upper-case letter, so other packages cannot use it)"},
       {"_Fast", R"(client type "_Fast": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {"Fast_Lane", R"(client type "Fast_Lane": an underscore in the name would make the names of the example functions ambiguous)"},
       {"Main", R"(package "main": the name of a program's package, which no other package can import)"},
       {"Init", R"(package "init": no package can be imported under the name init, which only functions may have)"},
       {"Request", R"(package "request": the interface file imports the request package under that name too)"},

@@ -179,13 +179,13 @@ TEST_F(WaitersTest, NamesThatMakeNoIdentifierFailRendering) {
        "waiter name \"StatusOk\" is used twice"},
       // Only scalar expected values are written as Go values.
       {R"({"Ok": {"operation": "GetStatus", "acceptors": [{"expected": 1}, {"expected": null}]}})",
-       "the expected value <nil> of acceptor 2 of waiter Ok is not a string, number or boolean"},
+       "the expected value \"<nil>\" of acceptor 2 of waiter Ok is not a string, number or boolean"},
       {R"({"Ok": {"operation": "GetStatus", "acceptors": [{"matcher": "path"}]}})",
-       "the expected value <nil> of acceptor 1 of waiter Ok is not a string, number or boolean"},
+       "the expected value \"<nil>\" of acceptor 1 of waiter Ok is not a string, number or boolean"},
       {R"({"Ok": {"operation": "GetStatus", "acceptors": [{"expected": [1, "a"]}]}})",
-       "the expected value [1 a] of acceptor 1 of waiter Ok is not a string, number or boolean"},
+       "the expected value \"[1 a]\" of acceptor 1 of waiter Ok is not a string, number or boolean"},
       {R"({"Ok": {"operation": "GetStatus", "acceptors": [{"expected": {"k": true}}]}})",
-       "the expected value map[k:true] of acceptor 1 of waiter Ok is not a string, number or boolean"},
+       "the expected value \"map[k:true]\" of acceptor 1 of waiter Ok is not a string, number or boolean"},
   };
   for (const Case& c : cases) {
     AttachWaiters(std::string(R"({"waiters": )") + c.waiters + "}");

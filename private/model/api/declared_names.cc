@@ -14,6 +14,22 @@
 namespace smelter::api {
 namespace {
 
+// The interface and example files use the client type, the operations'
+// methods, the structures and their fields from other packages.
+void checkExported(std::string_view name, const std::string& what) {
+  if (name.empty() || name.front() < 'A' || name.front() > 'Z') {
+    throw util::Failure(what + ": the name does not start with an upper-case letter, so other packages cannot use it");
+  }
+}
+
+// Example functions are named Example<client type>_<operation>; the vet
+// tool splits such names at underscores.
+void checkNoUnderscore(std::string_view name, const std::string& what) {
+  if (name.find('_') != std::string_view::npos) {
+    throw util::Failure(what + ": an underscore in the name would make the names of the example functions ambiguous");
+  }
+}
+
 std::string opWho(const char* part, const Operation& op) {
   return std::string(part) + describe("operation", op.ExportedName);
 }
@@ -29,6 +45,7 @@ void declareOperationMethods(DeclaredNames& methods, const Operation& op) {
 void declareStructure(DeclaredNames& pkg, const Shape& s) {
   const std::string who = describe("shape", s.ShapeName);
   checkGoName(s.ShapeName, [&] { return who; });
+  checkExported(s.ShapeName, who);
   pkg.Declare(s.ShapeName, who);
   pkg.Declare("metadata" + s.ShapeName, "the metadata type of " + who);
 
@@ -37,6 +54,7 @@ void declareStructure(DeclaredNames& pkg, const Shape& s) {
   for (const auto& [name, ref] : s.MemberRefs) {
     std::string member = memberOf(name, s);
     checkGoIdentifier(name, [&] { return member; });
+    checkExported(name, member);
     own.Declare(name, std::move(member));
   }
   if (s.API == nullptr || !s.API->NoStringerMethods) {
@@ -56,7 +74,10 @@ void declareEnumeration(DeclaredNames& pkg, const Shape& s) {
 }  // namespace
 
 void checkOperationName(const Operation& op) {
-  checkGoName(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
+  const std::string who = describe("operation", op.ExportedName);
+  checkGoName(op.ExportedName, [&] { return who; });
+  checkExported(op.ExportedName, who);
+  checkNoUnderscore(op.ExportedName, who);
   // The request and response are built as structures (`&T{}`).
   for (const auto& [ref, role] : {std::pair{&op.InputRef, "input"}, std::pair{&op.OutputRef, "output"}}) {
     const Shape* s = ref->Shape;
@@ -93,10 +114,8 @@ void declareServiceNames(API& a) {
   const std::string s = a.StructName();
   const std::string client = describe("client type", s);
   checkGoName(s, [&] { return client; });
-  // The interface and example files name the client type from other packages.
-  if (s.front() < 'A' || s.front() > 'Z') {
-    throw util::Failure(client + ": the name does not start with an upper-case letter, so other packages cannot use it");
-  }
+  checkExported(s, client);
+  checkNoUnderscore(s, client);
   const std::string p = a.PackageName();
   checkGoName(p, [&] { return describe("package", p); });
   if (std::string fault = packageNameFault(p); !fault.empty()) throw util::Failure(describe("package", p) + ": " + fault);

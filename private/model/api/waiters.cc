@@ -130,7 +130,7 @@ std::string Waiter::GoCode() const {
     const auto kind = a.Expected.kind;
     if (kind != util::JsonValue::Kind::String && kind != util::JsonValue::Kind::Number &&
         kind != util::JsonValue::Kind::Bool) {
-      throw util::Failure("the expected value " + a.ExpectedString() + " of acceptor " + std::to_string(i + 1) +
+      throw util::Failure("the expected value " + util::GoQuote(a.ExpectedString()) + " of acceptor " + std::to_string(i + 1) +
                           " of waiter " + Name + " is not a string, number or boolean");
     }
     util::Printer p;
