@@ -190,6 +190,19 @@ TEST(RenderFaults, CollectionsThatContainThemselves) {
   }
 }
 
+// A chain of lists without a loop is bounded too: a model nesting them ever
+// deeper fails long before the type text could exhaust the stack.
+TEST(RenderFaults, CollectionsNestedTooDeep) {
+  std::string shapes = R"("In": {"type": "structure", "members": {"A": {"shape": "L0"}}}, "S": {"type": "string"})";
+  constexpr int kDepth = 20000;
+  for (int i = 0; i < kDepth; ++i) {
+    std::string next = i + 1 < kDepth ? "L" + std::to_string(i + 1) : "S";
+    shapes += ", \"L" + std::to_string(i) + R"(": {"type": "list", "member": {"shape": ")" + next + "\"}}";
+  }
+  auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})", shapes));
+  EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), "shape L0 nests lists and maps more than 1000 deep");
+}
+
 TEST(RenderFaults, StringerMethodsOffAllowStringMembers) {
   auto a = LoadModel(R"({"NoStringerMethods": true, "metadata": {"serviceFullName": "Widgets", "protocol": "json"},
     "operations": {"Ping": {"name": "Ping", "input": {"shape": "In"}}},
