@@ -46,6 +46,9 @@ struct Metadata {
   std::string APIVersion;
   std::string EndpointPrefix;
   std::string SigningName;
+  // The two names are shown only in comments, after words of the system's
+  // own: when read from a definition file, each line after the first is
+  // already a comment line (see commentContinuation in render_names.h).
   std::string ServiceAbbreviation;
   std::string ServiceFullName;
   std::string SignatureVersion;
