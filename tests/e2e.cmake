@@ -4,3 +4,18 @@ add_test(NAME e2e_go_vet
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/go_vet.sh $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}
     ${CMAKE_BINARY_DIR}/e2e $<IF:$<BOOL:${SMELTER_GOFMT_STUB}>,ON,OFF>)
 set_tests_properties(e2e_go_vet PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)
+
+# End to end for service names that clash with Go's rules or with the names
+# the generated files use: each compiles, or its task fails with the reason.
+add_test(NAME e2e_names_go_vet
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/names_vet.sh $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}
+    ${CMAKE_BINARY_DIR}/e2e-names)
+set_tests_properties(e2e_names_go_vet PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)
+
+# Property test: random service models (cycles through lists, maps and
+# structures, hostile texts in every string field) each end with a status and
+# a report, never a signal, and the packages written build and vet.
+add_test(NAME e2e_random_models
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/random_models.py $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}
+    ${CMAKE_BINARY_DIR}/e2e-random 1 30)
+set_tests_properties(e2e_random_models PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)

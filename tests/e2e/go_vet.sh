@@ -51,6 +51,15 @@ export GOPATH="$work/gopath"
 export GO111MODULE=on
 (cd "$work/sdk" && go build ./... && go vet ./...)
 
+# A generated file that a build constraint leaves out would still vet: every
+# file of every package must be part of the build.
+ignored="$(cd "$work/sdk" && go list -f '{{if .IgnoredGoFiles}}{{.ImportPath}}: {{.IgnoredGoFiles}}{{end}}' ./...)"
+if [ -n "$ignored" ]; then
+  echo "go_vet: files left out of the build:" >&2
+  echo "$ignored" >&2
+  exit 1
+fi
+
 if [ "$stub" != "ON" ]; then
   export REFERENCE_GOFMT_CACHE="${REFERENCE_GOFMT_CACHE:-$work/reference-gofmt}"
   unformatted="$("$src/scripts/reference-gofmt" -l "$work/sdk/service")"

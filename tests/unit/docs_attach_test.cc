@@ -68,6 +68,29 @@ TEST_F(AttachDocsTest, FallbackServiceComment) {
   EXPECT_EQ(api_.Documentation, "// FooService is a client for Foo Service.\n");
 }
 
+// A name over several lines continues the comment, in the service file's
+// comment as in the package comments: each further line is a comment line.
+TEST_F(AttachDocsTest, FallbackServiceCommentOfNamesOverSeveralLines) {
+  struct Case {
+    const char* metadata;
+    const char* comment;
+  } cases[] = {
+      {R"("serviceFullName": "Gadgets\nfunc init() {}\n//go:build ignore")",
+       "// Gadgetsfuncinitgobuildignore is a client for Gadgets\n// func init() {}\n// //go:build ignore.\n"},
+      {R"("serviceFullName": "Gadget Works", "serviceAbbreviation": "Gadgets\r\n+build ignore\n*/")",
+       "// Gadgetsbuildignore is a client for Gadgets\n// \\+build ignore\n// */.\n"},
+  };
+  for (const Case& c : cases) {
+    API a;
+    a.Attach(Write("api-2.json", std::string(R"({"metadata": {"protocol": "json", )") + c.metadata + "}}"));
+    a.AttachDocs(Write("docs-2.json", "{}"));
+    EXPECT_EQ(a.Documentation, c.comment) << c.metadata;
+    a.Setup();
+    const std::string code = a.ServiceGoCode();
+    EXPECT_NE(code.find(std::string("\n") + c.comment + "//"), std::string::npos) << code;
+  }
+}
+
 TEST_F(AttachDocsTest, MarkupOnlyServiceTextGetsNoFallback) {
   api_.AttachDocs(Write("docs-2.json", R"({"service": "<p></p> <br/>"})"));
   EXPECT_EQ(api_.Documentation, "\n");

@@ -31,6 +31,23 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
        R"("In": {"type": "structure", "members": {"Bad-Name": {"shape": "S"}}}, "S": {"type": "string"})",
        R"(member "Bad-Name" of shape "PingInput": name is not a valid Go identifier)"},
       {R"("Do It": {"name": "Do It"})", "", R"(operation "Do It": name is not a valid Go identifier)"},
+      // Names that other packages use must be exported; operation names
+      // hold no underscore (the example names split there).
+      {R"("_Ping": {"name": "_Ping"})", "",
+       R"(operation "_Ping": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {R"("Get_Item": {"name": "Get_Item"})", "",
+       R"(operation "Get_Item": an underscore in the name would make the names of the example functions ambiguous)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"_f": {"shape": "S"}}}, "S": {"type": "string"})",
+       R"(member "_f" of shape "PingInput": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"F": {"shape": "_s"}}}, "_s": {"type": "structure"})",
+       R"(shape "_s": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      // Requests and responses are structures.
+      {R"("Ping": {"name": "Ping", "input": {"shape": "S"}})", R"("S": {"type": "string"})",
+       R"(operation "Ping": its input shape "PingInput" is not a structure (its type is "string"))"},
+      {R"("Ping": {"name": "Ping", "output": {"shape": "L"}})", R"("L": {"type": "list", "member": {"shape": "L"}})",
+       R"(operation "Ping": its output shape "L" is not a structure (its type is "list"))"},
       // Nothing can refer to a type or method named by the blank identifier.
       {R"("_": {"name": "_"})", "", R"(operation "_": the blank identifier cannot name it)"},
       {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
@@ -49,9 +66,34 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
   EXPECT_EQ(FailureText([&] { mode.GoCode(); }),
             R"(enumeration constant "Mode On" of shape "Mode": name is not a valid Go identifier)");
 
-  auto bad = LoadModel(R"({"metadata": {"serviceAbbreviation": "2Fast", "protocol": "json"}})");
-  EXPECT_EQ(FailureText([&] { bad->ServiceGoCode(); }), R"(client type "2Fast": name is not a valid Go identifier)");
-  EXPECT_EQ(FailureText([&] { bad->InterfaceGoCode(); }), R"(client type "2Fast": name is not a valid Go identifier)");
+  // Service names: the client type and the package must be names other
+  // packages can import and use; every file refuses them, the first one
+  // written above all, so that nothing of the package is written.
+  const struct {
+    const char* abbreviation;
+    const char* failure;
+  } services[] = {
+      {"2Fast", R"(client type "2Fast": name is not a valid Go identifier)"},
+      {"afuncinit",
+       R"(client type "afuncinit": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {"_Fast", R"(client type "_Fast": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {"Fast_Lane", R"(client type "Fast_Lane": an underscore in the name would make the names of the example functions ambiguous)"},
+      {"Main", R"(package "main": the name of a program's package, which no other package can import)"},
+      {"Init", R"(package "init": no package can be imported under the name init, which only functions may have)"},
+      {"Request", R"(package "request": the interface file imports the request package under that name too)"},
+      {"Error", R"(package "error": it would hide the predeclared error that the interface file uses)"},
+      {"Nil", R"(package "nil": it would hide the predeclared nil that the interface file uses)"},
+      {"Bool", R"(package "bool": it would hide the predeclared bool that the interface file uses)"},
+      {"Testdata", R"(package "testdata": the go tool leaves directories named testdata out of the build)"},
+      {"Vendor", R"(package "vendor": the go tool takes a directory named vendor for copies of other modules)"},
+  };
+  for (const auto& c : services) {
+    auto bad = LoadModel(std::string(R"({"metadata": {"serviceAbbreviation": ")") + c.abbreviation +
+                         R"(", "protocol": "json"}})");
+    EXPECT_EQ(FailureText([&] { bad->APIGoCode(); }), c.failure);
+    EXPECT_EQ(FailureText([&] { bad->ServiceGoCode(); }), c.failure);
+    EXPECT_EQ(FailureText([&] { bad->InterfaceGoCode(); }), c.failure);
+  }
 
   // The protocol names the package of the client's handlers.
   for (const char* protocol : {"", "2wire", "soap 1.2"}) {
@@ -113,6 +155,54 @@ TEST(RenderFaults, NamesDeclaredTwice) {
   EXPECT_EQ(FailureText([&] { a->InterfaceGoCode(); }), std::string(pages) + "the interface WidgetsAPI");
 }
 
+// A list or map whose elements lead back to itself through lists and maps
+// alone has no Go type; every file that would spell the type fails, naming
+// the shape. Through a structure (a pointer) the same loop is fine.
+TEST(RenderFaults, CollectionsThatContainThemselves) {
+  struct Case {
+    const char* shapes;
+    const char* failure;  // empty: the files render
+  } cases[] = {
+      {R"("L": {"type": "list", "member": {"shape": "L"}})", "shape L contains itself through lists or maps"},
+      {R"("L": {"type": "map", "key": {"shape": "K"}, "value": {"shape": "L"}}, "K": {"type": "string"})",
+       "shape L contains itself through lists or maps"},
+      {R"("L": {"type": "list", "member": {"shape": "M"}}, "M": {"type": "list", "member": {"shape": "L"}})",
+       "shape L contains itself through lists or maps"},
+      {R"("L": {"type": "list", "member": {"shape": "M"}},
+          "M": {"type": "map", "key": {"shape": "K"}, "value": {"shape": "N"}},
+          "N": {"type": "list", "member": {"shape": "M"}}, "K": {"type": "string"})",
+       "shape M contains itself through lists or maps"},
+      {R"("L": {"type": "list", "member": {"shape": "S"}}, "S": {"type": "structure", "members": {"B": {"shape": "L"}}})",
+       ""},
+  };
+  for (const Case& c : cases) {
+    const std::string shapes =
+        R"("In": {"type": "structure", "members": {"A": {"shape": "L"}}}, )" + std::string(c.shapes);
+    auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})", shapes));
+    if (*c.failure == 0) {
+      EXPECT_NE(a->APIGoCode().find("\tA []"), std::string::npos) << c.shapes;
+      EXPECT_NE(a->ExampleGoCode().find("A: []"), std::string::npos) << c.shapes;
+      continue;
+    }
+    EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure) << c.shapes;
+    EXPECT_EQ(FailureText([&] { a->ExampleGoCode(); }), c.failure) << c.shapes;
+    EXPECT_EQ(FailureText([&] { a->InterfaceGoCode(); a->Shapes.at("L")->GoType(); }), c.failure) << c.shapes;
+  }
+}
+
+// A chain of lists without a loop is bounded too: a model nesting them ever
+// deeper fails long before the type text could exhaust the stack.
+TEST(RenderFaults, CollectionsNestedTooDeep) {
+  std::string shapes = R"("In": {"type": "structure", "members": {"A": {"shape": "L0"}}}, "S": {"type": "string"})";
+  constexpr int kDepth = 20000;
+  for (int i = 0; i < kDepth; ++i) {
+    std::string next = i + 1 < kDepth ? "L" + std::to_string(i + 1) : "S";
+    shapes += ", \"L" + std::to_string(i) + R"(": {"type": "list", "member": {"shape": ")" + next + "\"}}";
+  }
+  auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})", shapes));
+  EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), "shape L0 nests lists and maps more than 1000 deep");
+}
+
 TEST(RenderFaults, StringerMethodsOffAllowStringMembers) {
   auto a = LoadModel(R"({"NoStringerMethods": true, "metadata": {"serviceFullName": "Widgets", "protocol": "json"},
     "operations": {"Ping": {"name": "Ping", "input": {"shape": "In"}}},
@@ -122,7 +212,7 @@ TEST(RenderFaults, StringerMethodsOffAllowStringMembers) {
 
 TEST(RenderFaults, CommentForm) {
   struct Case {
-    const char* text;
+    std::string_view text;
     const char* want;
   } cases[] = {
       {"", ""},
@@ -136,8 +226,24 @@ TEST(RenderFaults, CommentForm) {
       // Tool directives are not left for the compiler to act on.
       {"//go:linkname evil runtime.x", "// //go:linkname evil runtime.x\n"},
       {"// Text.\n//line other.go:1", "// // Text.\n// //line other.go:1\n"},
+      // Nor build constraints for the vet tool to refuse out of place.
+      {"+build ignore", "// \\+build ignore\n"},
+      {"// Text.\n//  +build\n// +builder", "// Text.\n//  \\+build\n// +builder\n"},
+      {"/* a\n+build\t1 */", "// /* a\n// \\+build\t1 */\n"},
+      // Nor anything that Go source cannot hold.
+      {"a\xff\xc0\x80" "b\xed\xa0\x80", "// a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFD\n"},
+      {std::string_view("// a\0b\xEF\xBB\xBF", 9), "// a\uFFFDb\uFFFD\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(commentFormOf(c.text), c.want) << c.text;
+
+  const Case continued[] = {
+      {"", ""},
+      {"Widgets", "Widgets"},
+      {"Widgets\n", "Widgets"},
+      {"Widgets\n//go:build ignore\r\n\n/* open", "Widgets\n// //go:build ignore\n//\n// /* open"},
+      {"a\r+build x  ", "a\n// \\+build x"},
+  };
+  for (const Case& c : continued) EXPECT_EQ(commentContinuation(c.text), c.want) << c.text;
 
   auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
                                   R"("In": {"type": "structure", "documentation": "Input.\n}\nvar x = 1",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/util/goquote.h"
 #include "tests/unit/render_fixture.h"
 #include "tests/unit/render_model.h"
 
@@ -142,6 +143,15 @@ TEST(RenderTags, RefusesValuesThatBreakTheTag) {
     EXPECT_NE(text.find("reference to shape \"Str\": struct tag locationName value "), std::string::npos) << text;
     EXPECT_NE(text.find("holds a backquote, a double quote, a backslash or a control character"), std::string::npos)
         << text;
+  }
+  for (const char* bad : {"a\xEF\xBB\xBF", "\xff", "a\xc3", "\xed\xa0\x80"}) {
+    HandModel m;
+    ShapeRef r;
+    m.Link(r, m.Add("Str", "string"));
+    r.LocationName = bad;
+    EXPECT_EQ(FailureText([&] { r.GoTags(false, false); }),
+              "reference to shape \"Str\": struct tag locationName value " + util::GoQuote(bad) +
+                  " holds a byte order mark or a byte that is not UTF-8");
   }
   HandModel m;
   ShapeRef r;

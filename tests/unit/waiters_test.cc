@@ -153,6 +153,24 @@ func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
 )go");
 }
 
+// An input type that another package declares (a stream service's types
+// declared by its table service) is imported by the waiter file too.
+TEST_F(WaitersTest, ImportsThePackageOfAnInputTypeDeclaredElsewhere) {
+  AttachWaiters(R"({"waiters": {"Ready": {"operation": "DescribeInstances"}, "StatusOk": {"operation": "GetStatus"}}})");
+  api_.Setup();
+  api_.Operations.at("DescribeInstances")->InputRef.Shape->resolvePkg = "qor.example/sdk/service/tabulon";
+  const std::string code = api_.WaitersGoCode();
+  EXPECT_EQ(code.rfind(R"go(import (
+	"qor.example/sdk/private/waiter"
+	"qor.example/sdk/service/tabulon"
+)
+
+var waiterReady *waiter.Config
+
+func (c *Fleet) WaitUntilReady(input *tabulon.DescribeInstancesInput) error {)go", 0), 0u) << code;
+  EXPECT_NE(code.find("WaitUntilStatusOk(input *GetStatusInput) error {"), std::string::npos) << code;
+}
+
 TEST_F(WaitersTest, UnwritableWaitersFailRendering) {
   struct Case {
     const char* waiters;

@@ -3,13 +3,32 @@
 // The API file's check also takes in what the client and waiter files declare
 // in the same package.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/util/failure.h"
+#include "private/util/goquote.h"
 
 namespace smelter::api {
 namespace {
+
+// The interface and example files use the client type, the operations'
+// methods, the structures and their fields from other packages.
+void checkExported(std::string_view name, const std::string& what) {
+  if (name.empty() || name.front() < 'A' || name.front() > 'Z') {
+    throw util::Failure(what + ": the name does not start with an upper-case letter, so other packages cannot use it");
+  }
+}
+
+// Example functions are named Example<client type>_<operation>; the vet
+// tool splits such names at underscores.
+void checkNoUnderscore(std::string_view name, const std::string& what) {
+  if (name.find('_') != std::string_view::npos) {
+    throw util::Failure(what + ": an underscore in the name would make the names of the example functions ambiguous");
+  }
+}
 
 std::string opWho(const char* part, const Operation& op) {
   return std::string(part) + describe("operation", op.ExportedName);
@@ -26,6 +45,7 @@ void declareOperationMethods(DeclaredNames& methods, const Operation& op) {
 void declareStructure(DeclaredNames& pkg, const Shape& s) {
   const std::string who = describe("shape", s.ShapeName);
   checkGoName(s.ShapeName, [&] { return who; });
+  checkExported(s.ShapeName, who);
   pkg.Declare(s.ShapeName, who);
   pkg.Declare("metadata" + s.ShapeName, "the metadata type of " + who);
 
@@ -34,6 +54,7 @@ void declareStructure(DeclaredNames& pkg, const Shape& s) {
   for (const auto& [name, ref] : s.MemberRefs) {
     std::string member = memberOf(name, s);
     checkGoIdentifier(name, [&] { return member; });
+    checkExported(name, member);
     own.Declare(name, std::move(member));
   }
   if (s.API == nullptr || !s.API->NoStringerMethods) {
@@ -53,14 +74,51 @@ void declareEnumeration(DeclaredNames& pkg, const Shape& s) {
 }  // namespace
 
 void checkOperationName(const Operation& op) {
-  checkGoName(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
+  const std::string who = describe("operation", op.ExportedName);
+  checkGoName(op.ExportedName, [&] { return who; });
+  checkExported(op.ExportedName, who);
+  checkNoUnderscore(op.ExportedName, who);
+  // The request and response are built as structures (`&T{}`).
+  for (const auto& [ref, role] : {std::pair{&op.InputRef, "input"}, std::pair{&op.OutputRef, "output"}}) {
+    const Shape* s = ref->Shape;
+    if (s == nullptr || s->Type == "structure") continue;
+    throw util::Failure(describe("operation", op.ExportedName) + ": its " + role + " " +
+                        describe("shape", s->ShapeName) + " is not a structure (its type is " + util::GoQuote(s->Type) + ")");
+  }
 }
+
+namespace {
+
+// Why no package may be named `p`, or empty when it may. Within its own files
+// a package's name is not in scope; the trouble lies with the packages that
+// import it under that name: the interface package, which imports the
+// request package beside it and uses the predeclared error, bool and nil.
+// (The example file imports it under another name wherever its own code
+// takes the name.) And the go tool must see the package's directory.
+std::string packageNameFault(std::string_view p) {
+  if (p == "main") return "the name of a program's package, which no other package can import";
+  if (p == "init") return "no package can be imported under the name init, which only functions may have";
+  // The package directory has the package's name.
+  if (p == "testdata") return "the go tool leaves directories named testdata out of the build";
+  if (p == "vendor") return "the go tool takes a directory named vendor for copies of other modules";
+  if (p == "request") return "the interface file imports the request package under that name too";
+  for (std::string_view used : {"bool", "error", "nil"}) {
+    if (p == used) return "it would hide the predeclared " + std::string(p) + " that the interface file uses";
+  }
+  return "";
+}
+
+}  // namespace
 
 void declareServiceNames(API& a) {
   const std::string s = a.StructName();
-  checkGoName(s, [&] { return describe("client type", s); });
+  const std::string client = describe("client type", s);
+  checkGoName(s, [&] { return client; });
+  checkExported(s, client);
+  checkNoUnderscore(s, client);
   const std::string p = a.PackageName();
   checkGoName(p, [&] { return describe("package", p); });
+  if (std::string fault = packageNameFault(p); !fault.empty()) throw util::Failure(describe("package", p) + ": " + fault);
 }
 
 void declareAPIFileNames(API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {

@@ -5,6 +5,7 @@
 #include "private/model/api/api.h"
 #include "private/util/parallel.h"
 #include "private/model/api/companion_file.h"
+#include "private/model/api/render_names.h"
 #include "private/util/json.h"
 
 namespace smelter::api {
@@ -93,7 +94,7 @@ void API::AttachDocs(const std::string& filename) {
 void apiDocumentation::setup() {
   api->Documentation = docstring(Service);
   if (Service.empty()) {
-    api->Documentation = "// " + api->StructName() + " is a client for " + api->NiceName() + ".\n";
+    api->Documentation = "// " + api->StructName() + " is a client for " + commentContinuation(api->NiceName()) + ".\n";
   }
 
   // Where each text goes, in the order of the walk; a field named twice ends

@@ -5,6 +5,7 @@
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
+#include "private/util/unicode_class.h"
 
 namespace smelter::api {
 
@@ -57,6 +58,48 @@ bool isCommentLine(std::string_view line) {
   return line.size() == 2 || line[2] < 'a' || line[2] > 'z';
 }
 
+std::string_view trimTrailingBlanks(std::string_view line) {
+  size_t end = line.find_last_not_of(" \t");
+  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
+
+// Appends text to a comment with what Go source cannot hold anywhere (a
+// byte that is not UTF-8, NUL, a byte order mark) as U+FFFD.
+void appendSourceText(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t len = 1;
+    int32_t r = static_cast<unsigned char>(text[i]) < 0x80 ? text[i] : util::DecodeRune(text, i, &len);
+    if (r <= 0 || r == 0xFEFF) {
+      out += "\uFFFD";
+    } else {
+      out.append(text.substr(i, len));
+    }
+    i += len;
+  }
+}
+
+// Appends the text of one comment line, the part behind the slashes. A text
+// whose first word is "+build" would read as a build constraint out of place
+// (the vet tool refuses the package): the word gets a backslash.
+void appendCommentText(std::string& out, std::string_view text) {
+  size_t word = text.find_first_not_of(" \t");
+  if (word != std::string_view::npos && text.substr(word, 6) == "+build" &&
+      (text.size() == word + 6 || text[word + 6] == ' ' || text[word + 6] == '\t')) {
+    out.append(text.substr(0, word));
+    out += '\\';
+    text.remove_prefix(word);
+  }
+  appendSourceText(out, text);
+}
+
+// Appends one line of model text as a comment line of its own.
+void appendCommentLine(std::string& out, std::string_view line) {
+  line = trimTrailingBlanks(line);
+  out += line.empty() ? "//" : "// ";
+  appendCommentText(out, line);
+  out += '\n';
+}
+
 }  // namespace
 
 std::string commentFormOf(std::string_view text) {
@@ -69,19 +112,30 @@ std::string commentFormOf(std::string_view text) {
   std::string out;
   if (commentForm) {
     for (std::string_view line : lines) {
-      out += line;
+      if (!isBlankLine(line)) {
+        out += "//";
+        line.remove_prefix(2);
+      }
+      appendCommentText(out, line);
       out += '\n';
     }
     return out;
   }
-  for (std::string_view line : lines) {
-    size_t end = line.find_last_not_of(" \t");
-    line = end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
-    out += line.empty() ? "//" : "// ";
-    out += line;
-    out += '\n';
-  }
+  for (std::string_view line : lines) appendCommentLine(out, line);
   if (out.empty()) out = "\n";
+  return out;
+}
+
+std::string commentContinuation(std::string_view text) {
+  std::vector<std::string_view> lines = splitLines(text);
+  if (lines.empty()) return "";
+  std::string out;
+  appendSourceText(out, lines.front());
+  for (size_t i = 1; i < lines.size(); ++i) {
+    out += '\n';
+    appendCommentLine(out, lines[i]);
+    out.pop_back();
+  }
   return out;
 }
 

@@ -43,7 +43,18 @@ void checkGoName(std::string_view name, What&& what) {
 // only of comment lines ("//...", but no tool directive such as "//go:...")
 // and blank lines is kept as it is (with a final line feed); any other text
 // gets each line behind "// ". The empty text stays empty.
+// Every line is made safe the same way: behind the slashes, its text can
+// neither end the comment nor read as a directive or build constraint, and
+// what Go source cannot hold (bytes that are not UTF-8, NUL, a byte order
+// mark) is written as U+FFFD.
 std::string commentFormOf(std::string_view text);
+
+// Model text that continues a comment line the system has begun (`// Package
+// p provides a client for <text>.`): the first line stays where it is, every
+// further line is a comment line of its own, behind "// " (or "//" when
+// blank). Line breaks are line feeds, carriage returns and CR LF pairs; a
+// final line break starts no further line.
+std::string commentContinuation(std::string_view text);
 
 // `operation "E"` must be a name the code can refer to.
 void checkOperationName(const Operation& op);

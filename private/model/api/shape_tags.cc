@@ -7,6 +7,7 @@
 #include "private/model/api/render_names.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
+#include "private/util/unicode_class.h"
 
 namespace smelter::api {
 namespace {
@@ -32,10 +33,13 @@ class TagItems {
   void Add(std::string_view key, const std::string& value) {
     for (unsigned char c : value) {
       if (c == '`' || c == '"' || c == '\\' || c < 0x20 || c == 0x7F) {
-        throw util::Failure(describe("reference to shape", ref_.ShapeName) + ": struct tag " +
-                            std::string(key) + " value " + util::GoQuote(value) +
-                            " holds a backquote, a double quote, a backslash or a control character");
+        refuse(key, value, "a backquote, a double quote, a backslash or a control character");
       }
+    }
+    // Nor can Go source hold a byte order mark or a byte that is not UTF-8.
+    for (size_t i = 0, len = 1; i < value.size(); i += len) {
+      int32_t r = util::DecodeRune(value, i, &len);
+      if (r < 0 || r == 0xFEFF) refuse(key, value, "a byte order mark or a byte that is not UTF-8");
     }
     if (!text_.empty()) text_ += ' ';
     text_ += key;
@@ -47,6 +51,11 @@ class TagItems {
   std::string Tag() const { return "`" + text_ + "`"; }
 
  private:
+  [[noreturn]] void refuse(std::string_view key, const std::string& value, std::string_view what) const {
+    throw util::Failure(describe("reference to shape", ref_.ShapeName) + ": struct tag " + std::string(key) +
+                        " value " + util::GoQuote(value) + " holds " + std::string(what));
+  }
+
   const ShapeRef& ref_;
   std::string text_;
 };

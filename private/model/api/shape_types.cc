@@ -1,6 +1,7 @@
 // Type mapping: the Go type text of every model value, and the import paths
 // that text needs.
 #include <string>
+#include <unordered_set>
 
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
@@ -39,12 +40,66 @@ std::string structureType(const Shape& s, bool withPkgName) {
   return "*" + pkg + "." + s.ShapeName;
 }
 
+// The element reference of a list or map; null for any other shape.
+const ShapeRef* elementRef(const Shape& s) {
+  if (s.Type == "list") return &s.MemberRef;
+  if (s.Type == "map") return &s.ValueRef;
+  return nullptr;
+}
+
+// A list or map spells its type through its elements: one that leads back
+// to a collection already on the way through lists and maps alone would
+// spell itself without end, and a chain without a loop is bounded too, so
+// that the type text cannot exhaust the stack. Structures end the walk
+// (they are pointers).
+constexpr size_t kMaxCollectionDepth = 1000;
+
+void checkCollectionChain(const Shape& start) {
+  std::unordered_set<const Shape*> seen;
+  for (const Shape* s = &start; s != nullptr && elementRef(*s) != nullptr; s = elementRef(*s)->Shape) {
+    if (!seen.insert(s).second) {
+      throw util::Failure("shape " + s->ShapeName + " contains itself through lists or maps");
+    }
+    if (seen.size() > kMaxCollectionDepth) {
+      throw util::Failure("shape " + start.ShapeName + " nests lists and maps more than " +
+                          std::to_string(kMaxCollectionDepth) + " deep");
+    }
+  }
+}
+
+// The chain is checked once, where a collection's type text begins; the
+// element types inside it are on the checked chain already.
+thread_local bool t_inCollectionType = false;
+
+class CollectionType {
+ public:
+  explicit CollectionType(const Shape& s) : outer_(!t_inCollectionType) {
+    if (!outer_) return;
+    checkCollectionChain(s);
+    t_inCollectionType = true;
+  }
+  ~CollectionType() {
+    if (outer_) t_inCollectionType = false;
+  }
+  CollectionType(const CollectionType&) = delete;
+  CollectionType& operator=(const CollectionType&) = delete;
+
+ private:
+  bool outer_;
+};
+
 }  // namespace
 
 std::string Shape::goType(bool withPkgName) const {
   if (Type == "structure") return structureType(*this, withPkgName);
-  if (Type == "list") return "[]" + MemberRef.GoType();
-  if (Type == "map") return "map[string]" + ValueRef.GoType();
+  if (Type == "list") {
+    CollectionType chain(*this);
+    return "[]" + MemberRef.GoType();
+  }
+  if (Type == "map") {
+    CollectionType chain(*this);
+    return "map[string]" + ValueRef.GoType();
+  }
   if (Type == "string" || Type == "character") return "*string";
   if (Type == "blob") return "[]byte";
   if (Type == "boolean") return "*bool";

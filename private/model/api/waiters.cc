@@ -96,13 +96,19 @@ void waiterDefinitions::setup() {
 }
 
 std::string API::WaitersGoCode() {
-  std::string out = "import (\n\t" + util::GoQuote(std::string(SDKRootPath) + "/private/waiter") + "\n)";
+  // The import block comes first but is known only once every input type
+  // has been rendered: one that another package declares imports it.
+  imports = {std::string(SDKRootPath) + "/private/waiter"};
+  std::string code;
   // Keys that differ only in their first letter's case make one name twice.
   std::set<std::string_view> names;
   for (const Waiter& w : Waiters) {
     if (!names.insert(w.Name).second) throw util::Failure("waiter name " + util::GoQuote(w.Name) + " is used twice");
-    out += w.GoCode();
+    code += w.GoCode();
   }
+  std::string out = importsGoCode();
+  out += util::TrimSpace(code);
+  out += '\n';
   return out;
 }
 

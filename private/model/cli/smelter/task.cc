@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "private/model/cli/smelter/messages.h"
+#include "private/model/api/render_names.h"
 #include "private/model/cli/smelter/signals.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
@@ -157,7 +158,7 @@ void Must(const std::optional<std::string>& err) {
 std::optional<std::string> writeAPIFile(generateInfo& job, const FileCode& code) {
   const std::string pkg = job->PackageName();
   const std::string comment =
-      FillLayout("\n// Package %s provides a client for %s.", {pkg, job->Metadata.ServiceFullName});
+      FillLayout("\n// Package %s provides a client for %s.", {pkg, api::commentContinuation(job->Metadata.ServiceFullName)});
   const std::string body = code.API(*job);
   return emitGoFile(job, util::JoinPath(job.PackageDir, "api.go"), kFileLayout, {comment, pkg, body});
 }
@@ -177,7 +178,7 @@ std::optional<std::string> writeServiceFile(generateInfo& job, const FileCode& c
 std::optional<std::string> writeInterfaceFile(generateInfo& job, const FileCode& code) {
   const std::string pkg = job->InterfacePackageName();
   const std::string comment =
-      FillLayout("\n// Package %s provides an interface for the %s.", {pkg, job->Metadata.ServiceFullName});
+      FillLayout("\n// Package %s provides an interface for the %s.", {pkg, api::commentContinuation(job->Metadata.ServiceFullName)});
   const std::string body = code.Interface(*job);
   const std::string file = util::JoinPath(util::JoinPath(job.PackageDir, pkg), "interface.go");
   return emitGoFile(job, file, kFileLayout, {comment, pkg, body});
