@@ -27,9 +27,13 @@ std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& 
     total += sources.back().size();
   }
   constexpr size_t kParallelFrom = 256 * 1024;
-  const unsigned threads = total >= kParallelFrom ? util::Parallelism() : 1;
   std::vector<gofmt::FormatResult> results(sources.size());
-  util::ParallelFor(sources.size(), threads, [&](size_t i) { results[i] = gofmt::Format(sources[i]); });
+  auto format = [&](size_t i) { results[i] = gofmt::Format(sources[i]); };
+  if (total >= kParallelFrom) {
+    util::ParallelFor(sources.size(), format);
+  } else {
+    for (size_t i = 0; i < sources.size(); ++i) format(i);
+  }
   std::vector<std::string> out;
   out.reserve(results.size());
   for (size_t i = 0; i < results.size(); ++i) {

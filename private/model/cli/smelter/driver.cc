@@ -1,8 +1,7 @@
 #include "private/model/cli/smelter/driver.h"
 
+#include <atomic>
 #include <cstdlib>
-#include <deque>
-#include <future>
 #include <memory>
 #include <exception>
 #include <map>
@@ -18,6 +17,8 @@
 #include "private/model/cli/smelter/task.h"
 #include "private/util/parallel.h"
 
+#include <oneapi/tbb/parallel_pipeline.h>
+
 namespace smelter::cli {
 namespace {
 
@@ -26,57 +27,79 @@ std::string Env(const char* name) {
   return v ? v : "";
 }
 
-// Loads the services in path order and hands each to a task as soon as it is
-// loaded. The reading and normalising of the next few models runs ahead on
-// the loader threads; everything a load does that can be seen (its status
-// lines, its failure, the filter, the directories, the start of its task)
-// still happens here, one service after the other, in path order. Returns
-// the text of a loading failure, which stops the loading; tasks already
-// started still run to their end.
-std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, const Options& opts,
-                                        WorkerPool& pool, WorkerPool& loaders) {
-  struct Ahead {
-    const std::string* path;
-    std::future<LoadedService> loaded;
+// Loads the services in path order and hands each to its generation as soon
+// as it is loaded, as one pipeline on the scheduler: the next few models are
+// read and normalised ahead as parallel tasks; everything a load does that
+// can be seen (its status lines, its failure, the filter, the directories,
+// the start of its generation) happens in a stage that takes the services
+// one after the other, in path order; packages are then generated as
+// parallel tasks. At most `inFlight` services are between reading and the
+// end of their generation, which bounds the models held at once. Returns the
+// text of a loading failure, which stops the loading; generations already
+// started still run to their end, and loads running ahead are dropped.
+std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
+                                           size_t inFlight) {
+  struct Loaded {
+    const std::string* path = nullptr;
+    std::shared_ptr<LoadedService> service;
   };
-  std::deque<Ahead> window;
+  struct Started {
+    const std::string* path = nullptr;
+    std::shared_ptr<generateInfo> job;
+  };
+  std::optional<std::string> failure;
+  std::atomic<bool> stopped{false};
   size_t next = 0;
-  const size_t depth = 4 * loaders.workers();
-  auto readAhead = [&] {
-    for (; next < paths.size() && window.size() < depth; ++next) {
-      if (paths[next].empty()) continue;
-      auto promise = std::make_shared<std::promise<LoadedService>>();
-      window.push_back({&paths[next], promise->get_future()});
-      loaders.Submit(MakeWork([promise, path = paths[next]] { promise->set_value(loadService(path)); }));
-    }
-  };
-
   // Package name -> the model path that claimed it. Two tasks writing one
   // package directory could interleave files, so the second one is dropped.
   std::map<std::string, std::string> claimed;
-  readAhead();
-  while (!window.empty()) {
-    const std::string& path = *window.front().path;
-    LoadedService loaded = window.front().loaded.get();
-    window.pop_front();
-    readAhead();
+
+  auto take = [&](tbb::flow_control& fc) -> size_t {
+    while (next < paths.size() && paths[next].empty()) ++next;
+    if (next == paths.size() || stopped.load()) {
+      fc.stop();
+      return 0;
+    }
+    return next++;
+  };
+  auto load = [&](size_t i) { return Loaded{&paths[i], std::make_shared<LoadedService>(loadService(paths[i]))}; };
+  auto finish = [&](Loaded loaded) -> Started {
+    if (failure) return {};  // a load after the failure: dropped
     std::unique_ptr<generateInfo> job;
     try {
-      job = finishLoading(std::move(loaded), opts.Path);
+      job = finishLoading(std::move(*loaded.service), opts.Path);
     } catch (const std::exception& e) {
-      return std::string(e.what());
+      failure = e.what();
+      stopped = true;
+      return {};
     }
-    if (!job) continue;
+    loaded.service.reset();
+    if (!job) return {};
+    const std::string& path = *loaded.path;
     std::string pkg = job->API->PackageName();
     auto [it, fresh] = claimed.emplace(pkg, path);
     if (!fresh) {
       PrintError("smelter: " + it->second + " and " + path + " both generate package " + pkg +
                  "; skipping the second\n");
-      continue;
+      return {};
     }
-    pool.Submit(MakeWork([job = std::move(job), path]() mutable { writeServiceFiles(std::move(job), path); }));
-  }
-  return std::nullopt;
+    return Started{loaded.path, std::move(job)};
+  };
+  auto generate = [](Started started) {
+    if (!started.job) return;
+    auto job = std::make_unique<generateInfo>(std::move(*started.job));
+    started.job.reset();
+    writeServiceFiles(std::move(job), *started.path);
+  };
+
+  util::RunOnScheduler([&] {
+    tbb::parallel_pipeline(inFlight,
+                           tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, take) &
+                               tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel, load) &
+                               tbb::make_filter<Loaded, Started>(tbb::filter_mode::serial_in_order, finish) &
+                               tbb::make_filter<Started, void>(tbb::filter_mode::parallel, generate));
+  });
+  return failure;
 }
 
 int RunChecked(int argc, char** argv) {
@@ -93,17 +116,11 @@ int RunChecked(int argc, char** argv) {
   }
   SortAndDeduplicate(paths);
 
-  // A few models may wait for a worker; beyond that the loading pauses, so
-  // memory holds about two models per worker at most.
-  const size_t workers = WorkerCount(std::getenv("SMELTER_JOBS"));
-  util::SetParallelism(static_cast<unsigned>(workers));  // a large file's pieces share the same limit
-  WorkerPool pool(workers, 2 * workers);
-  std::optional<std::string> failure;
-  {
-    WorkerPool loaders(workers);
-    failure = LoadAndStart(paths, parsed.options, pool, loaders);
-  }  // loads still running ahead of a failure end here, unused
-  pool.Wait();
+  // Besides the models being generated, about as many again are read ahead
+  // or wait for their generation; beyond that the reading pauses.
+  const size_t jobs = WorkerCount(std::getenv("SMELTER_JOBS"));
+  util::StartScheduler(static_cast<unsigned>(jobs));
+  std::optional<std::string> failure = LoadAndGenerate(paths, parsed.options, 2 * jobs + 2);
   if (failure) {
     PrintError(*failure + "\n");
     return 2;
