@@ -15,7 +15,7 @@ namespace {
 
 // GoCode of each shape, in order. The texts are rendered here, one after the
 // other (rendering records imports in the model); the formatting, which is
-// most of the cost and touches nothing shared, runs on several threads when
+// most of the cost and touches nothing shared, runs as parallel tasks when
 // there is enough of it. A declaration that does not format raises the same
 // failure, in the same order, as formatting them one by one would.
 std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& shapes) {
@@ -46,6 +46,13 @@ std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& 
   return out;
 }
 
+std::vector<std::string> renderedDeclarations(const std::vector<const Shape*>& shapes) {
+  std::vector<std::string> sources;
+  sources.reserve(shapes.size());
+  for (const Shape* s : shapes) sources.push_back(s->goCodeSource());
+  return sources;
+}
+
 }  // namespace
 
 void API::resetImports() { imports = {std::string(SDKRootPath) + "/qor"}; }
@@ -65,7 +72,25 @@ std::string API::importsGoCode() const {
   return p.take();
 }
 
-std::string API::APIGoCode() {
+namespace {
+
+std::vector<const Shape*> declaredStructures(const std::vector<Shape*>& shapes) {
+  std::vector<const Shape*> structures;
+  for (const Shape* s : shapes) {
+    if (s->IsInternal() && s->Type == "structure") structures.push_back(s);
+  }
+  return structures;
+}
+
+void appendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& declared) {
+  for (const Shape* s : shapes) {
+    if (s->IsEnum()) declared.push_back(s);
+  }
+}
+
+}  // namespace
+
+std::string API::apiGoCode(bool formatDeclarations) {
   resetImports();
   const std::string root(SDKRootPath);
   imports.erase(root + "/qor");
@@ -77,10 +102,7 @@ std::string API::APIGoCode() {
   // The fixed imports are those of the operations (request) and of the
   // stringer methods (qorutil); a file that declares neither does not import
   // them, so that it still compiles.
-  std::vector<const Shape*> structures;
-  for (const Shape* s : shapes) {
-    if (s->IsInternal() && s->Type == "structure") structures.push_back(s);
-  }
+  std::vector<const Shape*> structures = declaredStructures(shapes);
   if (!structures.empty() && !NoStringerMethods) imports.insert(root + "/qor/qorutil");
   if (!operations.empty()) imports.insert(root + "/qor/request");
 
@@ -95,15 +117,26 @@ std::string API::APIGoCode() {
   };
   for (const Operation* op : operations) add(op->GoCode());
   std::vector<const Shape*> declared = structures;
-  for (const Shape* s : shapes) {
-    if (s->IsEnum()) declared.push_back(s);
+  appendEnums(shapes, declared);
+  for (std::string& decl : formatDeclarations ? formattedDeclarations(declared) : renderedDeclarations(declared)) {
+    add(decl);
   }
-  for (std::string& decl : formattedDeclarations(declared)) add(decl);
   const std::string_view body = util::TrimSpace(code);
   std::string out = importsGoCode();
   out.reserve(out.size() + body.size());
   out += body;
   return out;
+}
+
+std::string API::APIGoCode() { return apiGoCode(true); }
+
+std::string API::APIGoCodeUnformatted() { return apiGoCode(false); }
+
+void API::checkAPIDeclarations() {
+  const std::vector<Shape*> shapes = ShapeList();
+  std::vector<const Shape*> declared = declaredStructures(shapes);
+  appendEnums(shapes, declared);
+  formattedDeclarations(declared);
 }
 
 std::string API::NewAPIGoCodeWithPkgName(const std::string& cfg) { return PackageName() + ".New(" + cfg + ")"; }
