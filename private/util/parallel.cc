@@ -91,7 +91,8 @@ void Start(Scheduler& s, unsigned jobs) {
   s.arena = std::make_unique<tbb::task_arena>(static_cast<int>(jobs), /*reserved_for_masters=*/0);
   s.arena->initialize();
   s.observer = std::make_unique<Observer>(*s.arena);
-  StartEveryThread(*s.arena, jobs);
+  // The library may start fewer threads than a very large count asks for.
+  StartEveryThread(*s.arena, std::min(jobs, 4 * HardwareJobs()));
   s.jobs.store(jobs, std::memory_order_release);
 }
 
