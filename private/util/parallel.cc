@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/task_scheduler_observer.h>
 
@@ -40,7 +42,15 @@ Scheduler& TheScheduler() {
   return *s;
 }
 
-unsigned HardwareJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The hardware threads this process may run on.
+unsigned HardwareJobs() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Blocks until a flag is raised by another thread.
 class Signal {

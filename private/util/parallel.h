@@ -26,7 +26,7 @@ inline constexpr size_t kSchedulerStackBytes = size_t{256} << 20;
 // Starts the scheduler with `jobs` threads (at least one), or restarts it
 // when it runs with another count; returns once every thread is running.
 // Called at start-up, while no work runs. Work asked for before any start
-// starts it with one thread per hardware thread.
+// starts it with one thread per hardware thread the process may run on.
 void StartScheduler(unsigned jobs);
 
 // The job count of the scheduler (starting it if need be).
