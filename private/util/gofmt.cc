@@ -8,7 +8,7 @@ namespace smelter::util {
 namespace {
 
 // Files below this size are formatted in one piece; larger ones in pieces of
-// about this size on several threads.
+// about this size, in parallel on the scheduler.
 constexpr size_t kPieceSize = 96 * 1024;
 
 }  // namespace

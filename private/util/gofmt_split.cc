@@ -121,7 +121,7 @@ std::optional<std::string> FormatInPieces(std::string_view source, size_t minPie
 
   static constexpr std::string_view kClause = "package p\n\n";
   std::vector<gofmt::FormatResult> results(starts.size());
-  ParallelFor(starts.size(), threads, [&](size_t k) {
+  ParallelFor(starts.size(), [&](size_t k) {
     size_t end = k + 1 < starts.size() ? starts[k + 1] : source.size();
     std::string_view piece = source.substr(starts[k], end - starts[k]);
     if (k == 0) {

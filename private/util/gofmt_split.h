@@ -4,7 +4,7 @@
 // blank lines. The layout of a declaration does not depend on its neighbours
 // once a blank line separates them (no alignment runs across it, and the
 // blank line itself is kept as exactly one), so such a file can be cut at
-// those blank lines, the pieces formatted at once on several threads and the
+// those blank lines, the pieces formatted at once as parallel tasks and the
 // results joined with one blank line each: the same bytes as formatting the
 // whole file.
 #pragma once
@@ -23,8 +23,9 @@ namespace smelter::util {
 // not among them.
 std::vector<size_t> DeclarationCuts(std::string_view source);
 
-// The formatted file computed piece by piece on up to `threads` threads, or
-// nothing when the source is not worth cutting or a piece does not format
+// The formatted file computed piece by piece in parallel on the scheduler, or
+// nothing when `threads` (the jobs that may run at once) is below two, the
+// source is not worth cutting, or a piece does not format
 // (the caller then formats the whole source, which also gives the exact
 // error text).
 std::optional<std::string> FormatInPieces(std::string_view source, size_t minPiece, unsigned threads);

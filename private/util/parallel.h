@@ -1,41 +1,69 @@
-// A parallel loop for independent pieces of one task's work.
+// The process-wide scheduler: one fixed set of threads for all parallel work.
+//
+// Every kind of parallel work (reading models ahead, generating packages,
+// converting a large documentation file, formatting a large file's pieces,
+// formatting several files) runs as tasks on one task arena whose
+// concurrency is the job count. Nested loops run on the same threads, so the
+// process never runs more than that many tasks at once and never starts a
+// thread per loop. The threads are started once, when the scheduler starts,
+// with stacks deep enough for the formatter's walks; the thread that asks for
+// work to be done only waits, so every task runs on a scheduler thread.
 #pragma once
 
-#include <algorithm>
-#include <atomic>
 #include <cstddef>
-#include <thread>
-#include <system_error>
-#include <vector>
+#include <functional>
+#include <utility>
 
-#include "private/util/thread.h"
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
 
 namespace smelter::util {
 
-// Runs fn(i) for every i in [0, n) on up to `threads` threads, the caller's
-// included; returns when all are done. fn must not throw.
-template <typename F>
-void ParallelFor(size_t n, unsigned threads, F&& fn) {
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < n; i = next++) fn(i);
-  };
-  std::vector<Thread> helpers;
-  unsigned count = threads < n ? threads : static_cast<unsigned>(n);
-  for (unsigned t = 1; t < count; ++t) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // out of threads: the ones running share the rest
-    }
-  }
-  work();
-  for (Thread& t : helpers) t.join();
-}
+// The stack of every scheduler thread: reserved address space, of which
+// only the pages a thread actually uses are ever touched.
+inline constexpr size_t kSchedulerStackBytes = size_t{256} << 20;
 
-// How many threads one piece of work may use at most: the machine's hardware
-// threads unless the command set another count (its worker count) at start-up.
+// Starts the scheduler with `jobs` threads (at least one), or restarts it
+// when it runs with another count; returns once every thread is running.
+// Called at start-up, while no work runs. Work asked for before any start
+// starts it with one thread per hardware thread the process may run on.
+void StartScheduler(unsigned jobs);
+
+// The job count of the scheduler (starting it if need be).
 unsigned Parallelism();
-void SetParallelism(unsigned threads);
+
+// Whether the calling thread is one of the scheduler's.
+bool OnScheduler();
+
+// The scheduler's arena (starting it if need be).
+tbb::task_arena& SchedulerArena();
+
+// Runs fn on a scheduler thread and waits for it; fn's exception, if any,
+// is raised here. On a scheduler thread fn simply runs. The waiting thread
+// takes no part, so fn and all it spawns run on the scheduler's stacks.
+void RunOnScheduler(const std::function<void()>& fn);
+
+// Runs fn(i) for every i in [0, n) as tasks on the scheduler and returns when
+// all are done. The calling task waits only for its own pieces (it does not
+// pick up unrelated work meanwhile). With one job, or one piece, the loop
+// runs on the caller. fn must not throw.
+template <typename F>
+void ParallelFor(size_t n, F&& fn) {
+  if (n == 0) return;
+  if (n == 1 || Parallelism() < 2) {
+    for (size_t i = 0; i < n; ++i) fn(i);
+    return;
+  }
+  auto loop = [&] {
+    tbb::this_task_arena::isolate([&] {
+      tbb::parallel_for(size_t{0}, n, [&](size_t i) { fn(i); });
+    });
+  };
+  if (OnScheduler()) {
+    loop();
+  } else {
+    RunOnScheduler(loop);
+  }
+}
 
 }  // namespace smelter::util

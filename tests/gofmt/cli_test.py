@@ -75,6 +75,29 @@ with tempfile.TemporaryDirectory() as d:
     p = run(['-l', put('c/frag.go', b'type A int\n')])
     check('a file needs a package clause', p.returncode, 2)
 
+    # Many files at once: listings, printed files and errors come out in
+    # path order, whatever order the files were formatted in.
+    names, want_list, want_err = [], [], []
+    for i in range(60):
+        kind = i % 3
+        path = put('many/d%02d/f%02d.go' % (i // 10, i), b'// %d\n' % i + (GOOD, UGLY, BROKEN)[kind])
+        names.append(path)
+        if kind == 1:
+            want_list.append(path + '\n')
+        if kind == 2:
+            want_err.append(path)
+    missing = os.path.join(d, 'many', 'zz-missing.go')
+    for args in (['-l', os.path.join(d, 'many')], ['-l'] + names + [missing]):
+        p = run(args)
+        check('many: status', p.returncode, 2)
+        check('many: listing in path order', p.stdout.decode(), ''.join(want_list))
+        err = [line.split(':')[0] for line in p.stderr.decode().splitlines()]
+        check('many: errors in path order', err, want_err + ([missing] if missing in args else []))
+    p = run(names[:9])
+    check('many: printed files in order', p.stdout.count(b'package p'), 6)
+    check('many: printed text in order', [int(x) for x in re.findall(rb'// (\d+)', p.stdout)],
+          [i for i in range(9) if i % 3 != 2])
+
 for f in failures:
     print(f)
 sys.exit(1 if failures else 0)

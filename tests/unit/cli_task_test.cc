@@ -18,6 +18,7 @@
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
+#include "tests/unit/render_fixture.h"
 
 namespace smelter::cli {
 namespace {
@@ -208,6 +209,44 @@ TEST_F(CliTask, StopRequestEndsTheTaskAtAFileBoundary) {
       EXPECT_EQ(Exists(dir_ + "/" + f), want) << "stop in " << c.stopIn << ": " << f;
     }
   }
+}
+
+// The API file's declarations are formatted once, with the whole file: the
+// same bytes as formatting each declaration first.
+TEST_F(CliTask, APIFileFormatsItsDeclarationsWithTheFile) {
+  if (gofmt::Format("package p\nfunc (").ok) GTEST_SKIP() << "built with the pass-through formatter";
+  auto job = Job();
+  job->API = api::testing::LoadModel(api::testing::WidgetsModel(
+      R"("Ping": {"name": "Ping", "input": {"shape": "PingInput"}})",
+      R"("PingInput": {"type": "structure", "members": {"Name": {"shape": "S"}, "LongerName": {"shape": "N"},
+         "Mode": {"shape": "Mode"}}},
+         "S": {"type": "string"}, "N": {"type": "integer"}, "Mode": {"type": "string", "enum": ["on", "off-ish"]})"));
+  const std::string pkg = job->API->PackageName();
+  const std::string each = util::GoFmt(FillLayout(kFileLayout, {"", pkg, job->API->APIGoCode()}));
+  FileCode code = ModelFileCode();
+  auto [out, err] = Run(std::move(job), code);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Slurp(dir_ + "/api.go").substr(Slurp(dir_ + "/api.go").find("\npackage ")),
+            each.substr(each.find("\npackage ")));
+}
+
+// A file that does not format although each declaration does reports the
+// file's own failure.
+TEST_F(CliTask, APIFileFailureWithoutAFaultyDeclaration) {
+  if (gofmt::Format("package p\nfunc (").ok) GTEST_SKIP() << "built with the pass-through formatter";
+  auto job = Job();
+  job->API = api::testing::LoadModel(api::testing::WidgetsModel(
+      R"("Ping": {"name": "Ping", "input": {"shape": "PingInput"}})",
+      R"("PingInput": {"type": "structure", "members": {"Name": {"shape": "S"}}}, "S": {"type": "string"})"));
+  job->PackageDir = dir_;
+  FileCode code = ModelFileCode();
+  code.API = [](api::API& a) { return a.APIGoCodeUnformatted() + "\n\nfunc ("; };
+  auto [out, err] = Run(std::move(job), code);
+  EXPECT_FALSE(Exists(dir_ + "/api.go"));
+  EXPECT_EQ(err.rfind("Error generating models/apis/widgets/2015-06-30/api-2.json\n", 0), 0u) << err;
+  EXPECT_NE(err.find("\nOriginal code:\n" + kBanner), std::string::npos) << err;
+  EXPECT_NE(err.find("\n  in api.go\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("in shape"), std::string::npos) << err;
 }
 
 TEST(CliLayout, FillTakesOneValuePerPlaceholder) {

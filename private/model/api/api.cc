@@ -14,7 +14,7 @@ namespace {
 // whole, and equally a byte that is not valid UTF-8): the result holds only
 // ASCII letters, digits and underscores.
 const RE2& nameRegex() {
-  static const RE2 re = [] {
+  static thread_local const RE2 re = [] {
     RE2::Options o;
     o.set_encoding(RE2::Options::EncodingLatin1);
     return RE2(R"(^Velmar|QOR\s*|\(.*|\s+|\W+)", o);

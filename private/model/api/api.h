@@ -267,7 +267,13 @@ struct API {
   // Rendering (api.cc and the file assembly sources).
   void resetImports();
   std::string importsGoCode() const;
-  std::string APIGoCode();
+  std::string APIGoCode();  // the declarations each formatted
+  // The same declarations as rendered, left for the formatting of the whole
+  // file. When that formatting fails, checkAPIDeclarations() raises the
+  // failure of the first declaration that does not format alone (the one
+  // APIGoCode() would raise), and returns if every one formats.
+  std::string APIGoCodeUnformatted();
+  void checkAPIDeclarations();
   std::string ServiceGoCode();
   std::string InterfaceGoCode();
   std::string ExampleGoCode();
@@ -275,6 +281,7 @@ struct API {
   std::string NewAPIGoCodeWithPkgName(const std::string& cfg);
 
  private:
+  std::string apiGoCode(bool formatDeclarations);
   std::vector<std::unique_ptr<Shape>> retiredShapes_;
   std::vector<std::unique_ptr<Operation>> retiredOperations_;
   std::vector<std::unique_ptr<ShapeRef>> retiredRefs_;

@@ -15,7 +15,7 @@ namespace {
 
 // GoCode of each shape, in order. The texts are rendered here, one after the
 // other (rendering records imports in the model); the formatting, which is
-// most of the cost and touches nothing shared, runs on several threads when
+// most of the cost and touches nothing shared, runs as parallel tasks when
 // there is enough of it. A declaration that does not format raises the same
 // failure, in the same order, as formatting them one by one would.
 std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& shapes) {
@@ -27,9 +27,13 @@ std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& 
     total += sources.back().size();
   }
   constexpr size_t kParallelFrom = 256 * 1024;
-  const unsigned threads = total >= kParallelFrom ? util::Parallelism() : 1;
   std::vector<gofmt::FormatResult> results(sources.size());
-  util::ParallelFor(sources.size(), threads, [&](size_t i) { results[i] = gofmt::Format(sources[i]); });
+  auto format = [&](size_t i) { results[i] = gofmt::Format(sources[i]); };
+  if (total >= kParallelFrom) {
+    util::ParallelFor(sources.size(), format);
+  } else {
+    for (size_t i = 0; i < sources.size(); ++i) format(i);
+  }
   std::vector<std::string> out;
   out.reserve(results.size());
   for (size_t i = 0; i < results.size(); ++i) {
@@ -40,6 +44,13 @@ std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& 
     out.push_back(std::move(results[i].output));
   }
   return out;
+}
+
+std::vector<std::string> renderedDeclarations(const std::vector<const Shape*>& shapes) {
+  std::vector<std::string> sources;
+  sources.reserve(shapes.size());
+  for (const Shape* s : shapes) sources.push_back(s->goCodeSource());
+  return sources;
 }
 
 }  // namespace
@@ -61,7 +72,25 @@ std::string API::importsGoCode() const {
   return p.take();
 }
 
-std::string API::APIGoCode() {
+namespace {
+
+std::vector<const Shape*> declaredStructures(const std::vector<Shape*>& shapes) {
+  std::vector<const Shape*> structures;
+  for (const Shape* s : shapes) {
+    if (s->IsInternal() && s->Type == "structure") structures.push_back(s);
+  }
+  return structures;
+}
+
+void appendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& declared) {
+  for (const Shape* s : shapes) {
+    if (s->IsEnum()) declared.push_back(s);
+  }
+}
+
+}  // namespace
+
+std::string API::apiGoCode(bool formatDeclarations) {
   resetImports();
   const std::string root(SDKRootPath);
   imports.erase(root + "/qor");
@@ -73,10 +102,7 @@ std::string API::APIGoCode() {
   // The fixed imports are those of the operations (request) and of the
   // stringer methods (qorutil); a file that declares neither does not import
   // them, so that it still compiles.
-  std::vector<const Shape*> structures;
-  for (const Shape* s : shapes) {
-    if (s->IsInternal() && s->Type == "structure") structures.push_back(s);
-  }
+  std::vector<const Shape*> structures = declaredStructures(shapes);
   if (!structures.empty() && !NoStringerMethods) imports.insert(root + "/qor/qorutil");
   if (!operations.empty()) imports.insert(root + "/qor/request");
 
@@ -91,15 +117,26 @@ std::string API::APIGoCode() {
   };
   for (const Operation* op : operations) add(op->GoCode());
   std::vector<const Shape*> declared = structures;
-  for (const Shape* s : shapes) {
-    if (s->IsEnum()) declared.push_back(s);
+  appendEnums(shapes, declared);
+  for (std::string& decl : formatDeclarations ? formattedDeclarations(declared) : renderedDeclarations(declared)) {
+    add(decl);
   }
-  for (std::string& decl : formattedDeclarations(declared)) add(decl);
   const std::string_view body = util::TrimSpace(code);
   std::string out = importsGoCode();
   out.reserve(out.size() + body.size());
   out += body;
   return out;
+}
+
+std::string API::APIGoCode() { return apiGoCode(true); }
+
+std::string API::APIGoCodeUnformatted() { return apiGoCode(false); }
+
+void API::checkAPIDeclarations() {
+  const std::vector<Shape*> shapes = ShapeList();
+  std::vector<const Shape*> declared = declaredStructures(shapes);
+  appendEnums(shapes, declared);
+  formattedDeclarations(declared);
 }
 
 std::string API::NewAPIGoCodeWithPkgName(const std::string& cfg) { return PackageName() + ".New(" + cfg + ")"; }

@@ -12,9 +12,10 @@
 namespace smelter::api {
 namespace {
 
-// The steps that keep their pattern. Compiled once, read-only afterwards.
+// The steps that keep their pattern. Compiled once per thread: a pattern
+// shared by all threads makes them contend for its match cache.
 struct Patterns {
-  std::unique_ptr<RE2> comments, fullname, examples, paragraph, link;
+  std::unique_ptr<RE2> comments, fullname, examples, link;
 };
 
 // The patterns read the text byte by byte (Latin-1): on valid UTF-8 every
@@ -22,7 +23,7 @@ struct Patterns {
 // end at ASCII bytes, and a byte that is not valid UTF-8 still counts as one
 // character, so "." matches it.
 const Patterns& CompiledPatterns() {
-  static const Patterns patterns = [] {
+  static thread_local const Patterns patterns = [] {
     RE2::Options options;
     options.set_encoding(RE2::Options::EncodingLatin1);
     auto compile = [&](const char* pattern) { return std::make_unique<RE2>(pattern, options); };
@@ -30,7 +31,6 @@ const Patterns& CompiledPatterns() {
         compile(R"re(<!--.*?-->)re"),
         compile(R"re(\s*<fullname?>.+?<\/fullname?>\s*)re"),
         compile(R"re(<examples?>.+?<\/examples?>)re"),
-        compile(R"re(<(?:p|h\d)>.+?</(?:p|h\d)>)re"),  // the content is cut out by hand
         compile(R"re(<a href="(.+?)">(.+?)</a>)re"),
     };
   }();
@@ -60,25 +60,55 @@ std::string JoinLinesAndBlanks(std::string_view html) {
 }
 
 // Step 6: each paragraph or heading becomes its content and two line feeds.
-// The match is "<p>" or "<hN>", the content, and "</p>" or "</hN>", so the
-// content is what lies between the two tags.
-void ReplaceParagraphs(std::string& text, const RE2& pattern) {
+// A match is "<p>" or "<hN>" (N a digit), at least one character, and the
+// first "</p>" or "</hN>" after that: the shortest such run from the leftmost
+// opening tag that has one. No line feed is left in the text at this step,
+// so the content may hold any byte. Scanned by hand: this step runs on every
+// documentation text.
+size_t OpeningTag(std::string_view text, size_t at) {
+  if (text.compare(at, 3, "<p>") == 0) return 3;
+  if (at + 4 <= text.size() && text[at + 1] == 'h' && text[at + 2] >= '0' && text[at + 2] <= '9' &&
+      text[at + 3] == '>' && text[at] == '<') {
+    return 4;
+  }
+  return 0;
+}
+
+size_t ClosingTag(std::string_view text, size_t at) {
+  if (text.compare(at, 4, "</p>") == 0) return 4;
+  if (at + 5 <= text.size() && text.compare(at, 3, "</h") == 0 && text[at + 3] >= '0' && text[at + 3] <= '9' &&
+      text[at + 4] == '>') {
+    return 5;
+  }
+  return 0;
+}
+
+void ReplaceParagraphs(std::string& text) {
+  const std::string_view t = text;
   std::string out;
   size_t pos = 0;
-  re2::StringPiece m;
   bool replaced = false;
-  while (pos < text.size() && pattern.Match(text, pos, text.size(), RE2::UNANCHORED, &m, 1)) {
-    size_t start = static_cast<size_t>(m.data() - text.data());
-    size_t open = m[1] == 'p' ? 3 : 4;
-    size_t close = m[m.size() - 2] == 'p' ? 4 : 5;
-    out.append(text, pos, start - pos);
-    out.append(m.data() + open, m.size() - open - close);
+  size_t open = 0;
+  for (size_t start = t.find('<', pos); start != std::string_view::npos; start = t.find('<', start + 1)) {
+    open = OpeningTag(t, start);
+    if (open == 0) continue;
+    // The first closing tag after at least one character of content; if
+    // there is none, no later opening tag has one either.
+    size_t close = 0, at = start + open + 1;
+    for (at = t.find("</", at); at != std::string_view::npos; at = t.find("</", at + 1)) {
+      close = ClosingTag(t, at);
+      if (close != 0) break;
+    }
+    if (close == 0) break;
+    out.append(t.substr(pos, start - pos));
+    out.append(t.substr(start + open, at - start - open));
     out += "\n\n";
-    pos = start + m.size();
+    pos = at + close;
     replaced = true;
+    start = pos - 1;  // the next search starts at pos
   }
   if (!replaced) return;
-  out.append(text, pos, std::string::npos);
+  out.append(t.substr(pos));
   text = std::move(out);
 }
 
@@ -125,7 +155,7 @@ std::string cleanDocMarkup(std::string_view html) {
     if (Contains(text, "<!--")) RE2::GlobalReplace(&text, *p.comments, "");
     if (Contains(text, "<fullnam")) RE2::GlobalReplace(&text, *p.fullname, "");
     if (Contains(text, "<example")) RE2::GlobalReplace(&text, *p.examples, "");
-    if (Contains(text, "</")) ReplaceParagraphs(text, *p.paragraph);
+    if (Contains(text, "</")) ReplaceParagraphs(text);
     if (Contains(text, "<a href=\"")) RE2::GlobalReplace(&text, *p.link, "\\2 (\\1)");
     RemoveTags(text);
   }

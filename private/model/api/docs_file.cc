@@ -123,14 +123,18 @@ void apiDocumentation::setup() {
     }
   }
 
-  // The conversions are independent of each other: a large file's run on
-  // several threads.
+  // The conversions are independent of each other: a large file's run as
+  // parallel tasks.
   size_t total = 0;
   for (const auto& t : targets) total += t.second->size();
   constexpr size_t kParallelFrom = 256 * 1024;
   std::vector<std::string> converted(targets.size());
-  util::ParallelFor(targets.size(), total >= kParallelFrom ? util::Parallelism() : 1,
-                    [&](size_t i) { converted[i] = docstring(*targets[i].second); });
+  auto convert = [&](size_t i) { converted[i] = docstring(*targets[i].second); };
+  if (total >= kParallelFrom) {
+    util::ParallelFor(targets.size(), convert);
+  } else {
+    for (size_t i = 0; i < targets.size(); ++i) convert(i);
+  }
   for (size_t i = 0; i < targets.size(); ++i) *targets[i].first = std::move(converted[i]);
 }
 

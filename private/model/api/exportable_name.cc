@@ -10,6 +10,8 @@ namespace {
 // The patterns work on bytes: every byte outside ASCII is a character other
 // than a letter or digit, so a multi-byte character, and equally a byte that
 // is not valid UTF-8, is removed whole.
+// Each thread compiles its own copy: threads that share a pattern contend for
+// its match cache.
 RE2::Options ByteOptions() {
   RE2::Options o;
   o.set_encoding(RE2::Options::EncodingLatin1);
@@ -19,16 +21,16 @@ RE2::Options ByteOptions() {
 // Characters that cannot take part in a constant name (the five delimiters
 // stay, they mark word breaks).
 const RE2& enumStrip() {
-  static const RE2 re(R"([^a-zA-Z0-9_:\./-])", ByteOptions());
+  static thread_local const RE2 re(R"([^a-zA-Z0-9_:\./-])", ByteOptions());
   return re;
 }
 // A lower-case letter followed by an upper-case one: a word break.
 const RE2& enumCamelCase() {
-  static const RE2 re("([a-z])([A-Z])", ByteOptions());
+  static thread_local const RE2 re("([a-z])([A-Z])", ByteOptions());
   return re;
 }
 const RE2& enumDelims() {
-  static const RE2 re(R"([-_:\./]+)", ByteOptions());
+  static thread_local const RE2 re(R"([-_:\./]+)", ByteOptions());
   return re;
 }
 

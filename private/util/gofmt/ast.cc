@@ -142,7 +142,7 @@ Pos Node::pos() const {
 
 namespace {
 
-Pos EndOfStmts(const std::vector<Stmt*>& body, Pos colon) {
+Pos EndOfStmts(const NodeList<Stmt*>& body, Pos colon) {
   return body.empty() ? After(colon) : body.back()->end();
 }
 

@@ -20,6 +20,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,53 @@ struct BasicLit;
 struct FuncType;
 struct BlockStmt;
 struct GenDecl;
+
+struct File;
+
+// The lists in a tree. While a file is parsed, the lists of its nodes take
+// their memory from the file's own blocks, released all at once with the
+// file; a list made at any other time takes it from the heap. A tag before
+// each buffer says where it came from.
+namespace detail {
+inline thread_local File* t_listFile = nullptr;
+
+// Makes `file` the one whose blocks this thread's lists use, for a scope.
+class ListScope {
+ public:
+  explicit ListScope(File* file) : saved_(t_listFile) { t_listFile = file; }
+  ~ListScope() { t_listFile = saved_; }
+  ListScope(const ListScope&) = delete;
+  ListScope& operator=(const ListScope&) = delete;
+
+ private:
+  File* saved_;
+};
+}  // namespace detail
+
+template <typename T>
+struct ListAllocator {
+  using value_type = T;
+  using is_always_equal = std::true_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  static constexpr size_t kHeader = 16;
+  static_assert(alignof(T) <= kHeader);
+
+  ListAllocator() = default;
+  template <typename U>
+  ListAllocator(const ListAllocator<U>&) noexcept {}
+  T* allocate(size_t n);
+  void deallocate(T* p, size_t) noexcept {
+    char* base = reinterpret_cast<char*>(p) - kHeader;
+    if (base[0] == 0) ::operator delete(base);
+  }
+  template <typename U>
+  bool operator==(const ListAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+template <typename T>
+using NodeList = std::vector<T, ListAllocator<T>>;
 
 enum class NodeKind : uint8_t {
   // Comments.
@@ -156,7 +204,7 @@ struct Comment : Node {
 // one comment's end and the next one's start (no blank line).
 struct CommentGroup : Node {
   SMELTER_GOFMT_NODE(CommentGroup, Node)
-  std::vector<Comment*> list;  // never empty
+  NodeList<Comment*> list;  // never empty
 };
 
 // ---------------------------------------------------------------- fields
@@ -169,7 +217,7 @@ struct CommentGroup : Node {
 struct Field : Node {
   SMELTER_GOFMT_NODE(Field, Node)
   CommentGroup* doc = nullptr;  // comment group on the lines just above, or null
-  std::vector<Ident*> names;  // empty for an anonymous/embedded field
+  NodeList<Ident*> names;  // empty for an anonymous/embedded field
   Expr* type = nullptr;  // never null (an Ellipsis for a variadic parameter)
   BasicLit* tag = nullptr;  // struct field tag, or null
   CommentGroup* comment = nullptr;  // comment group after the field on its last line, or null
@@ -181,7 +229,7 @@ struct Field : Node {
 struct FieldList : Node {
   SMELTER_GOFMT_NODE(FieldList, Node)
   Pos opening;  // '(', '[' or '{'
-  std::vector<Field*> list;
+  NodeList<Field*> list;
   Pos closing;  // ')', ']' or '}'
   // Number of names/parameters (a field with no names counts as one).
   int NumFields() const;
@@ -223,7 +271,7 @@ struct CompositeLit : Expr {
   SMELTER_GOFMT_NODE(CompositeLit, Expr)
   Expr* type = nullptr;  // or null
   Pos lbrace;
-  std::vector<Expr*> elts;  // KeyValueExpr for keyed elements
+  NodeList<Expr*> elts;  // KeyValueExpr for keyed elements
   Pos rbrace;
 };
 
@@ -255,7 +303,7 @@ struct IndexListExpr : Expr {
   SMELTER_GOFMT_NODE(IndexListExpr, Expr)
   Expr* x = nullptr;
   Pos lbrack;
-  std::vector<Expr*> indices;
+  NodeList<Expr*> indices;
   Pos rbrack;
 };
 
@@ -286,7 +334,7 @@ struct CallExpr : Expr {
   SMELTER_GOFMT_NODE(CallExpr, Expr)
   Expr* fun = nullptr;
   Pos lparen;
-  std::vector<Expr*> args;
+  NodeList<Expr*> args;
   Pos ellipsis;  // "..." after the last argument, or invalid
   Pos rparen;
 };
@@ -419,10 +467,10 @@ struct IncDecStmt : Stmt {
 // lhs tok rhs, tok one of = := += -= ...
 struct AssignStmt : Stmt {
   SMELTER_GOFMT_NODE(AssignStmt, Stmt)
-  std::vector<Expr*> lhs;
+  NodeList<Expr*> lhs;
   Pos tok_pos;
   Token tok = Token::kIllegal;
-  std::vector<Expr*> rhs;
+  NodeList<Expr*> rhs;
 };
 
 struct GoStmt : Stmt {
@@ -440,7 +488,7 @@ struct DeferStmt : Stmt {
 struct ReturnStmt : Stmt {
   SMELTER_GOFMT_NODE(ReturnStmt, Stmt)
   Pos return_pos;
-  std::vector<Expr*> results;
+  NodeList<Expr*> results;
 };
 
 // break, continue, goto or fallthrough, with an optional label.
@@ -454,7 +502,7 @@ struct BranchStmt : Stmt {
 struct BlockStmt : Stmt {
   SMELTER_GOFMT_NODE(BlockStmt, Stmt)
   Pos lbrace;
-  std::vector<Stmt*> list;
+  NodeList<Stmt*> list;
   Pos rbrace;
 };
 
@@ -473,9 +521,9 @@ struct CaseClause : Stmt {
   SMELTER_GOFMT_NODE(CaseClause, Stmt)
   Pos case_pos;  // "case" or "default"
   bool is_default = false;
-  std::vector<Expr*> list;
+  NodeList<Expr*> list;
   Pos colon;
-  std::vector<Stmt*> body;
+  NodeList<Stmt*> body;
 };
 
 struct SwitchStmt : Stmt {
@@ -501,7 +549,7 @@ struct CommClause : Stmt {
   Pos case_pos;  // "case" or "default"
   Stmt* comm = nullptr;  // SendStmt, or ExprStmt/AssignStmt with a receive
   Pos colon;
-  std::vector<Stmt*> body;
+  NodeList<Stmt*> body;
 };
 
 struct SelectStmt : Stmt {
@@ -548,9 +596,9 @@ struct ImportSpec : Spec {
 struct ValueSpec : Spec {
   SMELTER_GOFMT_NODE(ValueSpec, Spec)
   CommentGroup* doc = nullptr;
-  std::vector<Ident*> names;
+  NodeList<Ident*> names;
   Expr* type = nullptr;  // or null
-  std::vector<Expr*> values;
+  NodeList<Expr*> values;
   CommentGroup* comment = nullptr;
 };
 
@@ -575,7 +623,7 @@ struct GenDecl : Decl {
   Pos tok_pos;
   Token tok = Token::kIllegal;  // kImport, kConst, kType or kVar
   Pos lparen;  // or invalid
-  std::vector<Spec*> specs;
+  NodeList<Spec*> specs;
   Pos rparen;  // or invalid
 };
 
@@ -616,6 +664,9 @@ struct File : Node {
   // Keeps texts that are not slices of the source (they move with the deque).
   void KeepTexts(std::deque<std::string> texts) { texts_ = std::move(texts); }
 
+  // Memory for a list of one of this file's nodes (see ListAllocator).
+  void* AllocateList(size_t bytes) { return AllocateFast(bytes, 16); }
+
   // Allocates a node owned by this file (from blocks of memory that live
   // as long as the file).
   template <typename T>
@@ -643,6 +694,20 @@ struct File : Node {
   char* next_ = nullptr;  // free space in the last block
   size_t left_ = 0;
 };
+
+template <typename T>
+T* ListAllocator<T>::allocate(size_t n) {
+  const size_t bytes = n * sizeof(T) + kHeader;
+  char* base;
+  if (File* f = detail::t_listFile) {
+    base = static_cast<char*>(f->AllocateList(bytes));
+    base[0] = 1;
+  } else {
+    base = static_cast<char*>(::operator new(bytes));
+    base[0] = 0;
+  }
+  return reinterpret_cast<T*>(base + kHeader);
+}
 
 #undef SMELTER_GOFMT_NODE
 #undef SMELTER_GOFMT_FILE_NODE

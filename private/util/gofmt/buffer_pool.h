@@ -1,6 +1,6 @@
 // Buffers handed from one formatting job to the next, so that their memory
 // (already mapped and touched) is reused rather than allocated per file.
-// Jobs may run on short-lived threads, so the pool is shared, not per thread.
+// Jobs run on any of the scheduler's threads; the pool is shared by all of them.
 #pragma once
 
 #include <cstddef>

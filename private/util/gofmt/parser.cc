@@ -31,6 +31,7 @@ Parser::Parser(std::string_view src, bool decl_list)
 }
 
 ParseResult Parser::Run() {
+  detail::ListScope lists(file_);  // the tree's lists live in the file's blocks
   ParseResult r;
   stack_base_ = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   try {
@@ -194,7 +195,7 @@ Ident* Parser::ParseIdent() {
   return id;
 }
 
-std::vector<Ident*> Parser::ParseIdentList() {
+NodeList<Ident*> Parser::ParseIdentList() {
   auto list = List<Ident>();
   list.push_back(ParseIdent());
   while (tok_ == Token::kComma) {

@@ -8,7 +8,7 @@ Expr* Parser::ParseExpr() {
   return ParseBinaryExpr(nullptr, kLowestPrec + 1);
 }
 
-std::vector<Expr*> Parser::ParseExprList() {
+NodeList<Expr*> Parser::ParseExprList() {
   auto list = List<Expr>();
   list.push_back(ParseExpr());
   while (tok_ == Token::kComma) {
@@ -251,7 +251,7 @@ Expr* Parser::ParseIndexOrSlice(Expr* x) {
     s->rbrack = Expect(Token::kRBrack);
     return s;
   }
-  std::vector<Expr*> args{index[0]};
+  NodeList<Expr*> args{index[0]};
   ParseMoreTypeArgs(args);
   --expr_lev_;
   Pos rbrack = Expect(Token::kRBrack);

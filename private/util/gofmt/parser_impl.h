@@ -28,14 +28,14 @@ class ListBuilder {
 
   void push_back(T* x) { stack_->push_back(x); }
   // Moves the collected nodes into *out (replacing its contents).
-  void MoveTo(std::vector<T*>* out) {
+  void MoveTo(NodeList<T*>* out) {
     out->clear();
     out->reserve(stack_->size() - mark_);
     for (size_t i = mark_; i < stack_->size(); ++i) out->push_back(static_cast<T*>((*stack_)[i]));
     stack_->resize(mark_);
   }
-  std::vector<T*> Take() {
-    std::vector<T*> out;
+  NodeList<T*> Take() {
+    NodeList<T*> out;
     MoveTo(&out);
     return out;
   }
@@ -66,7 +66,7 @@ class Parser {
   template <typename T> T* New() { return file_->New<T>(); }
   Ident* NewIdent(Pos pos, std::string_view name);
   Ident* ParseIdent();
-  std::vector<Ident*> ParseIdentList();
+  NodeList<Ident*> ParseIdentList();
 
   // ---- declarations (parser.cc)
   void ParseFileBody();
@@ -83,7 +83,7 @@ class Parser {
   Expr* ParseType();
   // After the first of a bracketed list of type arguments: ", T" until "]"
   // (a trailing comma allowed).
-  void ParseMoreTypeArgs(std::vector<Expr*>& args);
+  void ParseMoreTypeArgs(NodeList<Expr*>& args);
   Expr* TryIdentOrType();
   Expr* ParseTypeName(Ident* ident);  // ident or pkg.ident
   Expr* ParseQualifiedType(Ident* ident);  // type name with optional type arguments
@@ -119,13 +119,13 @@ class Parser {
   CallExpr* ParseCall(Expr* fun);
   CompositeLit* ParseLiteralValue(Expr* type);
   Expr* ParseElement();
-  std::vector<Expr*> ParseExprList();
+  NodeList<Expr*> ParseExprList();
   bool IsLiteralType(Expr* x) const;
   void CheckExpr(Expr* x);  // fails for a type where a value must be
 
   // ---- statements (parser_stmt.cc)
   Stmt* ParseStmt();
-  std::vector<Stmt*> ParseStmtList();
+  NodeList<Stmt*> ParseStmtList();
   BlockStmt* ParseBlock();
   Stmt* ParseSimpleStmt(int mode, bool* is_range);
   Stmt* ParseIfStmt();
@@ -168,7 +168,7 @@ class Parser {
     Parser* p_;
     bool old_;
   };
-  std::vector<Expr*> ParseRhsList() {
+  NodeList<Expr*> ParseRhsList() {
     RhsScope rhs(this, true);
     return ParseExprList();
   }

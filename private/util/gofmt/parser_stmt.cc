@@ -33,7 +33,7 @@ bool IsTypeSwitchGuard(const Stmt* s) {
 
 }  // namespace
 
-std::vector<Stmt*> Parser::ParseStmtList() {
+NodeList<Stmt*> Parser::ParseStmtList() {
   auto list = List<Stmt>();
   while (tok_ != Token::kCase && tok_ != Token::kDefault && tok_ != Token::kRBrace &&
          tok_ != Token::kEOF) {
@@ -118,7 +118,7 @@ Stmt* Parser::ParseStmt() {
 }
 
 Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
-  auto make_range = [&](std::vector<Expr*> lhs, Pos tok_pos, Token tok) -> Stmt* {
+  auto make_range = [&](NodeList<Expr*> lhs, Pos tok_pos, Token tok) -> Stmt* {
     auto* r = New<RangeStmt>();
     if (lhs.size() > 2) Error(lhs[2]->pos(), "expected at most 2 expressions");
     if (!lhs.empty()) r->key = lhs[0];
@@ -133,7 +133,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
   };
   if (mode == kRangeOk && tok_ == Token::kRange) return make_range({}, Pos{}, Token::kIllegal);
 
-  std::vector<Expr*> lhs;
+  NodeList<Expr*> lhs;
   {
     RhsScope rhs(this, false);
     lhs = ParseExprList();
@@ -341,7 +341,7 @@ CommClause* Parser::ParseCommClause() {
   c->case_pos = pos_;
   if (tok_ == Token::kCase) {
     Next();
-    std::vector<Expr*> lhs;
+    NodeList<Expr*> lhs;
     {
       RhsScope rhs(this, false);
       lhs = ParseExprList();

@@ -59,7 +59,7 @@ Expr* Parser::ParseQualifiedType(Ident* ident) {
 
 namespace {
 
-Expr* MakeIndex(File* f, Expr* x, Pos lbrack, std::vector<Expr*> args, Pos rbrack) {
+Expr* MakeIndex(File* f, Expr* x, Pos lbrack, NodeList<Expr*> args, Pos rbrack) {
   if (args.size() == 1) {
     auto* ix = f->New<IndexExpr>();
     ix->x = x;
@@ -80,7 +80,7 @@ Expr* MakeIndex(File* f, Expr* x, Pos lbrack, std::vector<Expr*> args, Pos rbrac
 
 Expr* Parser::ParseTypeInstance(Expr* x) {
   Pos lbrack = Expect(Token::kLBrack);
-  std::vector<Expr*> args;
+  NodeList<Expr*> args;
   ++expr_lev_;
   while (tok_ != Token::kRBrack && tok_ != Token::kEOF) {
     args.push_back(ParseType());
@@ -96,7 +96,7 @@ Expr* Parser::ParseTypeInstance(Expr* x) {
 Expr* Parser::ParseArrayFieldOrTypeInstance(Expr* x) {
   Pos lbrack = Expect(Token::kLBrack);
   if (tok_ == Token::kRBrack || tok_ == Token::kEllipsis) return ParseArrayType(lbrack, nullptr);
-  std::vector<Expr*> args;
+  NodeList<Expr*> args;
   ++expr_lev_;
   args.push_back(ParseExpr());
   ParseMoreTypeArgs(args);
@@ -251,7 +251,7 @@ InterfaceType* Parser::ParseInterfaceType() {
         Pos rbrack = Expect(Token::kRBrack);
         if (tok_ == Token::kLParen) Error(lbrack, "interface method must have no type parameters");
         if (entries.empty()) ErrorExpected(rbrack, "type argument list");
-        std::vector<Expr*> args;
+        NodeList<Expr*> args;
         for (auto& [name, type] : entries) {
           if (name != nullptr && type != nullptr) ErrorExpected(type->pos(), "']'");
           args.push_back(name != nullptr ? name : type);
@@ -331,7 +331,7 @@ FieldList* Parser::ParseResults() {
   return nullptr;
 }
 
-void Parser::ParseMoreTypeArgs(std::vector<Expr*>& args) {
+void Parser::ParseMoreTypeArgs(NodeList<Expr*>& args) {
   while (tok_ == Token::kComma) {
     Next();
     if (tok_ == Token::kRBrack) break;

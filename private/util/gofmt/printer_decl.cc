@@ -7,7 +7,7 @@ namespace {
 // For a group of const or var lines: whether each line keeps a (maybe empty)
 // type column. Within a run of lines with values, all keep it if one of them
 // has a type.
-std::vector<bool> KeepTypeColumn(const std::vector<Spec*>& specs) {
+std::vector<bool> KeepTypeColumn(const NodeList<Spec*>& specs) {
   std::vector<bool> keep(specs.size(), false);
   auto populate = [&](size_t i, size_t j, bool keep_type) {
     if (keep_type) {

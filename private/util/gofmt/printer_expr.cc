@@ -5,17 +5,17 @@
 
 namespace smelter::gofmt::printer_detail {
 
-void Printer::IdentList(const std::vector<Ident*>& list, bool indent) {
+void Printer::IdentList(const NodeList<Ident*>& list, bool indent) {
   ExprListOf(Pos{}, list, 1, indent ? 0u : unsigned{kNoIndent}, Pos{});
 }
 
-void Printer::ExprList(Pos prev0, const std::vector<gofmt::Expr*>& list, int depth,
+void Printer::ExprList(Pos prev0, const NodeList<gofmt::Expr*>& list, int depth,
                        unsigned mode, Pos next0) {
   ExprListOf(prev0, list, depth, mode, next0);
 }
 
 template <typename T>
-void Printer::ExprListOf(Pos prev0, const std::vector<T*>& list, int depth, unsigned mode,
+void Printer::ExprListOf(Pos prev0, const NodeList<T*>& list, int depth, unsigned mode,
                          Pos next0) {
   if (list.empty()) return;
   SrcPos prev = prev0.IsValid() ? PosFor(prev0) : SrcPos{};

@@ -235,11 +235,11 @@ class Printer {
   void Expr0(const gofmt::Expr* x, int depth) { Expr1(x, kLowestPrec, depth); }
   void Expr1(const gofmt::Expr* x, int prec1, int depth);
   void BinaryExpr(const gofmt::BinaryExpr* x, int prec1, int cutoff, int depth);
-  void ExprList(Pos prev0, const std::vector<gofmt::Expr*>& list, int depth, unsigned mode,
+  void ExprList(Pos prev0, const NodeList<gofmt::Expr*>& list, int depth, unsigned mode,
                 Pos next0);
   template <typename T>
-  void ExprListOf(Pos prev0, const std::vector<T*>& list, int depth, unsigned mode, Pos next0);
-  void IdentList(const std::vector<Ident*>& list, bool indent);
+  void ExprListOf(Pos prev0, const NodeList<T*>& list, int depth, unsigned mode, Pos next0);
+  void IdentList(const NodeList<Ident*>& list, bool indent);
   bool SelectorExpr(const gofmt::SelectorExpr* x, int depth, bool is_method);
   bool PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth);
   void FuncLitExpr(const FuncLit* x);
@@ -258,11 +258,11 @@ class Printer {
 
   // ------------------------------------------------------------ statements
   void Stmt(const gofmt::Stmt* s, bool next_is_rbrace);
-  void StmtList(const std::vector<gofmt::Stmt*>& list, int nindent, bool next_is_rbrace);
+  void StmtList(const NodeList<gofmt::Stmt*>& list, int nindent, bool next_is_rbrace);
   void Block(const BlockStmt* b, int nindent);
   void ControlClause(bool is_for, const gofmt::Stmt* init, const gofmt::Expr* expr,
                      const gofmt::Stmt* post);
-  bool IndentList(const std::vector<gofmt::Expr*>& list) const;
+  bool IndentList(const NodeList<gofmt::Expr*>& list) const;
 
   // ------------------------------------------------------------ imports
   void SortImports();

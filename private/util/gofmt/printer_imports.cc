@@ -69,7 +69,7 @@ class ImportSorter {
 
  private:
   void SortDecl(const gofmt::GenDecl* d) {
-    std::vector<Spec*> out;
+    NodeList<Spec*> out;
     const auto& specs = d->specs;
     size_t i = 0;
     for (size_t j = 0; j < specs.size(); ++j) {
@@ -97,8 +97,8 @@ class ImportSorter {
     p_.shared_->sorted_decls[d] = copy;
   }
 
-  void SortRun(const std::vector<Spec*>& all, size_t i, size_t j, std::vector<Spec*>* out) {
-    std::vector<ImportSpec*> specs;
+  void SortRun(const NodeList<Spec*>& all, size_t i, size_t j, NodeList<Spec*>* out) {
+    NodeList<ImportSpec*> specs;
     for (size_t k = i; k < j; ++k) specs.push_back(static_cast<ImportSpec*>(all[k]));
     struct Span {
       Pos start, end;
@@ -125,13 +125,13 @@ class ImportSorter {
       attached[specs[spec_index]].push_back(g);
     }
 
-    std::vector<ImportSpec*> sorted = specs;
+    NodeList<ImportSpec*> sorted = specs;
     std::stable_sort(sorted.begin(), sorted.end(), [](const ImportSpec* a, const ImportSpec* b) {
       if (PathOf(a) != PathOf(b)) return PathOf(a) < PathOf(b);
       if (NameOf(a) != NameOf(b)) return NameOf(a) < NameOf(b);
       return CommentText(a->comment) < CommentText(b->comment);
     });
-    std::vector<ImportSpec*> kept;
+    NodeList<ImportSpec*> kept;
     for (size_t k = 0; k < sorted.size(); ++k) {
       const ImportSpec* s = sorted[k];
       if (k + 1 < sorted.size() && PathOf(s) == PathOf(sorted[k + 1]) &&

@@ -3,7 +3,7 @@
 
 namespace smelter::gofmt::printer_detail {
 
-void Printer::StmtList(const std::vector<gofmt::Stmt*>& list, int nindent, bool next_is_rbrace) {
+void Printer::StmtList(const NodeList<gofmt::Stmt*>& list, int nindent, bool next_is_rbrace) {
   if (nindent > 0) Space(Ws::kIndent);
   int line = 0;
   size_t i = 0;  // statements printed so far (empty ones are dropped)
@@ -36,7 +36,7 @@ void Printer::Block(const BlockStmt* b, int nindent) {
   Tok(b->rbrace, Token::kRBrace);
 }
 
-bool Printer::IndentList(const std::vector<gofmt::Expr*>& list) const {
+bool Printer::IndentList(const NodeList<gofmt::Expr*>& list) const {
   // Indent results when an entry does not start on the line where the one
   // before it ends, or when more than one entry spans lines.
   if (list.size() < 2) return false;

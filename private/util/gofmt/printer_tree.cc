@@ -67,7 +67,7 @@ bool IsTypeName(const gofmt::Expr* x) {
 bool HasBareCompositeLit(const Node* n);
 
 template <typename T>
-bool AnyBare(const std::vector<T*>& v) {
+bool AnyBare(const NodeList<T*>& v) {
   for (const auto* e : v) {
     if (HasBareCompositeLit(e)) return true;
   }

@@ -17,12 +17,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include <oneapi/tbb/parallel_pipeline.h>
+
 #include "private/util/gofmt/format.h"
+#include "private/util/parallel.h"
 #include "private/util/std_descriptors.h"
 
 namespace {
@@ -36,13 +40,31 @@ struct Options {
 
 int status = 0;
 
+// What one file's task would print, kept to be printed in path order.
+struct Captured {
+  std::string out;
+  std::string err;
+  bool failed = false;
+};
+thread_local Captured* t_capture = nullptr;
+
 void Report(const std::string& text) {
+  if (t_capture != nullptr) {
+    t_capture->err += text;
+    t_capture->err += '\n';
+    t_capture->failed = true;
+    return;
+  }
   std::fputs(text.c_str(), stderr);
   std::fputc('\n', stderr);
   status = 2;
 }
 
 void WriteAll(int fd, std::string_view data) {
+  if (fd == 1 && t_capture != nullptr) {
+    t_capture->out.append(data);
+    return;
+  }
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n < 0) {
@@ -197,15 +219,66 @@ int main(int argc, char** argv) {
     return status;
   }
 
+  // The files in order: each directory's walk, with the failures it met,
+  // where the directory stands among the arguments.
+  struct Item {
+    std::string file;     // a file to format, or
+    std::string failure;  // a failure of a walk
+  };
+  std::vector<Item> items;
   for (const std::string& p : paths) {
     std::error_code ec;
     if (fs::is_directory(p, ec)) {
       std::vector<std::string> files;
+      Captured walkFailures;
+      t_capture = &walkFailures;
       Walk(p, &files);
-      for (const std::string& f : files) ProcessFile(f, opt, &buf);
+      t_capture = nullptr;
+      if (walkFailures.failed) items.push_back({"", std::move(walkFailures.err)});
+      for (std::string& f : files) items.push_back({std::move(f), ""});
     } else {
-      ProcessFile(p, opt, &buf);
+      items.push_back({p, ""});
     }
   }
+
+  if (items.size() == 1 && items[0].failure.empty()) {
+    ProcessFile(items[0].file, opt, &buf);
+    return status;
+  }
+  // Several files are formatted at once, one task each, on the scheduler;
+  // what each prints comes out in order, as if they ran one by one.
+  size_t next = 0;
+  auto take = [&](tbb::flow_control& fc) -> size_t {
+    if (next == items.size()) {
+      fc.stop();
+      return 0;
+    }
+    return next++;
+  };
+  auto format = [&](size_t i) {
+    auto captured = std::make_shared<Captured>();
+    if (!items[i].failure.empty()) {
+      captured->err = std::move(items[i].failure);
+      captured->failed = true;
+      return captured;
+    }
+    thread_local std::string fileBuf;
+    t_capture = captured.get();
+    ProcessFile(items[i].file, opt, &fileBuf);
+    t_capture = nullptr;
+    return captured;
+  };
+  auto print = [&](std::shared_ptr<Captured> c) {
+    if (!c->out.empty()) WriteAll(1, c->out);
+    if (!c->err.empty()) std::fputs(c->err.c_str(), stderr);
+    if (c->failed) status = 2;
+  };
+  smelter::util::RunOnScheduler([&] {
+    tbb::parallel_pipeline(
+        4 * smelter::util::Parallelism(),
+        tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, take) &
+            tbb::make_filter<size_t, std::shared_ptr<Captured>>(tbb::filter_mode::parallel, format) &
+            tbb::make_filter<std::shared_ptr<Captured>, void>(tbb::filter_mode::serial_in_order, print));
+  });
   return status;
 }

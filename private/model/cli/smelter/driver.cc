@@ -2,8 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <deque>
-#include <future>
 #include <memory>
 #include <exception>
 #include <map>
@@ -21,6 +19,10 @@
 #include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
 #include "private/util/parallel.h"
+
+#include <oneapi/tbb/parallel_pipeline.h>
+
+#include <oneapi/tbb/parallel_pipeline.h>
 
 namespace smelter::cli {
 namespace {
@@ -67,51 +69,61 @@ std::optional<std::string> FailureSummary(const Tally& t) {
   return line + "\n";
 }
 
-// Loads the services in path order and hands each to a task as soon as it is
-// loaded. The reading and normalising of the next few models runs ahead on
-// the loader threads; everything a load does that can be seen (its status
-// lines, its failure, the filter, the directories, the start of its task)
-// still happens here, one service after the other, in path order. Returns
-// the text of a loading failure, which stops the loading; tasks already
-// started still run to their end. A stop request (a signal) stops the
-// loading as well, and models not yet begun are not read.
-std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, const Options& opts,
-                                        const std::shared_ptr<CheckList>& check, Tally& tally, WorkerPool& pool,
-                                        WorkerPool& loaders) {
-  struct Ahead {
-    const std::string* path;
-    std::future<LoadedService> loaded;
+// Loads the services in path order and hands each to its generation as soon
+// as it is loaded, as one pipeline on the scheduler: the next few models are
+// read and normalised ahead as parallel tasks; everything a load does that
+// can be seen (its status lines, its failure, the filter, the directories,
+// the start of its generation) happens in a stage that takes the services
+// one after the other, in path order; packages are then generated as
+// parallel tasks. At most `inFlight` services are between reading and the
+// end of their generation, which bounds the models held at once. Returns the
+// text of a loading failure, which stops the loading; generations already
+// started still run to their end, and loads running ahead are dropped. A stop
+// request (a signal) stops the loading as well, and models not yet begun are
+// not read.
+std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
+                                           const std::shared_ptr<CheckList>& check, Tally& tally,
+                                           size_t inFlight) {
+  struct Loaded {
+    const std::string* path = nullptr;
+    std::shared_ptr<LoadedService> service;
   };
-  std::deque<Ahead> window;
+  struct Started {
+    const std::string* path = nullptr;
+    std::shared_ptr<generateInfo> job;
+  };
+  std::optional<std::string> failure;
+  std::atomic<bool> stopped{false};
   size_t next = 0;
-  const size_t depth = 4 * loaders.workers();
-  auto readAhead = [&] {
-    for (; next < paths.size() && window.size() < depth; ++next) {
-      if (paths[next].empty()) continue;
-      auto promise = std::make_shared<std::promise<LoadedService>>();
-      window.push_back({&paths[next], promise->get_future()});
-      loaders.Submit(MakeWork([promise, path = paths[next]] {
-        promise->set_value(StopSignal() ? LoadedService{} : loadService(path));  // stopping: not loaded
-      }));
-    }
-  };
-
   // Package name -> the model path that claimed it. Two tasks writing one
   // package directory could interleave files, so the second one is dropped.
   std::map<std::string, std::string> claimed;
-  readAhead();
-  while (!window.empty() && !StopSignal()) {
-    const std::string& path = *window.front().path;
-    LoadedService loaded = window.front().loaded.get();
-    window.pop_front();
-    readAhead();
+
+  auto take = [&](tbb::flow_control& fc) -> size_t {
+    while (next < paths.size() && paths[next].empty()) ++next;
+    if (next == paths.size() || stopped.load() || StopSignal()) {
+      fc.stop();
+      return 0;
+    }
+    return next++;
+  };
+  auto load = [&](size_t i) {
+    // Stopping: not loaded.
+    return Loaded{&paths[i], std::make_shared<LoadedService>(StopSignal() ? LoadedService{} : loadService(paths[i]))};
+  };
+  auto finish = [&](Loaded loaded) -> Started {
+    if (failure || StopSignal()) return {};  // a load after the failure or the stop: dropped
     std::unique_ptr<generateInfo> job;
     try {
-      job = finishLoading(std::move(loaded), opts, check);
+      job = finishLoading(std::move(*loaded.service), opts, check);
     } catch (const std::exception& e) {
-      return std::string(e.what());
+      failure = e.what();
+      stopped = true;
+      return {};
     }
-    if (!job) continue;
+    loaded.service.reset();
+    if (!job) return {};
+    const std::string& path = *loaded.path;
     std::string pkg = job->API->PackageName();
     tally.packages.insert(pkg);
     auto [it, fresh] = claimed.emplace(pkg, path);
@@ -119,14 +131,26 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
       PrintError("smelter: " + it->second + " and " + path + " both generate package " + pkg +
                  "; skipping the second\n");
       ++tally.skipped;
-      continue;
+      return {};
     }
     ++tally.started;
-    pool.Submit(MakeWork([job = std::move(job), path, &tally]() mutable {
-      if (!writeServiceFiles(std::move(job), path)) ++tally.failed;
-    }));
-  }
-  return std::nullopt;
+    return Started{loaded.path, std::move(job)};
+  };
+  auto generate = [&tally](Started started) {
+    if (!started.job) return;
+    auto job = std::make_unique<generateInfo>(std::move(*started.job));
+    started.job.reset();
+    if (!writeServiceFiles(std::move(job), *started.path)) ++tally.failed;
+  };
+
+  util::RunOnScheduler([&] {
+    tbb::parallel_pipeline(inFlight,
+                           tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, take) &
+                               tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel, load) &
+                               tbb::make_filter<Loaded, Started>(tbb::filter_mode::serial_in_order, finish) &
+                               tbb::make_filter<Started, void>(tbb::filter_mode::parallel, generate));
+  });
+  return failure;
 }
 
 int RunChecked(int argc, char** argv) {
@@ -156,21 +180,12 @@ int RunChecked(int argc, char** argv) {
   if (paths.empty()) PrintError("smelter: no models given\n");
   SortAndDeduplicate(paths);
 
-  // A few models may wait for a worker; beyond that the loading pauses, so
-  // memory holds about two models per worker at most.
-  const size_t workers = WorkerCount(std::to_string(*jobs).c_str());
-  util::SetParallelism(static_cast<unsigned>(workers));  // a large file's pieces share the same limit
+  // Besides the models being generated, about as many again are read ahead
+  // or wait for their generation; beyond that the reading pauses.
+  util::StartScheduler(static_cast<unsigned>(*jobs));
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
   Tally tally;
-  std::optional<std::string> failure;
-  {
-    WorkerPool pool(workers, 2 * workers);
-    {
-      WorkerPool loaders(workers);
-      failure = LoadAndStart(paths, opts, check, tally, pool, loaders);
-    }  // loads still running ahead of a failure end here, unused
-    pool.Wait();
-  }
+  std::optional<std::string> failure = LoadAndGenerate(paths, opts, check, tally, 2 * *jobs + 2);
   // Stopped by a signal: every task has come to a file boundary.
   if (int sig = StopSignal()) return 128 + sig;
 

@@ -1,5 +1,5 @@
-// The smelter command: options, discovery of model files, loading in the main
-// flow, and one generation task per loaded service on a worker pool.
+// The smelter command: options, discovery of model files, and a pipeline on
+// the scheduler that loads the services and generates one package for each.
 #pragma once
 
 namespace smelter::cli {

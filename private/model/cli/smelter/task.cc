@@ -92,7 +92,7 @@ void Report(const std::string& filename, std::string_view text, const std::vecto
 
 const FileCode& ModelFileCode() {
   static const FileCode code{
-      [](api::API& a) { return a.APIGoCode(); },
+      [](api::API& a) { return a.APIGoCodeUnformatted(); },
       [](api::API& a) { return a.ExampleGoCode(); },
       [](api::API& a) { return a.ServiceGoCode(); },
       [](api::API& a) { return a.InterfaceGoCode(); },
@@ -160,7 +160,14 @@ std::optional<std::string> writeAPIFile(generateInfo& job, const FileCode& code)
   const std::string comment =
       FillLayout("\n// Package %s provides a client for %s.", {pkg, api::commentContinuation(job->Metadata.ServiceFullName)});
   const std::string body = code.API(*job);
-  return emitGoFile(job, util::JoinPath(job.PackageDir, "api.go"), kFileLayout, {comment, pkg, body});
+  try {
+    return emitGoFile(job, util::JoinPath(job.PackageDir, "api.go"), kFileLayout, {comment, pkg, body});
+  } catch (const util::Failure&) {
+    // The declarations are formatted with the file; a declaration that does
+    // not format alone is the failure to report, with its shape.
+    job->checkAPIDeclarations();
+    throw;
+  }
 }
 
 std::optional<std::string> writeExamplesFile(generateInfo& job, const FileCode& code) {
