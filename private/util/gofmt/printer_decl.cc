@@ -45,25 +45,36 @@ Token DeclToken(const gofmt::Decl* d) {
   return Token::kIllegal;
 }
 
+bool IsTypeLiteral(const gofmt::Expr* x) {
+  switch (x->kind) {
+    case NodeKind::kArrayType:
+    case NodeKind::kStructType:
+    case NodeKind::kFuncType:
+    case NodeKind::kInterfaceType:
+    case NodeKind::kMapType:
+    case NodeKind::kChanType: return true;
+    default: return false;
+  }
+}
+
+// Whether a union term can only be read as a type: ~T or a type literal.
+bool IsOnlyType(const gofmt::Expr* x) {
+  while (const auto* p = As<ParenExpr>(x)) x = p->x;
+  if (const auto* u = As<gofmt::UnaryExpr>(x)) return u->op == Token::kTilde;
+  return IsTypeLiteral(x);
+}
+
 // Whether a type parameter [P T] would read as an expression without a
-// trailing comma (P *T, P (T), P - T ...).
+// trailing comma (P *T, P (T), P *T | U ...); a term that can only be a type
+// (P *T | ~U) settles it.
 bool CombinesWithName(const gofmt::Expr* x) {
   switch (x->kind) {
-    case NodeKind::kStarExpr: {
+    case NodeKind::kStarExpr:
       // *T reads as a product unless T is a type literal.
-      switch (static_cast<const StarExpr*>(x)->x->kind) {
-        case NodeKind::kArrayType:
-        case NodeKind::kStructType:
-        case NodeKind::kFuncType:
-        case NodeKind::kInterfaceType:
-        case NodeKind::kMapType:
-        case NodeKind::kChanType: return false;
-        default: return true;
-      }
-    }
+      return !IsTypeLiteral(static_cast<const StarExpr*>(x)->x);
     case NodeKind::kBinaryExpr: {
       const auto* b = static_cast<const gofmt::BinaryExpr*>(x);
-      return CombinesWithName(b->x) && As<ParenExpr>(b->x) == nullptr;
+      return CombinesWithName(b->x) && As<ParenExpr>(b->x) == nullptr && !IsOnlyType(b->y);
     }
     case NodeKind::kParenExpr: return true;
     default: return false;
