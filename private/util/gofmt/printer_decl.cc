@@ -325,7 +325,16 @@ void Printer::SpecOf(const Spec* spec, int n, bool do_indent) {
         Expr(s->name);
         Space(Ws::kBlank);
       }
-      Expr(s->path);
+      if (const std::string& v = s->path->value; v.size() >= 2 && v.front() == '`') {
+        // A raw string path is written quoted: a valid import path holds
+        // nothing that needs escaping.
+        UpdatePrevOpen();
+        SetPos(s->path->value_pos);
+        last_tok_ = s->path->tok;
+        Item('"' + v.substr(1, v.size() - 2) + '"', true, true);
+      } else {
+        Expr(s->path);
+      }
       SetPos(s->end_pos);
       break;
     }

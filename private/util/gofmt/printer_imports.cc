@@ -4,8 +4,9 @@
 // lines is sorted by path, then name, then line comment, and exact duplicates
 // (same path and name, the earlier one without a comment) are dropped. The
 // sorted entries take the places (positions) of the entries of the run in their
-// old order, and a comment on an entry's line moves with it. Nodes whose
-// positions change are copied; the file itself is left as it is.
+// old order, and a comment on an entry's line moves with it, staying before or
+// after it. Nodes whose positions change are copied; the file itself is left
+// as it is.
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -106,7 +107,9 @@ class ImportSorter {
     std::vector<Span> slots;
     for (const ImportSpec* s : specs) slots.push_back({s->pos(), s->end()});
 
-    // The comments on the lines of the run, each with the entry it follows.
+    // The comments on the lines of the run, each with the entry on its line
+    // (a comment that starts on a line without one goes with the entry
+    // before it).
     const File& f = p_.file_;
     int32_t beg = f.line_starts[static_cast<size_t>(slots.front().start.line - 1)];
     int32_t end_line = slots.back().end.line;
@@ -119,7 +122,8 @@ class ImportSorter {
       if (g->list.back()->end_.offset >= end) break;
       int32_t gpos = g->list.front()->slash.offset;
       if (gpos < beg) continue;
-      while (spec_index + 1 < specs.size() && slots[spec_index + 1].start.offset <= gpos) {
+      const int32_t gline = g->list.front()->slash.line;
+      while (spec_index + 1 < specs.size() && slots[spec_index + 1].start.line <= gline) {
         ++spec_index;
       }
       attached[specs[spec_index]].push_back(g);
@@ -145,8 +149,7 @@ class ImportSorter {
     for (size_t k = 0; k < kept.size(); ++k) {
       ImportSpec* s = kept[k];
       const Span& slot = slots[k];
-      bool same = s == specs[k] && attached[s].empty();
-      if (same) {
+      if (s == specs[k]) {  // in its own place, with its comments
         out->push_back(s);
         continue;
       }
@@ -166,12 +169,17 @@ class ImportSorter {
       c->path = path;
       c->end_pos = slot.end;
       c->comment = s->comment;
+      // A comment before the entry goes just before the start of its new
+      // place (which may be the end of the line above), the others to the
+      // end of the place.
+      const Pos just_before = PosBefore(slot.start);
       for (const CommentGroup* g : attached[s]) {
+        const bool is_before = g->list.back()->end_.offset <= s->pos().offset;
         auto* gc = New<CommentGroup>();
         for (const Comment* cm : g->list) {
           auto* cc = New<Comment>();
-          cc->slash = slot.end;
-          cc->end_ = slot.end.Advance(static_cast<int>(cm->text.size()));
+          cc->slash = is_before ? just_before : slot.end;
+          cc->end_ = cc->slash.Advance(static_cast<int>(cm->text.size()));
           cc->text = cm->text;
           gc->list.push_back(cc);
         }
@@ -180,6 +188,16 @@ class ImportSorter {
       }
       out->push_back(c);
     }
+  }
+
+  // The position of the byte before p.
+  Pos PosBefore(Pos p) const {
+    if (p.column > 1) return Pos{p.offset - 1, p.line, p.column - 1};
+    if (p.line <= 1) return p;
+    const auto& starts = p_.file_.line_starts;
+    int32_t line = p.line - 1;
+    int32_t start = starts[static_cast<size_t>(line - 1)];
+    return Pos{p.offset - 1, line, p.offset - 1 - start + 1};
   }
 
   // Joins (current) line `line` and the one after it, as if the line break
