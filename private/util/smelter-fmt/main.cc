@@ -3,7 +3,9 @@
 //   smelter-fmt                 format standard input to standard output
 //   smelter-fmt [-l] [-w] path...
 //
-// Paths are files or directories (searched recursively for *.go files).
+// Paths are files or directories (searched recursively for *.go files). A
+// symbolic link named as a path, or met with a .go name in a directory, is
+// followed (-w rewrites its target); links to directories are not walked.
 // -l lists the files whose layout differs from the canonical one, -w
 // rewrites them in place; without either the formatted files are printed.
 // Source that does not parse is reported as "file:line:column: message" on
