@@ -839,6 +839,30 @@ foo
 	_ = "x" // after
 }
 )go"},
+    {"import_duplicates_by_comment_text",
+     "Entries with the same path and name sort by the text of their line comments: markers, directives and the first blank of a // comment left out.",
+     R"go(package p
+
+import (
+	"io" // another
+	"io" /* before */ // after
+	"fmt" // b
+	"fmt" //  a
+	"os" //line x.go:1
+	"os" // z
+)
+)go",
+     R"go(package p
+
+import (
+	"fmt" //  a
+	"fmt" // b
+	"io"  /* before */ // after
+	"io"  // another
+	"os"  //line x.go:1
+	"os"  // z
+)
+)go"},
 };
 
 class PrinterLayoutTest : public ::testing::TestWithParam<LayoutCase> {};

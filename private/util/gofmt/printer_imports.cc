@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "private/util/gofmt/printer_impl.h"
 
@@ -26,19 +27,57 @@ std::string_view NameOf(const ImportSpec* s) {
   return s->name != nullptr ? std::string_view(s->name->name) : std::string_view();
 }
 
-// The text of a comment group without comment markers, as compared when
-// sorting.
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the text after "//" is a directive (line, extern, export, or a
+// name and colon such as go:build), which the sorting text leaves out.
+bool IsDirective(std::string_view t) {
+  for (std::string_view d : {"line ", "extern ", "export "}) {
+    if (t.substr(0, d.size()) == d) return true;
+  }
+  size_t i = 0;
+  while (i < t.size() && (IsLower(t[i]) || IsDigit(t[i]))) ++i;
+  return i > 0 && i + 1 < t.size() && t[i] == ':' && (IsLower(t[i + 1]) || IsDigit(t[i + 1]));
+}
+
+// The text of a comment group, as compared when sorting: without comment
+// markers, directives and the first blank of a line comment; blanks ending a
+// line, empty lines at either end and all but one of adjacent empty lines go.
+// Unless empty, it ends with a line break.
 std::string CommentText(const CommentGroup* g) {
-  std::string text;
-  if (g == nullptr) return text;
+  std::vector<std::string_view> lines;
+  if (g == nullptr) return {};
   for (const Comment* c : g->list) {
     std::string_view t = c->text;
     if (t.size() >= 2 && t[1] == '/') {
       t.remove_prefix(2);
+      if (IsDirective(t)) continue;
+      if (!t.empty() && t[0] == ' ') t.remove_prefix(1);
     } else if (t.size() >= 4) {
       t = t.substr(2, t.size() - 4);
     }
-    text.append(t);
+    for (;;) {
+      size_t nl = t.find('\n');
+      lines.push_back(t.substr(0, nl));
+      if (nl == std::string_view::npos) break;
+      t.remove_prefix(nl + 1);
+    }
+  }
+  std::string text;
+  bool pending_empty = false;
+  for (std::string_view line : lines) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
+                             line.back() == '\n' || line.back() == '\v' || line.back() == '\f')) {
+      line.remove_suffix(1);
+    }
+    if (line.empty()) {
+      pending_empty = !text.empty();
+      continue;
+    }
+    if (pending_empty) text += '\n';
+    pending_empty = false;
+    text.append(line);
     text += '\n';
   }
   return text;
