@@ -83,6 +83,8 @@ TEST(GofmtFormat, LaysOutFilesAndFragments) {
        "/* c */ x := 1\n/* d */\n", "/* c */\nx := 1\n/* d */\n"},
       {"statements: a label at the outer level", "L:\nfor {}\n", "L:\nfor {\n}\n"},
       {"statements: no final line break", "i  :=5// c", "i := 5 // c"},
+      {"statements: a build constraint among them stays in place",
+       "x := 1\n\n//go:build foo\n\ny := 1\n", "x := 1\n\n//go:build foo\n\ny := 1\n"},
       {"statements: a raw string spanning lines",
        "\t\tf(`a\n\tb`,\n1)\n", "\t\tf(`a\n\tb`,\n\t\t\t1)\n"},
       {"empty", "", ""},

@@ -446,7 +446,9 @@ void Printer::PrintWholeFile() {
   // Whatever comments remain, up to the end of the file.
   bool wrote_newline = false, dropped_ff = false;
   Flush(SrcPos{kInfinity, kInfinity, 0}, Token::kEOF, &wrote_newline, &dropped_ff);
-  FixBuildLines();
+  // Build constraints move above the package clause; statements have none
+  // of their own, and theirs stay where they are.
+  if (!options_.statement_list) FixBuildLines();
 }
 
 }  // namespace smelter::gofmt::printer_detail
