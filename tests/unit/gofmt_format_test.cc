@@ -83,6 +83,8 @@ TEST(GofmtFormat, LaysOutFilesAndFragments) {
        "/* c */ x := 1\n/* d */\n", "/* c */\nx := 1\n/* d */\n"},
       {"statements: a label at the outer level", "L:\nfor {}\n", "L:\nfor {\n}\n"},
       {"statements: no final line break", "i  :=5// c", "i := 5 // c"},
+      {"fragment: a build constraint stays in place (formatting again keeps it)",
+       "\t//c\n\nvar x int\n\t//go:build a\n\n", "\t//c\n\n\tvar x int\n\n\t//go:build a\n\n"},
       {"statements: a build constraint among them stays in place",
        "x := 1\n\n//go:build foo\n\ny := 1\n", "x := 1\n\n//go:build foo\n\ny := 1\n"},
       {"statements: a raw string spanning lines",

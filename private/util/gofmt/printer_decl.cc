@@ -446,9 +446,9 @@ void Printer::PrintWholeFile() {
   // Whatever comments remain, up to the end of the file.
   bool wrote_newline = false, dropped_ff = false;
   Flush(SrcPos{kInfinity, kInfinity, 0}, Token::kEOF, &wrote_newline, &dropped_ff);
-  // Build constraints move above the package clause; statements have none
-  // of their own, and theirs stay where they are.
-  if (!options_.statement_list) FixBuildLines();
+  // Build constraints move above the package clause; a fragment has none,
+  // and its constraint comments stay where they are.
+  if (file_.name != nullptr && !options_.statement_list) FixBuildLines();
 }
 
 }  // namespace smelter::gofmt::printer_detail
