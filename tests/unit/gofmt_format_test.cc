@@ -85,6 +85,8 @@ TEST(GofmtFormat, LaysOutFilesAndFragments) {
       {"statements: no final line break", "i  :=5// c", "i := 5 // c"},
       {"fragment: a build constraint stays in place (formatting again keeps it)",
        "\t//c\n\nvar x int\n\t//go:build a\n\n", "\t//c\n\n\tvar x int\n\n\t//go:build a\n\n"},
+      {"statements: a brace that ends them early keeps what follows",
+       "x := 1\n}\nfunc g() {\n", "x := 1\n}\nfunc g() {\n"},
       {"statements: a build constraint among them stays in place",
        "x := 1\n\n//go:build foo\n\ny := 1\n", "x := 1\n\n//go:build foo\n\ny := 1\n"},
       {"statements: a raw string spanning lines",

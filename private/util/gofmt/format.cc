@@ -101,8 +101,10 @@ FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment) {
   if (!parsed.ok()) return {false, {}, parsed.error};
   std::string code = LayoutFile(*parsed.file, options);
   if (options.statement_list) {
-    // The statements are the body without its braces and the space around;
-    // the first line takes the fragment's indentation.
+    // The statements are what lies between the first brace (the wrapper's)
+    // and the last one, without the space around (a statement list may end
+    // the wrapper early and go on with declarations, which stay); the first
+    // line takes the fragment's indentation.
     std::string_view inner = code;
     size_t open = inner.find('{'), close = inner.rfind('}');
     inner = open < close ? inner.substr(open + 1, close - open - 1) : std::string_view();

@@ -25,8 +25,7 @@ struct PrintOptions {
   // Tabs written before every line (a fragment's indentation).
   int indent = 0;
   // The file is a statement list wrapped in a function ("package p; func _()
-  // {" before it, "}" after it): only the function's body is printed, braces
-  // included, its statements one level deeper than `indent`.
+  // {" before it, "}" after it): its build constraint comments stay in place.
   bool statement_list = false;
 };
 

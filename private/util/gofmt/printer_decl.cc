@@ -431,17 +431,12 @@ void Printer::DeclList(const std::vector<gofmt::Decl*>& list) {
 void Printer::PrintWholeFile() {
   if (options_.sort_imports) SortImports();
   NextComment();
-  if (options_.statement_list) {
-    if (const auto* f = file_.decls.empty() ? nullptr : As<gofmt::FuncDecl>(file_.decls.front());
-        f != nullptr && f->body != nullptr) {
-      Block(f->body, 1);
-    }
-  } else if (file_.name != nullptr) {
+  if (file_.name != nullptr) {
     Tok(file_.package_pos, Token::kPackage);
     Space(Ws::kBlank);
     Expr(file_.name);
   }
-  if (!options_.statement_list) DeclList(file_.decls);
+  DeclList(file_.decls);
   Space(Ws::kNewline);
   // Whatever comments remain, up to the end of the file.
   bool wrote_newline = false, dropped_ff = false;
