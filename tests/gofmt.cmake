@@ -31,6 +31,13 @@ if(Python3_Interpreter_FOUND)
       ${SMELTER_GOFMT_DIFF_DIRS})
   set_tests_properties(gofmt_dir_diff PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
+
+  # The Go toolchain's own formatter test inputs, read from its GOROOT.
+  add_test(NAME gofmt_toolchain_testdata_diff
+    COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/toolchain_testdata_diff.py
+      --fmt $<TARGET_FILE:smelter-fmt> --ref ${GOFMT_REF} --cache ${GOFMT_CACHE})
+  set_tests_properties(gofmt_toolchain_testdata_diff PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
 endif()
 
 # Our elastic tabstops against the Go toolchain's text/tabwriter on random texts.

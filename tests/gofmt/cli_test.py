@@ -2,12 +2,13 @@
 """The smelter-fmt command: standard input, -l, -w, directories and errors."""
 import os
 import re
+import shutil
 import stat
 import subprocess
 import sys
 import tempfile
 
-FMT = sys.argv[1]
+FMT = os.path.abspath(sys.argv[1])
 GOOD = b'package p\n\nvar x = 1\n'
 UGLY = b'package p\nvar  x=1\n'
 BROKEN = b'package p\n\nfunc f() {\n'
@@ -97,6 +98,71 @@ with tempfile.TemporaryDirectory() as d:
     check('many: printed files in order', p.stdout.count(b'package p'), 6)
     check('many: printed text in order', [int(x) for x in re.findall(rb'// (\d+)', p.stdout)],
           [i for i in range(9) if i % 3 != 2])
+
+# Symbolic links behave as with stock gofmt: a link named on the command line
+# or met in a walk with a Go file name is followed; a walk does not descend
+# into a link to a directory, nor does a link to a directory given as an
+# argument start one. -w writes through a link: the link stays, its target is
+# replaced whole and keeps its mode.
+with tempfile.TemporaryDirectory() as d:
+    def put(name, data, mode=0o644):
+        path = os.path.join(d, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(data)
+        os.chmod(path, mode)
+        return path
+
+    target = put('real/t.go', UGLY, 0o640)
+    inner = put('real/dir/o.go', UGLY)
+    put('walk/plain.go', UGLY)
+    links = {'walk/link.go': '../real/t.go', 'walk/dirlink': '../real/dir',
+             'walk/broken.go': '../real/none.go', 'walk/dirlink.go': '../real/dir',
+             'walklink': 'walk'}
+    for name, to in links.items():
+        os.symlink(to, os.path.join(d, name))
+
+    # (arguments, listed files, status, names in the error text)
+    cases = [
+        (['walk'], ['walk/link.go', 'walk/plain.go'], 2, ['walk/broken.go', 'walk/dirlink.go']),
+        (['walk/link.go'], ['walk/link.go'], 0, []),
+        (['walk/dirlink'], [], 0, []),
+        (['walklink'], [], 0, []),
+        (['walk/broken.go'], [], 2, ['walk/broken.go']),
+    ]
+    tools = [('smelter-fmt', FMT)]
+    if shutil.which('gofmt'):
+        tools.append(('gofmt', shutil.which('gofmt')))  # the behaviour copied
+    for tool, exe in tools:
+        for args, listed, status, errors in cases:
+            what = '%s -l %s' % (tool, ' '.join(args))
+            p = subprocess.run([exe, '-l'] + args, cwd=d, capture_output=True)
+            check(what + ': listed', p.stdout.decode().split(), listed)
+            check(what + ': status', p.returncode, status)
+            for e in errors:
+                check(what + ': reports ' + e, e in p.stderr.decode(), True)
+            check(what + ': one error line each', len(p.stderr.splitlines()), len(errors))
+
+    p = subprocess.run([FMT, '-w', 'walk/link.go'], cwd=d, capture_output=True)
+    check('-w through a link: status', p.returncode, 0)
+    link = os.path.join(d, 'walk/link.go')
+    check('-w through a link: the link stays',
+          os.readlink(link) if os.path.islink(link) else 'not a link', '../real/t.go')
+    with open(target, 'rb') as f:
+        check('-w through a link: the target is rewritten', f.read(), GOOD)
+    check('-w through a link: the target keeps its mode',
+          stat.S_IMODE(os.stat(target).st_mode), 0o640)
+    check('-w through a link: no temporary beside the target',
+          sorted(os.listdir(os.path.join(d, 'real'))), ['dir', 't.go'])
+    check('-w through a link: no temporary beside the link',
+          sorted(os.listdir(os.path.join(d, 'walk'))),
+          ['broken.go', 'dirlink', 'dirlink.go', 'link.go', 'plain.go'])
+
+    p = subprocess.run([FMT, '-w', 'walk'], cwd=d, capture_output=True)
+    with open(inner, 'rb') as f:
+        check('-w on a walk leaves files behind a directory link alone', f.read(), UGLY)
+    with open(os.path.join(d, 'walk/plain.go'), 'rb') as f:
+        check('-w on a walk rewrites its own files', f.read(), GOOD)
 
 for f in failures:
     print(f)

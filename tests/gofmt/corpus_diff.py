@@ -5,9 +5,8 @@ Usage: corpus_diff.py --fmt BIN --ref scripts/reference-gofmt --cache DIR CORPUS
 
 Every file of the corpus directories (any name) is formatted by both from
 standard input and counted as: both reject, identical, differs, only we
-reject, only the reference rejects. Inputs the reference takes only as a
-statement list are left out (we format files and declaration lists). The
-smallest inputs of each disagreeing kind are shown. Informational: the exit
+reject, only the reference rejects (files, declaration lists and statement
+lists alike). The smallest inputs of each disagreeing kind are shown. Informational: the exit
 status is 0 unless the arguments are wrong.
 """
 import argparse
@@ -27,8 +26,6 @@ def classify(path):
         data = f.read()
     ref_ok, want = harness.reference(ARGS.ref, data, ARGS.cache)
     ok, got = harness.run([ARGS.fmt], data)
-    if not ok and ref_ok and not harness.reference(ARGS.ref, b'package p;' + data, ARGS.cache)[0]:
-        return path, 'statement list', data, b'', b''
     kind = ('both reject' if not ok and not ref_ok else
             'only the reference rejects' if not ref_ok else
             'only we reject' if not ok else

@@ -76,6 +76,21 @@ TEST(GofmtFormat, LaysOutFilesAndFragments) {
        "import (\n\t\"z\"\n\t\"y\"\n)\n"},
       {"fragment: only comments", "  // c\n\n", "\t// c\n\n"},
       {"fragment: only white space", "  \n\n", "  \n\n"},
+      {"statements: indentation of the first line kept",
+       "\t//c\n\n\tif x {\n y\n}\n", "\t//c\n\n\tif x {\n\t\ty\n\t}\n"},
+      {"statements: declarations among them", "type A int\ny\n", "type A int\ny\n"},
+      {"statements: a comment on the first line goes on a line of its own",
+       "/* c */ x := 1\n/* d */\n", "/* c */\nx := 1\n/* d */\n"},
+      {"statements: a label at the outer level", "L:\nfor {}\n", "L:\nfor {\n}\n"},
+      {"statements: no final line break", "i  :=5// c", "i := 5 // c"},
+      {"fragment: a build constraint stays in place (formatting again keeps it)",
+       "\t//c\n\nvar x int\n\t//go:build a\n\n", "\t//c\n\n\tvar x int\n\n\t//go:build a\n\n"},
+      {"statements: a brace that ends them early keeps what follows",
+       "x := 1\n}\nfunc g() {\n", "x := 1\n}\nfunc g() {\n"},
+      {"statements: a build constraint among them stays in place",
+       "x := 1\n\n//go:build foo\n\ny := 1\n", "x := 1\n\n//go:build foo\n\ny := 1\n"},
+      {"statements: a raw string spanning lines",
+       "\t\tf(`a\n\tb`,\n1)\n", "\t\tf(`a\n\tb`,\n\t\t\t1)\n"},
       {"empty", "", ""},
   };
   for (const auto& c : cases) {
@@ -89,7 +104,7 @@ TEST(GofmtFormat, LaysOutFilesAndFragments) {
 TEST(GofmtFormat, ReportsTheFirstSyntaxError) {
   const std::regex position("^[0-9]+:[0-9]+: .+");
   for (const char* source :
-       {"package p\nfunc f() {\n", "\n\nfunc f() {\n", "type A int\ny\n", "\xef\xbb\xbftype A int\n"}) {
+       {"package p\nfunc f() {\n", "\n\nfunc f() {\n", "type A int\ny :=\n", "x := )\n", "\xef\xbb\xbftype A int\n"}) {
     FormatResult r = Format(source);
     EXPECT_FALSE(r.ok) << source;
     EXPECT_TRUE(std::regex_match(r.error, position)) << r.error;

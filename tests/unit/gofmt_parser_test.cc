@@ -136,6 +136,19 @@ TEST(GofmtParser, GenericDeclarations) {
       {"type T[P *[]int] int", "(type T (fields (field P (star (array nil int)))) int)"},
       {"type T[P []int] int", "(type T (fields (field P (array nil int))) int)"},
       {"type T[P, Q any] int", "(type T (fields (field P Q any)) int)"},
+      // A slice or array type opening a union of any length.
+      {"type T[P []int | int] int",
+       "(type T (fields (field P (binary | (array nil int) int))) int)"},
+      {"type T[P []int | int | ~int] int",
+       "(type T (fields (field P (binary | (binary | (array nil int) int) (unary ~ int)))) int)"},
+      {"type T[P [2]int | int | int, Q any] int",
+       "(type T (fields (field P (binary | (binary | (array 2 int) int) int)) (field Q any)) int)"},
+      {"func F[T []int | int | int]() {}",
+       "(func nil F (functype (fields (field T (binary | (binary | (array nil int) int) int))) "
+       "(fields) nil) (block))"},
+      {"func F[K any, T [2]int | int | int]() {}",
+       "(func nil F (functype (fields (field K any) (field T (binary | (binary | (array 2 int) int) int))) "
+       "(fields) nil) (block))"},
       {"type T = map[string]int", "(alias T (map string int))"},
       {"type I interface{ ~int | float64; M(x int) string; fmt.Stringer; C[int] }",
        "(type I (interface (fields (field (binary | (unary ~ int) float64)) "

@@ -727,6 +727,142 @@ func f() {
 	}
 }
 )go"},
+    {"import_comments_and_raw_paths",
+     "A comment before an import stays before it when imports are sorted; a raw string path becomes a quoted one.",
+     R"go(package p
+
+import (
+	"f" /* x */
+	/* y */ "e" /* z */
+	/* w */ g "g"
+	/* m1 */ /* m2 */ "d" // t
+)
+
+import `os`
+
+import (
+	`b`
+	a `a`
+	/* c */ `c`
+)
+)go",
+     R"go(package p
+
+import (
+	/* m1 */ /* m2 */ "d" // t
+	/* y */ "e" /* z */
+	"f"         /* x */
+	/* w */ g "g"
+)
+
+import "os"
+
+import (
+	a "a"
+	"b"
+	/* c */ "c"
+)
+)go"},
+    {"type_param_trailing_comma",
+     "A single type parameter needs a trailing comma only when its constraint could read as an expression: *T alone, not *T | ~T.",
+     R"go(package p
+
+type _[P *T | ~T] struct{}
+type _[P *T | T | ~T,] struct{}
+type _[P *T,] struct{}
+type _[P *T | T, Q any] struct{}
+type _[P T | ~T,] struct{}
+type _[P []T | T,] struct{}
+
+func _[P *T | ~T,]() {}
+)go",
+     R"go(package p
+
+type _[P *T | ~T] struct{}
+type _[P *T | T | ~T] struct{}
+type _[P *T,] struct{}
+type _[P *T | T, Q any] struct{}
+type _[P T | ~T] struct{}
+type _[P []T | T] struct{}
+
+func _[P *T | ~T]() {}
+)go"},
+    {"multiline_raw_string_ends_alignment",
+     "A raw string spanning lines ends the alignment of the cells before it; what follows it on its line is separated by blanks.",
+     R"go(package p
+
+type T struct {
+	A int `a:"x"` // c
+	B int `b:
+"y"` // d
+	C int // e
+}
+
+var (
+	ab = "x" // one
+	b = `m
+l` // two
+	ccc = "y" // three
+	d = 1 // four
+)
+
+func f() {
+	_ = "xerror.test" //TODO-
+	_ = []byte(`
+foo
+`) //TODO-
+	_ = "x" // after
+}
+)go",
+     R"go(package p
+
+type T struct {
+	A int `a:"x"` // c
+	B int `b:
+"y"` // d
+	C int // e
+}
+
+var (
+	ab = "x" // one
+	b  = `m
+l`  // two
+	ccc = "y" // three
+	d   = 1   // four
+)
+
+func f() {
+	_ = "xerror.test" //TODO-
+	_ = []byte(`
+foo
+`) //TODO-
+	_ = "x" // after
+}
+)go"},
+    {"import_duplicates_by_comment_text",
+     "Entries with the same path and name sort by the text of their line comments: markers, directives and the first blank of a // comment left out.",
+     R"go(package p
+
+import (
+	"io" // another
+	"io" /* before */ // after
+	"fmt" // b
+	"fmt" //  a
+	"os" //line x.go:1
+	"os" // z
+)
+)go",
+     R"go(package p
+
+import (
+	"fmt" //  a
+	"fmt" // b
+	"io"  /* before */ // after
+	"io"  // another
+	"os"  //line x.go:1
+	"os"  // z
+)
+)go"},
 };
 
 class PrinterLayoutTest : public ::testing::TestWithParam<LayoutCase> {};

@@ -17,6 +17,8 @@ bool IsIdentByte(char c) {
          u >= 0x80;
 }
 
+constexpr std::string_view kStatementsPrefix = "package p; func _() {";
+
 }  // namespace
 
 bool StartsWithPackageClause(std::string_view s) {
@@ -81,12 +83,41 @@ FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment) {
   if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:1: illegal byte order mark"};
   FragmentFrame frame = FrameOf(source);
   if (frame.blank) return {true, std::string(source), {}};
-  ParseResult parsed = ParseDeclList(source);
-  if (!parsed.ok()) return {false, {}, parsed.error};
   PrintOptions options;
   options.sort_imports = false;
   options.indent = frame.indent;
+  ParseResult parsed = ParseDeclList(source);
+  if (!parsed.ok() && parsed.error.find("expected declaration") != std::string::npos) {
+    // Not declarations: a list of statements, read as the body of a function
+    // (the positions of errors are those in that function, as the
+    // reference reports them).
+    std::string wrapped;
+    wrapped.reserve(source.size() + 32);
+    wrapped.append(kStatementsPrefix).append(source).append("\n\n}");
+    parsed = ParseFile(wrapped);
+    options.statement_list = true;
+    --options.indent;  // the body's own level makes up for it
+  }
+  if (!parsed.ok()) return {false, {}, parsed.error};
   std::string code = LayoutFile(*parsed.file, options);
+  if (options.statement_list) {
+    // The statements are what lies between the first brace (the wrapper's)
+    // and the last one, without the space around (a statement list may end
+    // the wrapper early and go on with declarations, which stay); the first
+    // line takes the fragment's indentation.
+    std::string_view inner = code;
+    size_t open = inner.find('{'), close = inner.rfind('}');
+    inner = open < close ? inner.substr(open + 1, close - open - 1) : std::string_view();
+    size_t first = inner.find_first_not_of(" \t\n\r");
+    inner.remove_prefix(first == std::string_view::npos ? inner.size() : first);
+    size_t last = inner.find_last_not_of(" \t\n\r");
+    inner = inner.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    std::string out;
+    out.reserve(frame.leading.size() + frame.indent + inner.size() + frame.trailing.size());
+    out.append(frame.leading).append(static_cast<size_t>(frame.indent), '\t');
+    out.append(inner).append(frame.trailing);
+    return {true, std::move(out), {}};
+  }
   // The code goes between the fragment's own leading and trailing space.
   std::string_view body = code;
   size_t first = body.find_first_not_of("\n");

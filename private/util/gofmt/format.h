@@ -14,7 +14,7 @@ FormatResult FormatSource(std::string_view source, bool allow_fragment);
 // Whether the first token after white space and comments is "package".
 bool StartsWithPackageClause(std::string_view source);
 
-// How a declaration fragment sits in its text: everything up to the start of
+// How a fragment (declarations or statements) sits in its text: everything up to the start of
 // the line of its first code, the tabs that indent its code, and the white
 // space after its last code. The code in between is formatted with `indent`
 // tabs before each line and placed between `leading` and `trailing`.

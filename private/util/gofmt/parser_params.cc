@@ -29,6 +29,17 @@ bool IsTypeElem(const Expr* x) {
   }
 }
 
+// Whether t is an array or slice type, alone or as the first term of a union
+// (a chain of | that leans left): "P []int | int | ~int" names P.
+bool OpensWithArrayType(const Expr* t) {
+  while (t->kind == NodeKind::kBinaryExpr) {
+    auto* b = static_cast<const BinaryExpr*>(t);
+    if (b->op != Token::kOr) return false;
+    t = b->x;
+  }
+  return t->kind == NodeKind::kArrayType;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- parameters
@@ -45,9 +56,7 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
       case Token::kLBrack: {
         Expr* t = ParseArrayFieldOrTypeInstance(id);
         if (type_params) t = ParseUnionRest(t);
-        if (t->kind == NodeKind::kArrayType ||
-            (t->kind == NodeKind::kBinaryExpr && type_params &&
-             static_cast<BinaryExpr*>(t)->x->kind == NodeKind::kArrayType)) {
+        if (t->kind == NodeKind::kArrayType || (type_params && OpensWithArrayType(t))) {
           return {id, t};
         }
         return {nullptr, t};
@@ -193,9 +202,7 @@ void Parser::ParseGenericTypeRest(TypeSpec* spec, Pos lbrack, Ident* first) {
     // P []int, P [N]int or C[T] as the first entry: type parameters.
     Expr* t = ParseArrayFieldOrTypeInstance(first);
     t = ParseUnionRest(t);
-    bool named = t->kind == NodeKind::kArrayType ||
-                 (t->kind == NodeKind::kBinaryExpr &&
-                  static_cast<BinaryExpr*>(t)->x->kind == NodeKind::kArrayType);
+    bool named = OpensWithArrayType(t);
     entries.push_back(named ? std::pair<Ident*, Expr*>{first, t} : std::pair<Ident*, Expr*>{nullptr, t});
   } else {
     ++expr_lev_;

@@ -24,6 +24,9 @@ struct PrintOptions {
   bool sort_imports = true;
   // Tabs written before every line (a fragment's indentation).
   int indent = 0;
+  // The file is a statement list wrapped in a function ("package p; func _()
+  // {" before it, "}" after it): its build constraint comments stay in place.
+  bool statement_list = false;
 };
 
 // Text for the tabwriter (see above); not yet aligned.

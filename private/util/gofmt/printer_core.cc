@@ -175,6 +175,7 @@ void Printer::WriteByte(char c, int n) {
       return;
     }
     out_.append(static_cast<size_t>(n), c);
+    after_multiline_lit_ = false;
     pos_.offset += n;
     pos_.line += n;
     out_line_ += n;
@@ -186,6 +187,7 @@ void Printer::WriteByte(char c, int n) {
     written_ += n;
     if (written_ > limit_) SetTooLong();
   } else {
+    if (after_multiline_lit_ && (c == '\t' || c == '\v')) c = ' ';
     out_.append(static_cast<size_t>(n), c);
   }
   pos_.offset += n;
@@ -220,6 +222,7 @@ void Printer::WriteString(SrcPos pos, std::string_view s, bool is_lit) {
   }
   if (nlines > 0) {
     if (measuring_) SetTooLong();
+    after_multiline_lit_ = true;
     at.line += nlines;
     out_line_ += nlines;
     at.column = static_cast<int32_t>(s.size() - last_nl);

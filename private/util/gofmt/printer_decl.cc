@@ -45,25 +45,36 @@ Token DeclToken(const gofmt::Decl* d) {
   return Token::kIllegal;
 }
 
+bool IsTypeLiteral(const gofmt::Expr* x) {
+  switch (x->kind) {
+    case NodeKind::kArrayType:
+    case NodeKind::kStructType:
+    case NodeKind::kFuncType:
+    case NodeKind::kInterfaceType:
+    case NodeKind::kMapType:
+    case NodeKind::kChanType: return true;
+    default: return false;
+  }
+}
+
+// Whether a union term can only be read as a type: ~T or a type literal.
+bool IsOnlyType(const gofmt::Expr* x) {
+  while (const auto* p = As<ParenExpr>(x)) x = p->x;
+  if (const auto* u = As<gofmt::UnaryExpr>(x)) return u->op == Token::kTilde;
+  return IsTypeLiteral(x);
+}
+
 // Whether a type parameter [P T] would read as an expression without a
-// trailing comma (P *T, P (T), P - T ...).
+// trailing comma (P *T, P (T), P *T | U ...); a term that can only be a type
+// (P *T | ~U) settles it.
 bool CombinesWithName(const gofmt::Expr* x) {
   switch (x->kind) {
-    case NodeKind::kStarExpr: {
+    case NodeKind::kStarExpr:
       // *T reads as a product unless T is a type literal.
-      switch (static_cast<const StarExpr*>(x)->x->kind) {
-        case NodeKind::kArrayType:
-        case NodeKind::kStructType:
-        case NodeKind::kFuncType:
-        case NodeKind::kInterfaceType:
-        case NodeKind::kMapType:
-        case NodeKind::kChanType: return false;
-        default: return true;
-      }
-    }
+      return !IsTypeLiteral(static_cast<const StarExpr*>(x)->x);
     case NodeKind::kBinaryExpr: {
       const auto* b = static_cast<const gofmt::BinaryExpr*>(x);
-      return CombinesWithName(b->x) && As<ParenExpr>(b->x) == nullptr;
+      return CombinesWithName(b->x) && As<ParenExpr>(b->x) == nullptr && !IsOnlyType(b->y);
     }
     case NodeKind::kParenExpr: return true;
     default: return false;
@@ -314,7 +325,16 @@ void Printer::SpecOf(const Spec* spec, int n, bool do_indent) {
         Expr(s->name);
         Space(Ws::kBlank);
       }
-      Expr(s->path);
+      if (const std::string& v = s->path->value; v.size() >= 2 && v.front() == '`') {
+        // A raw string path is written quoted: a valid import path holds
+        // nothing that needs escaping.
+        UpdatePrevOpen();
+        SetPos(s->path->value_pos);
+        last_tok_ = s->path->tok;
+        Item('"' + v.substr(1, v.size() - 2) + '"', true, true);
+      } else {
+        Expr(s->path);
+      }
       SetPos(s->end_pos);
       break;
     }
@@ -421,7 +441,9 @@ void Printer::PrintWholeFile() {
   // Whatever comments remain, up to the end of the file.
   bool wrote_newline = false, dropped_ff = false;
   Flush(SrcPos{kInfinity, kInfinity, 0}, Token::kEOF, &wrote_newline, &dropped_ff);
-  FixBuildLines();
+  // Build constraints move above the package clause; a fragment has none,
+  // and its constraint comments stay where they are.
+  if (file_.name != nullptr && !options_.statement_list) FixBuildLines();
 }
 
 }  // namespace smelter::gofmt::printer_detail

@@ -281,6 +281,10 @@ class Printer {
   std::string out_;
   int out_line_ = 1;    // output position
   int out_column_ = 1;
+  // A literal spanning lines ended on the current output line: the cell
+  // separators after it on this line are written as blanks, so that it
+  // ends the alignment of the cells before it.
+  bool after_multiline_lit_ = false;
   SrcPos pos_;          // source position of the output point (estimated)
   SrcPos last_;         // source position after the last item written
   int indent_ = 0;

@@ -4,11 +4,13 @@
 // lines is sorted by path, then name, then line comment, and exact duplicates
 // (same path and name, the earlier one without a comment) are dropped. The
 // sorted entries take the places (positions) of the entries of the run in their
-// old order, and a comment on an entry's line moves with it. Nodes whose
-// positions change are copied; the file itself is left as it is.
+// old order, and a comment on an entry's line moves with it, staying before or
+// after it. Nodes whose positions change are copied; the file itself is left
+// as it is.
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "private/util/gofmt/printer_impl.h"
 
@@ -25,19 +27,57 @@ std::string_view NameOf(const ImportSpec* s) {
   return s->name != nullptr ? std::string_view(s->name->name) : std::string_view();
 }
 
-// The text of a comment group without comment markers, as compared when
-// sorting.
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the text after "//" is a directive (line, extern, export, or a
+// name and colon such as go:build), which the sorting text leaves out.
+bool IsDirective(std::string_view t) {
+  for (std::string_view d : {"line ", "extern ", "export "}) {
+    if (t.substr(0, d.size()) == d) return true;
+  }
+  size_t i = 0;
+  while (i < t.size() && (IsLower(t[i]) || IsDigit(t[i]))) ++i;
+  return i > 0 && i + 1 < t.size() && t[i] == ':' && (IsLower(t[i + 1]) || IsDigit(t[i + 1]));
+}
+
+// The text of a comment group, as compared when sorting: without comment
+// markers, directives and the first blank of a line comment; blanks ending a
+// line, empty lines at either end and all but one of adjacent empty lines go.
+// Unless empty, it ends with a line break.
 std::string CommentText(const CommentGroup* g) {
-  std::string text;
-  if (g == nullptr) return text;
+  std::vector<std::string_view> lines;
+  if (g == nullptr) return {};
   for (const Comment* c : g->list) {
     std::string_view t = c->text;
     if (t.size() >= 2 && t[1] == '/') {
       t.remove_prefix(2);
+      if (IsDirective(t)) continue;
+      if (!t.empty() && t[0] == ' ') t.remove_prefix(1);
     } else if (t.size() >= 4) {
       t = t.substr(2, t.size() - 4);
     }
-    text.append(t);
+    for (;;) {
+      size_t nl = t.find('\n');
+      lines.push_back(t.substr(0, nl));
+      if (nl == std::string_view::npos) break;
+      t.remove_prefix(nl + 1);
+    }
+  }
+  std::string text;
+  bool pending_empty = false;
+  for (std::string_view line : lines) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
+                             line.back() == '\n' || line.back() == '\v' || line.back() == '\f')) {
+      line.remove_suffix(1);
+    }
+    if (line.empty()) {
+      pending_empty = !text.empty();
+      continue;
+    }
+    if (pending_empty) text += '\n';
+    pending_empty = false;
+    text.append(line);
     text += '\n';
   }
   return text;
@@ -106,7 +146,9 @@ class ImportSorter {
     std::vector<Span> slots;
     for (const ImportSpec* s : specs) slots.push_back({s->pos(), s->end()});
 
-    // The comments on the lines of the run, each with the entry it follows.
+    // The comments on the lines of the run, each with the entry on its line
+    // (a comment that starts on a line without one goes with the entry
+    // before it).
     const File& f = p_.file_;
     int32_t beg = f.line_starts[static_cast<size_t>(slots.front().start.line - 1)];
     int32_t end_line = slots.back().end.line;
@@ -119,7 +161,8 @@ class ImportSorter {
       if (g->list.back()->end_.offset >= end) break;
       int32_t gpos = g->list.front()->slash.offset;
       if (gpos < beg) continue;
-      while (spec_index + 1 < specs.size() && slots[spec_index + 1].start.offset <= gpos) {
+      const int32_t gline = g->list.front()->slash.line;
+      while (spec_index + 1 < specs.size() && slots[spec_index + 1].start.line <= gline) {
         ++spec_index;
       }
       attached[specs[spec_index]].push_back(g);
@@ -145,8 +188,7 @@ class ImportSorter {
     for (size_t k = 0; k < kept.size(); ++k) {
       ImportSpec* s = kept[k];
       const Span& slot = slots[k];
-      bool same = s == specs[k] && attached[s].empty();
-      if (same) {
+      if (s == specs[k]) {  // in its own place, with its comments
         out->push_back(s);
         continue;
       }
@@ -166,12 +208,17 @@ class ImportSorter {
       c->path = path;
       c->end_pos = slot.end;
       c->comment = s->comment;
+      // A comment before the entry goes just before the start of its new
+      // place (which may be the end of the line above), the others to the
+      // end of the place.
+      const Pos just_before = PosBefore(slot.start);
       for (const CommentGroup* g : attached[s]) {
+        const bool is_before = g->list.back()->end_.offset <= s->pos().offset;
         auto* gc = New<CommentGroup>();
         for (const Comment* cm : g->list) {
           auto* cc = New<Comment>();
-          cc->slash = slot.end;
-          cc->end_ = slot.end.Advance(static_cast<int>(cm->text.size()));
+          cc->slash = is_before ? just_before : slot.end;
+          cc->end_ = cc->slash.Advance(static_cast<int>(cm->text.size()));
           cc->text = cm->text;
           gc->list.push_back(cc);
         }
@@ -180,6 +227,16 @@ class ImportSorter {
       }
       out->push_back(c);
     }
+  }
+
+  // The position of the byte before p.
+  Pos PosBefore(Pos p) const {
+    if (p.column > 1) return Pos{p.offset - 1, p.line, p.column - 1};
+    if (p.line <= 1) return p;
+    const auto& starts = p_.file_.line_starts;
+    int32_t line = p.line - 1;
+    int32_t start = starts[static_cast<size_t>(line - 1)];
+    return Pos{p.offset - 1, line, p.offset - 1 - start + 1};
   }
 
   // Joins (current) line `line` and the one after it, as if the line break

@@ -3,7 +3,9 @@
 //   smelter-fmt                 format standard input to standard output
 //   smelter-fmt [-l] [-w] path...
 //
-// Paths are files or directories (searched recursively for *.go files).
+// Paths are files or directories (searched recursively for *.go files). A
+// symbolic link named as a path, or met with a .go name in a directory, is
+// followed (-w rewrites its target); links to directories are not walked.
 // -l lists the files whose layout differs from the canonical one, -w
 // rewrites them in place; without either the formatted files are printed.
 // Source that does not parse is reported as "file:line:column: message" on
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -95,9 +98,18 @@ bool ReadFile(int fd, std::string* out) {
   return true;
 }
 
-// Replaces path by a file holding data: a temporary file beside it, renamed
+// Replaces the file at path (the file a symbolic link leads to, the link
+// itself staying) by one holding data: a temporary file beside it, renamed
 // over it, with the mode of the original.
-bool Rewrite(const std::string& path, std::string_view data, mode_t mode) {
+bool Rewrite(const std::string& link_or_path, std::string_view data, mode_t mode) {
+  std::string path = link_or_path;
+  struct stat lst;
+  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return false;
+    path = real;
+    std::free(real);
+  }
   std::string tmp = path + ".smelter-fmt-XXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) return false;
@@ -143,7 +155,9 @@ bool IsGoFile(const fs::path& p) {
   return name.size() > 3 && name[0] != '.' && name.compare(name.size() - 3, 3, ".go") == 0;
 }
 
-// Every Go file below dir, in lexical order of the paths.
+// Every Go file below dir, in lexical order of the paths. A symbolic link
+// with a Go file name is taken as a file (whatever it leads to); the walk
+// does not follow links to directories.
 void Walk(const fs::path& dir, std::vector<std::string>* files) {
   std::error_code ec;
   std::vector<fs::directory_entry> entries;
@@ -158,9 +172,12 @@ void Walk(const fs::path& dir, std::vector<std::string>* files) {
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
   for (const auto& e : entries) {
     std::error_code tec;
-    if (e.is_directory(tec)) {
+    const fs::file_status own = e.symlink_status(tec);
+    if (fs::is_symlink(own)) {
+      if (IsGoFile(e.path())) files->push_back(e.path().string());
+    } else if (fs::is_directory(own)) {
       Walk(e.path(), files);
-    } else if (e.is_regular_file(tec) && IsGoFile(e.path())) {
+    } else if (fs::is_regular_file(own) && IsGoFile(e.path())) {
       files->push_back(e.path().string());
     }
   }
@@ -228,7 +245,10 @@ int main(int argc, char** argv) {
   std::vector<Item> items;
   for (const std::string& p : paths) {
     std::error_code ec;
-    if (fs::is_directory(p, ec)) {
+    if (fs::is_directory(p, ec) && fs::is_symlink(fs::symlink_status(p, ec))) {
+      // A link to a directory starts no walk; with a Go file name it is a file.
+      if (IsGoFile(p)) ProcessFile(p, opt, &buf);
+    } else if (fs::is_directory(p, ec)) {
       std::vector<std::string> files;
       Captured walkFailures;
       t_capture = &walkFailures;
