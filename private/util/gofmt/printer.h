@@ -24,6 +24,8 @@ struct PrintOptions {
   bool sort_imports = true;
   // Tabs written before every line (a fragment's indentation).
   int indent = 0;
+  // Rewrite doc comments in their canonical form (see doc_comment.h).
+  bool canonical_doc_comments = false;
 };
 
 // Text for the tabwriter (see above); not yet aligned.
