@@ -80,10 +80,40 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
   EXPECT_EQ(OptionSummary(),
             "Usage of smelter:\n"
+            "  -goConventions\n"
+            "    \twrite files the way current Go tools expect: Go 1.19 doc comments and a "
+            "\"Code generated ... DO NOT EDIT.\" first line\n"
             "  -path string\n"
             "    \tdirectory to generate service clients in (default \"service\")\n"
             "  -sessionPath string\n"
             "    \tgenerate session service client factories (default \"qor/session\")\n");
+}
+
+// The switch takes no value of its own; -name=BOOL sets it either way.
+TEST(CliOptions, GoConventionsSwitch) {
+  struct Case {
+    Args args;
+    bool on;
+    Args paths;
+  };
+  const Case cases[] = {
+      {{"a"}, false, {"a"}},
+      {{"-goConventions", "a"}, true, {"a"}},
+      {{"--goConventions", "-path", "x"}, true, {}},
+      {{"-goConventions=false", "a"}, false, {"a"}},
+      {{"-goConventions", "-goConventions=0"}, false, {}},
+      {{"-goConventions=T"}, true, {}},
+  };
+  for (const Case& c : cases) {
+    ParsedArgs r = ParseOptions(c.args);
+    ASSERT_TRUE(r.ok) << r.diagnostics;
+    EXPECT_EQ(r.options.GoConventions, c.on) << c.args[0];
+    EXPECT_EQ(r.paths, c.paths) << c.args[0];
+  }
+  ParsedArgs bad = ParseOptions({"-goConventions=yes"});
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.diagnostics,
+            "invalid boolean value \"yes\" for -goConventions: parse error\n" + OptionSummary());
 }
 
 }  // namespace

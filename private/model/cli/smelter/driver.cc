@@ -67,6 +67,7 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
       return std::string(e.what());
     }
     if (!job) continue;
+    job->GoConventions = opts.GoConventions;
     std::string pkg = job->API->PackageName();
     auto [it, fresh] = claimed.emplace(pkg, path);
     if (!fresh) {

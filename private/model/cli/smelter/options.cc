@@ -42,6 +42,22 @@ ParsedArgs Fail(ParsedArgs r, const std::string& complaint) {
   return r;
 }
 
+// The switch that takes no value: -goConventions, or -goConventions=BOOL.
+constexpr std::string_view kGoConventions = "goConventions";
+constexpr std::string_view kGoConventionsHelp =
+    "write files the way current Go tools expect: Go 1.19 doc comments and a "
+    "\"Code generated ... DO NOT EDIT.\" first line";
+
+bool ParseBool(std::string_view s, bool* out) {
+  for (std::string_view t : {"1", "t", "T", "true", "TRUE", "True"}) {
+    if (s == t) return *out = true, true;
+  }
+  for (std::string_view f : {"0", "f", "F", "false", "FALSE", "False"}) {
+    if (s == f) return *out = false, true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Options::Options() : Path("service"), SessionPath(util::JoinPath("qor", "session")) {}
@@ -49,6 +65,7 @@ Options::Options() : Path("service"), SessionPath(util::JoinPath("qor", "session
 std::string OptionSummary() {
   const Options defaults;
   std::string out = "Usage of smelter:\n";
+  out += "  -" + std::string(kGoConventions) + "\n    \t" + std::string(kGoConventionsHelp) + "\n";
   for (const OptionDef& opt : kOptions) {
     out += "  -";
     out += opt.name;
@@ -80,6 +97,16 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
       value = std::string(name.substr(eq + 1));
       name = name.substr(0, eq);
       hasValue = true;
+    }
+    if (name == kGoConventions) {
+      ++i;
+      bool on = true;
+      if (hasValue && !ParseBool(value, &on)) {
+        return Fail(r, "invalid boolean value \"" + value + "\" for -" + std::string(name) +
+                           ": parse error");
+      }
+      r.options.GoConventions = on;
+      continue;
     }
     const OptionDef* opt = FindOption(name);
     if (opt == nullptr) {

@@ -1,4 +1,5 @@
-// The command's options: `-path` and `-sessionPath`, in the usual flag form.
+// The command's options: `-goConventions`, `-path` and `-sessionPath`, in
+// the usual flag form.
 #pragma once
 
 #include <string>
@@ -9,6 +10,9 @@ namespace smelter::cli {
 struct Options {
   std::string Path;         // root directory of the generated packages
   std::string SessionPath;  // accepted and shown; its value is not used
+  // Write files the way current Go tools expect: doc comments in their
+  // canonical (Go 1.19) form and Go's "Code generated ... DO NOT EDIT." line.
+  bool GoConventions = false;
   Options();
 };
 

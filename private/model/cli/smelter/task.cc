@@ -82,8 +82,10 @@ std::string FillLayout(std::string_view layout, std::initializer_list<std::strin
 }
 
 std::optional<std::string> writeGoFile(const std::string& file, std::string_view layout,
-                                       std::initializer_list<std::string_view> values) {
-  std::string formatted = util::GoFmt(FillLayout(layout, values));
+                                       std::initializer_list<std::string_view> values, bool go_conventions) {
+  if (go_conventions && layout == kFileLayout) layout = kGoFileLayout;
+  std::string formatted =
+      util::GoFmt(FillLayout(layout, values), gofmt::FormatOptions{.canonical_doc_comments = go_conventions});
   return util::WriteFileAtomic(file, formatted, 0664);
 }
 
@@ -96,19 +98,19 @@ std::optional<std::string> writeAPIFile(generateInfo& job, const FileCode& code)
   const std::string comment =
       FillLayout("\n// Package %s provides a client for %s.", {pkg, job->Metadata.ServiceFullName});
   const std::string body = code.API(*job);
-  return writeGoFile(util::JoinPath(job.PackageDir, "api.go"), kFileLayout, {comment, pkg, body});
+  return writeGoFile(util::JoinPath(job.PackageDir, "api.go"), kFileLayout, {comment, pkg, body}, job.GoConventions);
 }
 
 std::optional<std::string> writeExamplesFile(generateInfo& job, const FileCode& code) {
   const std::string pkg = job->PackageName() + "_test";
   const std::string body = code.Examples(*job);
-  return writeGoFile(util::JoinPath(job.PackageDir, "examples_test.go"), kFileLayout, {"", pkg, body});
+  return writeGoFile(util::JoinPath(job.PackageDir, "examples_test.go"), kFileLayout, {"", pkg, body}, job.GoConventions);
 }
 
 std::optional<std::string> writeServiceFile(generateInfo& job, const FileCode& code) {
   const std::string pkg = job->PackageName();
   const std::string body = code.Service(*job);
-  return writeGoFile(util::JoinPath(job.PackageDir, "service.go"), kFileLayout, {"", pkg, body});
+  return writeGoFile(util::JoinPath(job.PackageDir, "service.go"), kFileLayout, {"", pkg, body}, job.GoConventions);
 }
 
 std::optional<std::string> writeInterfaceFile(generateInfo& job, const FileCode& code) {
@@ -117,14 +119,14 @@ std::optional<std::string> writeInterfaceFile(generateInfo& job, const FileCode&
       FillLayout("\n// Package %s provides an interface for the %s.", {pkg, job->Metadata.ServiceFullName});
   const std::string body = code.Interface(*job);
   const std::string file = util::JoinPath(util::JoinPath(job.PackageDir, pkg), "interface.go");
-  return writeGoFile(file, kFileLayout, {comment, pkg, body});
+  return writeGoFile(file, kFileLayout, {comment, pkg, body}, job.GoConventions);
 }
 
 std::optional<std::string> writeWaitersFile(generateInfo& job, const FileCode& code) {
   if (job->Waiters.empty()) return std::nullopt;
   const std::string pkg = job->PackageName();
   const std::string body = code.Waiters(*job);
-  return writeGoFile(util::JoinPath(job.PackageDir, "waiters.go"), kFileLayout, {"", pkg, body});
+  return writeGoFile(util::JoinPath(job.PackageDir, "waiters.go"), kFileLayout, {"", pkg, body}, job.GoConventions);
 }
 
 void writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& filename, const FileCode& code) {
