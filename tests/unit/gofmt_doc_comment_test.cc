@@ -60,6 +60,13 @@ const TextCase kTextCases[] = {
     {"not link definitions", "[x]:https://go.dev\n\n[y]: surprise://go.dev\n",
      "[x]:https://go.dev\n\n[y]: surprise://go.dev\n"},
     {"blank lines only", "\n  \n\t\n", ""},
+    {"quotes stay in headings", "T.\n\n# A ``b''\n\nx\n", "T.\n\n# A ``b''\n\nx\n"},
+    {"old heading needs text before, not blank lines", "\nHeading Here\n\ntext\n", "Heading Here\n\ntext\n"},
+    {"old heading before several blank lines", "T.\n\nHeading Here\n\n\n\ntext\n", "T.\n\n# Heading Here\n\ntext\n"},
+    {"heading right after code", "T.\n\tN\n#\t\tST\n", "T.\n\n\tN\n\n# ST\n"},
+    {"markers of the other kind are item text", "T.\n 1. one\n\n - a\n", "T.\n\n 1. one\n\n    - a\n"},
+    {"a blank line ends unindented items", "T.\n- a\n o\n\n p\n- b\n", "T.\n\n  - a\n    o\n\n    p\n\n- b\n"},
+    {"a closing brace ends unindented items", "T.\n- a {\n  x\n}\n- b\n", "T.\n  - a {\n    x\n    }\n\n- b\n"},
 };
 
 TEST(GofmtDocComment, CanonicalText) {

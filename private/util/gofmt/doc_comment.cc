@@ -251,9 +251,16 @@ class DocParser {
         std::string_view last = lines_[j - 1];
         if (IsListMarker(last) && !IsListMarker(lines_[j])) {
           // A list item written unindented, its continuation lines indented.
+          // More unindented items may follow, up to the first blank line.
           size_t k = j;
           for (;;) {
-            k = CloseBrace(IndentedEnd(k));
+            size_t from = k;
+            size_t end = IndentedEnd(k);
+            k = CloseBrace(end);
+            if (k != end) break;  // a closing brace ends the list
+            bool blank = false;
+            for (size_t m = from; m < k && !blank; ++m) blank = lines_[m].empty();
+            if (blank) break;
             if (k < n_ && !lines_[k].empty() && !IsIndented(lines_[k]) && IsListMarker(lines_[k])) {
               ++k;
               continue;
@@ -328,7 +335,9 @@ class DocParser {
       if (line.empty()) {
         b.force_blank_between = true;
         new_paragraph = true;
-      } else if (ListMarker(line, &number, &text)) {
+      } else if (ListMarker(line, &number, &text) &&
+                 (b.items.empty() || number.empty() == b.items.front().number.empty())) {
+        // An item (markers of the other kind are text of the current one).
         Item item;
         item.number = number;
         item.paragraphs.push_back({text});
@@ -361,8 +370,9 @@ class DocParser {
       return;
     }
     if (to == from + 1) {
-      bool blank_before = from == 0 || lines_[from - 1].empty();
-      bool blank_after = to == n_ || lines_[to].empty();
+      // A "# " heading is a line of text alone: no text line next to it.
+      bool blank_before = from == 0 || lines_[from - 1].empty() || IsIndented(lines_[from - 1]);
+      bool blank_after = to == n_ || lines_[to].empty() || IsIndented(lines_[to]);
       std::string_view line = lines_[from];
       std::string_view head = HeadingText(line);
       if (blank_before && blank_after && !head.empty()) {
@@ -372,8 +382,10 @@ class DocParser {
         blocks.push_back(std::move(b));
         return;
       }
-      if (from > 0 && lines_[from - 1].empty() && to + 1 < n_ && lines_[to].empty() &&
-          !lines_[to + 1].empty() && !IsIndented(lines_[to + 1]) && IsOldHeading(line)) {
+      size_t after = to;
+      while (after < n_ && lines_[after].empty()) ++after;
+      if (from > 0 && lines_[from - 1].empty() && after > to && after < n_ && !IsIndented(lines_[after]) &&
+          IsOldHeading(line)) {
         Block b;
         b.kind = Kind::kHeading;
         b.lines.push_back(line);
@@ -495,6 +507,11 @@ std::string CanonicalDocText(std::string_view text) {
     if (!l.empty()) l.remove_prefix(indent.size());
     if (IsBlank(l)) l = {};
   }
+  // Blank lines at the start are nothing (an implicit heading needs text
+  // before it).
+  size_t lead = 0;
+  while (lead < lines.size() && lines[lead].empty()) ++lead;
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lead));
   DocParser p(std::move(lines));
   p.Parse();
 
@@ -519,7 +536,7 @@ std::string CanonicalDocText(std::string_view text) {
         break;
       case Kind::kHeading:
         out.append("# ");
-        AppendInline(&out, b.lines[0]);
+        out.append(b.lines[0]);  // quotes stay as written in headings
         out.push_back('\n');
         break;
       case Kind::kCode:
