@@ -1,4 +1,5 @@
 // Placing comments between the items of the printer's stream.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,9 @@ bool Printer::DocCommentReplacement(SrcPos next, Token tok, std::vector<const Co
   for (const Comment* c : list) texts.push_back(c->text);
   std::vector<std::string> rewritten;
   if (!RewriteDocComment(texts, &rewritten)) return false;
+  if (rewritten.size() == texts.size() && std::equal(rewritten.begin(), rewritten.end(), texts.begin())) {
+    return false;  // already canonical: printed as it is
+  }
   out->clear();
   for (std::string& t : rewritten) {
     auto c = std::make_unique<Comment>();
