@@ -56,6 +56,7 @@ const TextCase kTextCases[] = {
     {"quotes stay in code", "T.\n\n\t`` ''\n", "T.\n\n\t`` ''\n"},
     {"link definitions move to the end, used first",
      "[b]: https://b\n[a]: http://a\n\nSee [a].\n", "See [a].\n\n[a]: http://a\n\n[b]: https://b\n"},
+    {"link definitions alone", "[a]: https://x\n", "\n[a]: https://x\n"},
     {"link definitions mixed with text stay", "text\n[a]: http://x\n", "text\n[a]: http://x\n"},
     {"not link definitions", "[x]:https://go.dev\n\n[y]: surprise://go.dev\n",
      "[x]:https://go.dev\n\n[y]: surprise://go.dev\n"},

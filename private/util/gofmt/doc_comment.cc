@@ -275,7 +275,7 @@ class DocParser {
           i = k;
           continue;
         }
-        if (!last.empty() && (last.back() == '{' || last.back() == '\\')) {
+        if (!last.empty() && (last.back() == '{' || last.back() == '\\') && !IsListMarker(lines_[j])) {
           // Code whose first line is not indented.
           AddText(i, j - 1);
           size_t k = CloseBrace(IndentedEnd(j));
@@ -582,7 +582,7 @@ std::string CanonicalDocText(std::string_view text) {
     bool first = true;
     for (const LinkDef& d : p.links) {
       if (d.used != want_used) continue;
-      if (first && !out.empty()) out.push_back('\n');
+      if (first) out.push_back('\n');  // even with no text before
       first = false;
       out.push_back('[');
       out.append(d.text);

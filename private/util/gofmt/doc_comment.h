@@ -10,7 +10,8 @@
 //   - bullet items as "  - text", numbered items as " N. text", continuation
 //     lines indented by four spaces
 //   - code blocks indented by one tab, set off by blank lines
-//   - link definitions gathered at the end, used ones first
+//   - link definitions gathered at the end after a blank line, used ones
+//     first
 //
 // In a // comment, directives (`//go:...`, `//line `, `//export `, ...) move
 // after the text, behind a `//` line. Groups that mix // and /* */ comments,
