@@ -382,10 +382,10 @@ class DocParser {
         blocks.push_back(std::move(b));
         return;
       }
-      size_t after = to;
-      while (after < n_ && lines_[after].empty()) ++after;
-      if (from > 0 && lines_[from - 1].empty() && after > to && after < n_ && !IsIndented(lines_[after]) &&
-          IsOldHeading(line)) {
+      // An implicit heading: text before, a blank line after, then a line
+      // that is not indented (another blank line will do).
+      if (from > 0 && lines_[from - 1].empty() && to + 1 < n_ && lines_[to].empty() &&
+          !IsIndented(lines_[to + 1]) && IsOldHeading(line)) {
         Block b;
         b.kind = Kind::kHeading;
         b.lines.push_back(line);
@@ -403,27 +403,44 @@ class DocParser {
   size_t n_;
 };
 
-// Inline text: "``" (exactly two backquotes) and "''" become typographic
-// double quotes.
-void AppendInline(std::string* out, std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    if (s[i] == '`') {
-      size_t j = i;
-      while (j < s.size() && s[j] == '`') ++j;
-      if (j - i == 2) {
-        out->append("\xe2\x80\x9c");
-      } else {
-        out->append(s.substr(i, j - i));
+Lines SplitLines(std::string_view text);
+
+// The text of a paragraph, its lines joined by "\n", with "``" and "''"
+// made typographic double quotes. Three or more backquotes stay as written
+// (Markdown fences written by mistake), together with what the scan passes
+// over from there: it goes on while the character that lies as far past the
+// run's start as the scan is from the paragraph's start is a backquote (so
+// what stays depends on where the run is, as it does in gofmt).
+std::string InlineText(const std::vector<std::string_view>& lines) {
+  std::string s;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) s.push_back('\n');
+    s.append(lines[i]);
+  }
+  if (s.find_first_of("`'") == std::string::npos) return s;
+  std::string out;
+  out.reserve(s.size() + 8);
+  const size_t n = s.size();
+  for (size_t i = 0; i < n;) {
+    if (s[i] == '`' && i + 1 < n && s[i + 1] == '`') {
+      if (i + 2 < n && s[i + 2] == '`') {
+        size_t p = i, j = i + 3;
+        while (j < n - p && s[p + j] == '`') ++j;
+        out.append(s, p, j - p);
+        i = j;
+        continue;
       }
-      i = j;
-    } else if (s[i] == '\'' && i + 1 < s.size() && s[i + 1] == '\'') {
-      out->append("\xe2\x80\x9d");
+      out.append("\xe2\x80\x9c");
+      i += 2;
+    } else if (s[i] == '\'' && i + 1 < n && s[i + 1] == '\'') {
+      out.append("\xe2\x80\x9d");
       i += 2;
     } else {
-      out->push_back(s[i]);
+      out.push_back(s[i]);
       ++i;
     }
   }
+  return out;
 }
 
 // Link texts compare with their runs of white space as one blank.
@@ -507,11 +524,12 @@ std::string CanonicalDocText(std::string_view text) {
     if (!l.empty()) l.remove_prefix(indent.size());
     if (IsBlank(l)) l = {};
   }
-  // Blank lines at the start are nothing (an implicit heading needs text
-  // before it).
+  // Blank lines at the start and the end are nothing (an implicit heading
+  // needs text before it and something after it).
   size_t lead = 0;
   while (lead < lines.size() && lines[lead].empty()) ++lead;
   lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(lead));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
   DocParser p(std::move(lines));
   p.Parse();
 
@@ -529,10 +547,8 @@ std::string CanonicalDocText(std::string_view text) {
     if (bi > 0 && !(b.kind == Kind::kList && !b.BlankBefore())) out.push_back('\n');
     switch (b.kind) {
       case Kind::kParagraph:
-        for (std::string_view l : b.lines) {
-          AppendInline(&out, l);
-          out.push_back('\n');
-        }
+        out.append(InlineText(b.lines));
+        out.push_back('\n');
         break;
       case Kind::kHeading:
         out.append("# ");
@@ -555,7 +571,8 @@ std::string CanonicalDocText(std::string_view text) {
           if (ii > 0 && between) out.push_back('\n');
           for (size_t pi = 0; pi < it.paragraphs.size(); ++pi) {
             if (pi > 0) out.push_back('\n');
-            const auto& para = it.paragraphs[pi];
+            std::string text = InlineText(it.paragraphs[pi]);
+            Lines para = SplitLines(text);
             for (size_t li = 0; li < para.size(); ++li) {
               if (pi == 0 && li == 0) {
                 if (it.number.empty()) {
@@ -568,7 +585,7 @@ std::string CanonicalDocText(std::string_view text) {
               } else {
                 out.append("    ");
               }
-              AppendInline(&out, para[li]);
+              out.append(para[li]);
               out.push_back('\n');
             }
           }
