@@ -1,6 +1,8 @@
-# The Go formatter: the smelter-fmt command, and its layout against the
-# reference (scripts/reference-gofmt). The comparisons need the Go toolchain
-# and are skipped without it.
+# The Go formatter: the smelter-fmt command, and its layout against two
+# judges: with -keepdocs against the reference (scripts/reference-gofmt, doc
+# comments kept as written), and by default against the stock gofmt of the
+# Go toolchain (/usr/bin/gofmt, doc comments rewritten). The comparisons need
+# the Go toolchain and are skipped without it.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   set(GOFMT_TEST_DIR ${CMAKE_CURRENT_SOURCE_DIR}/gofmt)
@@ -17,7 +19,7 @@ if(Python3_Interpreter_FOUND)
       "Lowest share (percent) of standard library files formatted like the reference")
   add_test(NAME gofmt_stdlib_diff
     COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/stdlib_diff.py
-      --fmt $<TARGET_FILE:smelter-fmt> --ref ${GOFMT_REF} --cache ${GOFMT_CACHE}
+      --fmt $<TARGET_FILE:smelter-fmt> --fmt-flag=-keepdocs --ref ${GOFMT_REF} --cache ${GOFMT_CACHE}
       --min-percent ${SMELTER_GOFMT_MIN_IDENTICAL})
   set_tests_properties(gofmt_stdlib_diff PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 3600 LABELS gofmt)
@@ -27,7 +29,7 @@ if(Python3_Interpreter_FOUND)
       "Directories (;-separated) of Go files that must format exactly like the reference")
   add_test(NAME gofmt_dir_diff
     COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/dir_diff.py
-      --fmt $<TARGET_FILE:smelter-fmt> --ref ${GOFMT_REF} --cache ${GOFMT_CACHE}
+      --fmt $<TARGET_FILE:smelter-fmt> --fmt-flag=-keepdocs --ref ${GOFMT_REF} --cache ${GOFMT_CACHE}
       ${SMELTER_GOFMT_DIFF_DIRS})
   set_tests_properties(gofmt_dir_diff PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
@@ -38,6 +40,26 @@ if(Python3_Interpreter_FOUND)
       --fmt $<TARGET_FILE:smelter-fmt> --ref ${GOFMT_REF} --cache ${GOFMT_CACHE})
   set_tests_properties(gofmt_toolchain_testdata_diff PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
+
+  # The default mode (doc comments rewritten) against the stock gofmt: every
+  # standard library file, as it is and with its horizontal white space
+  # mangled, must come out identical.
+  set(SMELTER_STOCK_GOFMT /usr/bin/gofmt CACHE FILEPATH "The Go toolchain's own gofmt (second judge)")
+  if(EXISTS ${SMELTER_STOCK_GOFMT})
+    add_test(NAME gofmt_stdlib_stock_diff
+      COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/stdlib_diff.py
+        --fmt $<TARGET_FILE:smelter-fmt> --ref ${SMELTER_STOCK_GOFMT}
+        --cache ${CMAKE_BINARY_DIR}/gofmt-stock-cache --sets as-is,mangled --min-percent 100)
+    set_tests_properties(gofmt_stdlib_stock_diff PROPERTIES
+      SKIP_RETURN_CODE 77 TIMEOUT 3600 LABELS gofmt)
+    # The toolchain's doc comment cases, wrapped as doc comments, and its
+    # formatter test inputs that concern doc comments.
+    add_test(NAME gofmt_doc_comment_diff
+      COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/doc_diff.py
+        --fmt $<TARGET_FILE:smelter-fmt> --ref ${SMELTER_STOCK_GOFMT} --keep-ref ${GOFMT_REF})
+    set_tests_properties(gofmt_doc_comment_diff PROPERTIES
+      SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
+  endif()
 endif()
 
 # Our elastic tabstops against the Go toolchain's text/tabwriter on random texts.

@@ -13,13 +13,13 @@ constexpr size_t kPieceSize = 96 * 1024;
 
 }  // namespace
 
-std::string GoFmt(std::string_view source) {
+std::string GoFmt(std::string_view source, const gofmt::FormatOptions& options) {
   if (source.size() >= 2 * kPieceSize) {
-    if (std::optional<std::string> out = FormatInPieces(source, kPieceSize, Parallelism())) {
+    if (std::optional<std::string> out = FormatInPieces(source, kPieceSize, Parallelism(), options)) {
       return std::move(*out);
     }
   }
-  gofmt::FormatResult r = gofmt::Format(source);
+  gofmt::FormatResult r = gofmt::Format(source, options);
   if (!r.ok) {
     std::string msg = r.error;
     msg += "\nOriginal code:\n";

@@ -109,7 +109,8 @@ std::vector<size_t> DeclarationCuts(std::string_view s) {
   return cuts;
 }
 
-std::optional<std::string> FormatInPieces(std::string_view source, size_t minPiece, unsigned threads) {
+std::optional<std::string> FormatInPieces(std::string_view source, size_t minPiece, unsigned threads,
+                                          const gofmt::FormatOptions& options) {
   if (threads < 2 || source.size() < 2 * minPiece) return std::nullopt;
   std::vector<size_t> cuts = DeclarationCuts(source);
   // Group the cuts into pieces of at least minPiece bytes.
@@ -125,11 +126,11 @@ std::optional<std::string> FormatInPieces(std::string_view source, size_t minPie
     size_t end = k + 1 < starts.size() ? starts[k + 1] : source.size();
     std::string_view piece = source.substr(starts[k], end - starts[k]);
     if (k == 0) {
-      results[k] = gofmt::Format(piece);
+      results[k] = gofmt::Format(piece, options);
     } else {
       std::string text(kClause);
       text.append(piece);
-      results[k] = gofmt::Format(text);
+      results[k] = gofmt::Format(text, options);
     }
   });
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "private/util/gofmt.h"
+
 namespace smelter::util {
 
 // Byte offsets at which the whole file may be cut: the start of a line at
@@ -28,6 +30,7 @@ std::vector<size_t> DeclarationCuts(std::string_view source);
 // source is not worth cutting, or a piece does not format
 // (the caller then formats the whole source, which also gives the exact
 // error text).
-std::optional<std::string> FormatInPieces(std::string_view source, size_t minPiece, unsigned threads);
+std::optional<std::string> FormatInPieces(std::string_view source, size_t minPiece, unsigned threads,
+                                          const gofmt::FormatOptions& options = {});
 
 }  // namespace smelter::util

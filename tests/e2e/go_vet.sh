@@ -5,7 +5,10 @@
 # directives and source characters. With the real
 # formatter built, the generated files must also be in canonical layout.
 #
-#   go_vet.sh <smelter> <source dir> <work dir> <stub: ON|OFF>
+#   go_vet.sh <smelter> <source dir> <work dir> <stub: ON|OFF> [go-conventions]
+#
+# With go-conventions the files are generated with -goConventions and the
+# layout judge is the stock gofmt (/usr/bin/gofmt) instead of the reference.
 #
 # Exits 77 (skipped) when no Go toolchain is installed.
 set -euo pipefail
@@ -14,6 +17,9 @@ smelter="$1"
 src="$2"
 work="$3"
 stub="${4:-OFF}"
+mode="${5:-}"
+flags=()
+[ "$mode" = go-conventions ] && flags=(-goConventions)
 
 if ! command -v go >/dev/null 2>&1; then
   echo "go_vet: no go command; skipped"
@@ -35,7 +41,7 @@ fi
 # A task failure is reported on standard error while the run still ends with
 # status 0, so the report itself fails the test.
 errors="$work/smelter.stderr"
-"$smelter" -path "$work/sdk/service" "${models[@]}" 2>"$errors"
+"$smelter" "${flags[@]}" -path "$work/sdk/service" "${models[@]}" 2>"$errors"
 if grep -q "Error generating" "$errors"; then
   echo "go_vet: generation failed:" >&2
   cat "$errors" >&2
@@ -62,7 +68,11 @@ fi
 
 if [ "$stub" != "ON" ]; then
   export REFERENCE_GOFMT_CACHE="${REFERENCE_GOFMT_CACHE:-$work/reference-gofmt}"
-  unformatted="$("$src/scripts/reference-gofmt" -l "$work/sdk/service")"
+  if [ "$mode" = go-conventions ]; then
+    unformatted="$(/usr/bin/gofmt -l "$work/sdk/service")"
+  else
+    unformatted="$("$src/scripts/reference-gofmt" -l "$work/sdk/service")"
+  fi
   if [ -n "$unformatted" ]; then
     echo "go_vet: files not in canonical layout:" >&2
     echo "$unformatted" >&2

@@ -164,6 +164,18 @@ with tempfile.TemporaryDirectory() as d:
     with open(os.path.join(d, 'walk/plain.go'), 'rb') as f:
         check('-w on a walk rewrites its own files', f.read(), GOOD)
 
+# Doc comments: rewritten by default, kept as written with -keepdocs.
+DOC = b'package p\n\n//Doc text.\n//go:noinline\nfunc f() {}\n'
+CANONICAL = b'package p\n\n// Doc text.\n//\n//go:noinline\nfunc f() {}\n'
+p = run([], DOC)
+check('doc comments rewritten by default', p.stdout, CANONICAL)
+p = run(['-keepdocs'], DOC)
+check('-keepdocs keeps doc comments', p.stdout, DOC)
+p = run(['-l', '-keepdocs'], DOC)
+check('-keepdocs with -l', (p.returncode, p.stdout), (0, b''))
+p = run(['-keepdoc'], DOC)
+check('an unknown flag is a usage error', p.returncode, 2)
+
 for f in failures:
     print(f)
 sys.exit(1 if failures else 0)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares our formatter with the reference on a fuzzing corpus.
 
-Usage: corpus_diff.py --fmt BIN --ref scripts/reference-gofmt --cache DIR CORPUS...
+Usage: corpus_diff.py --fmt BIN [--fmt-flag -keepdocs] --ref JUDGE --cache DIR CORPUS...
 
 Every file of the corpus directories (any name) is formatted by both from
 standard input and counted as: both reject, identical, differs, only we
@@ -25,7 +25,7 @@ def classify(path):
     with open(path, 'rb') as f:
         data = f.read()
     ref_ok, want = harness.reference(ARGS.ref, data, ARGS.cache)
-    ok, got = harness.run([ARGS.fmt], data)
+    ok, got = harness.run([ARGS.fmt] + ARGS.fmt_flag, data)
     kind = ('both reject' if not ok and not ref_ok else
             'only the reference rejects' if not ref_ok else
             'only we reject' if not ok else
@@ -37,6 +37,8 @@ def main():
     global ARGS
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--fmt', required=True)
+    ap.add_argument('--fmt-flag', action='append', default=[],
+                    help='an argument for our formatter (repeatable), such as -keepdocs')
     ap.add_argument('--ref', required=True)
     ap.add_argument('--cache', required=True)
     ap.add_argument('--show', type=int, default=3, help='examples shown per kind')

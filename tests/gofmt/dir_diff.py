@@ -25,13 +25,13 @@ def check(path):
     ok, want = harness.reference(ARGS.ref, data, ARGS.cache)
     if not ok:
         return 'the reference rejects it: ' + want.decode(errors='replace').strip()
-    ok, got = harness.run([ARGS.fmt], data)
+    ok, got = harness.run([ARGS.fmt] + ARGS.fmt_flag, data)
     if not ok:
         return 'we reject it: ' + got.decode(errors='replace').strip()
     if got != want:
         line, ours, theirs = harness.first_difference(got, want)
         return 'line %d differs:\n      ours:      %r\n      reference: %r' % (line, ours, theirs)
-    ok, again = harness.run([ARGS.fmt], got)
+    ok, again = harness.run([ARGS.fmt] + ARGS.fmt_flag, got)
     # Block comments of indented fragments move again in the reference too.
     if not ok or (again != got and harness.reference(ARGS.ref, got, ARGS.cache) != (True, again)):
         return 'formatting our output again changes it'
@@ -42,6 +42,8 @@ def main():
     global ARGS
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--fmt', required=True, help='our smelter-fmt binary')
+    ap.add_argument('--fmt-flag', action='append', default=[],
+                    help='an argument for our formatter (repeatable), such as -keepdocs')
     ap.add_argument('--ref', required=True, help='scripts/reference-gofmt')
     ap.add_argument('--cache', required=True, help='directory for reference results')
     ap.add_argument('--show', type=int, default=20, help='disagreements shown')

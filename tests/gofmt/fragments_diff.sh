@@ -6,5 +6,5 @@ command -v go >/dev/null 2>&1 || { echo "no go command; skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work"
 "$src/bench/mkcorpus" --out "$work/models" --seed 5 --services 12 >/dev/null
 "$dump" "$work/fragments" "$src"/models/apis/*/*/api-2.json "$work"/models/*/*/api-2.json
-exec python3 "$src/tests/gofmt/dir_diff.py" --fmt "$fmt" --ref "$src/scripts/reference-gofmt" \
+exec python3 "$src/tests/gofmt/dir_diff.py" --fmt "$fmt" --fmt-flag=-keepdocs --ref "$src/scripts/reference-gofmt" \
   --cache "$work/reference-cache" "$work/fragments"

@@ -46,11 +46,11 @@ def compare(data):
     ok, want = harness.reference(ARGS.ref, data, ARGS.cache)
     if not ok:
         return 'rejected', True, ''
-    ok, got = harness.run([ARGS.fmt], data)
+    ok, got = harness.run([ARGS.fmt] + ARGS.fmt_flag, data)
     if not ok:
         lines = got.decode(errors='replace').strip().splitlines() or ['']
         return 'failed', True, next((x for x in lines if 'ERROR' in x), lines[0])[:200]
-    ok, again = harness.run([ARGS.fmt], got)
+    ok, again = harness.run([ARGS.fmt] + ARGS.fmt_flag, got)
     # The reference is not idempotent on block comments in indented
     # fragments; changing as it does counts as stable.
     stable = ok and (again == got or harness.reference(ARGS.ref, got, ARGS.cache) == (True, again))
@@ -63,14 +63,23 @@ def compare(data):
 def check(path):
     with open(path, 'rb') as f:
         data = f.read()
-    return path, compare(data), compare(mangle(data)), compare(fragment(data))
+    wanted = ARGS.sets.split(',')
+    skip = ('rejected', True, '')
+    return (path,
+            compare(data) if 'as-is' in wanted else skip,
+            compare(mangle(data)) if 'mangled' in wanted else skip,
+            compare(fragment(data)) if 'fragment' in wanted else skip)
 
 
 def main():
     global ARGS
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--fmt', required=True, help='our smelter-fmt binary')
-    ap.add_argument('--ref', required=True, help='scripts/reference-gofmt')
+    ap.add_argument('--fmt-flag', action='append', default=[],
+                    help='an argument for our formatter (repeatable), such as -keepdocs')
+    ap.add_argument('--ref', required=True, help='scripts/reference-gofmt, or a stock gofmt')
+    ap.add_argument('--sets', default=','.join(SETS),
+                    help='comma-separated sets to compare (default: all of %s)' % ', '.join(SETS))
     ap.add_argument('--cache', required=True, help='directory for reference results')
     ap.add_argument('--root', help='source tree (default: the Go standard library)')
     ap.add_argument('--min-percent', type=float, default=0.0)
@@ -87,6 +96,8 @@ def main():
 
     status = 0
     for index, name in enumerate(SETS, 1):
+        if name not in ARGS.sets.split(','):
+            continue
         counted = [(r[0], r[index]) for r in results if r[index][0] != 'rejected']
         total = len(counted)
         same = sum(1 for _, r in counted if r[0] == 'same')

@@ -32,14 +32,14 @@ def compare(data):
     if not ok:
         return 'rejected', '', True
     ref_stable = harness.reference(ARGS.ref, want, ARGS.cache) == (True, want)
-    ok, got = harness.run([ARGS.fmt], data)
+    ok, got = harness.run([ARGS.fmt, '-keepdocs'], data)
     if not ok:
         return 'failed', got.decode(errors='replace').strip()[:300], ref_stable
     if got != want:
         line, ours, theirs = harness.first_difference(got, want)
         return ('differs', 'line %d:\n      ours:      %r\n      reference: %r'
                 % (line, ours[:120], theirs[:120]), ref_stable)
-    ok, again = harness.run([ARGS.fmt], got)
+    ok, again = harness.run([ARGS.fmt, '-keepdocs'], got)
     if not ok or (again != got and harness.reference(ARGS.ref, got, ARGS.cache) != (True, again)):
         return 'differs', 'formatting our output again changes it', ref_stable
     return 'same', '', ref_stable

@@ -140,5 +140,32 @@ TEST(CliOptions, HelpTextAddsSynopsisEnvironmentAndStatuses) {
   }
 }
 
+// The switch takes no value of its own; -name=BOOL sets it either way.
+TEST(CliOptions, GoConventionsSwitch) {
+  struct Case {
+    Args args;
+    bool on;
+    Args paths;
+  };
+  const Case cases[] = {
+      {{"a"}, false, {"a"}},
+      {{"-goConventions", "a"}, true, {"a"}},
+      {{"--goConventions", "-path", "x"}, true, {}},
+      {{"-goConventions=false", "a"}, false, {"a"}},
+      {{"-goConventions", "-goConventions=0"}, false, {}},
+      {{"-goConventions=T"}, true, {}},
+  };
+  for (const Case& c : cases) {
+    ParsedArgs r = ParseOptions(c.args);
+    ASSERT_TRUE(r.ok) << r.diagnostics;
+    EXPECT_EQ(r.options.GoConventions, c.on) << c.args[0];
+    EXPECT_EQ(r.paths, c.paths) << c.args[0];
+  }
+  ParsedArgs bad = ParseOptions({"-goConventions=yes"});
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.diagnostics,
+            "invalid boolean value \"yes\" for -goConventions: parse error\n" + HelpText());
+}
+
 }  // namespace
 }  // namespace smelter::cli

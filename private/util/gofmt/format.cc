@@ -73,17 +73,18 @@ FragmentFrame FrameOf(std::string_view s) {
 
 namespace {
 
-FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment) {
+FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment, const FormatOptions& format) {
+  PrintOptions options;
+  options.canonical_doc_comments = format.canonical_doc_comments;
   if (!allow_fragment || StartsWithPackageClause(source)) {
     ParseResult parsed = ParseFile(source);
     if (!parsed.ok()) return {false, {}, parsed.error};
-    return {true, LayoutFile(*parsed.file), {}};
+    return {true, LayoutFile(*parsed.file, options), {}};
   }
   // A byte order mark may start a file, not a fragment.
   if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:1: illegal byte order mark"};
   FragmentFrame frame = FrameOf(source);
   if (frame.blank) return {true, std::string(source), {}};
-  PrintOptions options;
   options.sort_imports = false;
   options.indent = frame.indent;
   ParseResult parsed = ParseDeclList(source);
@@ -132,16 +133,18 @@ FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment) {
 
 }  // namespace
 
-FormatResult FormatSource(std::string_view source, bool allow_fragment) {
+FormatResult FormatSource(std::string_view source, bool allow_fragment, const FormatOptions& options) {
   // Printing walks the tree recursively, and some trees are as deep as their
   // source is long (a chain of operators): all but small sources are
   // formatted on a thread with a stack to match.
-  if (source.size() < kSmallSource) return FormatOnThisStack(source, allow_fragment);
+  if (source.size() < kSmallSource) return FormatOnThisStack(source, allow_fragment, options);
   FormatResult result;
-  RunWithLargeStack([&] { result = FormatOnThisStack(source, allow_fragment); });
+  RunWithLargeStack([&] { result = FormatOnThisStack(source, allow_fragment, options); });
   return result;
 }
 
-FormatResult Format(std::string_view source) { return FormatSource(source, true); }
+FormatResult Format(std::string_view source, const FormatOptions& options) {
+  return FormatSource(source, true, options);
+}
 
 }  // namespace smelter::gofmt

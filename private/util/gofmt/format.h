@@ -9,7 +9,7 @@ namespace smelter::gofmt {
 
 // Like Format(), but with allow_fragment false a source without a package
 // clause is an error, as for a file named on the command line.
-FormatResult FormatSource(std::string_view source, bool allow_fragment);
+FormatResult FormatSource(std::string_view source, bool allow_fragment, const FormatOptions& options = {});
 
 // Whether the first token after white space and comments is "package".
 bool StartsWithPackageClause(std::string_view source);

@@ -27,6 +27,8 @@ struct PrintOptions {
   // The file is a statement list wrapped in a function ("package p; func _()
   // {" before it, "}" after it): its build constraint comments stay in place.
   bool statement_list = false;
+  // Rewrite doc comments in their canonical form (see doc_comment.h).
+  bool canonical_doc_comments = false;
 };
 
 // Text for the tabwriter (see above); not yet aligned.

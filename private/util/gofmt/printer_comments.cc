@@ -1,7 +1,9 @@
 // Placing comments between the items of the printer's stream.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "private/util/gofmt/doc_comment.h"
 #include "private/util/gofmt/printer_impl.h"
 
 namespace smelter::gofmt::printer_detail {
@@ -152,11 +154,30 @@ int Printer::CommentSizeBefore(SrcPos next) {
 
 void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff) {
   const Comment* last = nullptr;
+  std::vector<const Comment*> replaced;
   while (CommentBefore(next)) {
-    for (const Comment* c : comment_->list) {
+    auto write = [&](const Comment* c) {
       WriteCommentPrefix(PosFor(c->slash), next, last, tok);
       WriteComment(c);
       last = c;
+    };
+    if (options_.canonical_doc_comments && DocCommentReplacement(next, tok, &replaced)) {
+      const Comment* original_end = comment_->list.back();
+      if (replaced.empty()) {
+        // Nothing left of it: keep the white space before it, and go on
+        // from the token it preceded (no comment can come between).
+        WriteCommentPrefix(PosFor(comment_->list.front()->slash), next, last, tok);
+        pos_ = last_ = next;
+        NextComment();
+        WriteCommentSuffix(false, wrote_newline, dropped_ff);
+        return;
+      }
+      for (const Comment* c : replaced) write(c);
+      // Continue where the comments as written would have ended.
+      pos_ = last_ = PosFor(original_end->end_);
+      last = original_end;
+    } else {
+      for (const Comment* c : comment_->list) write(c);
     }
     NextComment();
   }
@@ -181,6 +202,31 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
     needs_linebreak = true;
   }
   WriteCommentSuffix(needs_linebreak, wrote_newline, dropped_ff);
+}
+
+bool Printer::DocCommentReplacement(SrcPos next, Token tok, std::vector<const Comment*>* out) {
+  const auto& list = comment_->list;
+  if (tok == Token::kEOF || measuring_ || last_tok_ == Token::kImport) return false;
+  if (PosFor(list.front()->slash).column != 1) return false;
+  if (list.back()->end_.offset + 1 != next.offset) return false;
+  std::vector<std::string_view> texts;
+  texts.reserve(list.size());
+  for (const Comment* c : list) texts.push_back(c->text);
+  std::vector<std::string> rewritten;
+  if (!RewriteDocComment(texts, &rewritten)) return false;
+  if (rewritten.size() == texts.size() && std::equal(rewritten.begin(), rewritten.end(), texts.begin())) {
+    return false;  // already canonical: printed as it is
+  }
+  out->clear();
+  for (std::string& t : rewritten) {
+    auto c = std::make_unique<Comment>();
+    c->slash = list.front()->slash;
+    c->end_ = list.back()->end_;
+    c->text = std::string_view(doc_texts_.emplace_back(std::move(t)));
+    out->push_back(c.get());
+    doc_comments_.push_back(std::move(c));
+  }
+  return true;
 }
 
 void Printer::WriteCommentPrefix(SrcPos pos, SrcPos next, const Comment* prev, Token tok) {

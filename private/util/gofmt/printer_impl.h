@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -217,6 +218,10 @@ class Printer {
   }
   int CommentSizeBefore(SrcPos next);
   void IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff);
+  // With canonical doc comments: when the current group is a doc comment
+  // (it starts in the first column and ends on the line before `next`, which
+  // starts the next line) that changes, the comments that replace it.
+  bool DocCommentReplacement(SrcPos next, Token tok, std::vector<const Comment*>* out);
   void WriteCommentPrefix(SrcPos pos, SrcPos next, const Comment* prev, Token tok);
   void WriteComment(const Comment* c);
   void WriteCommentSuffix(bool needs_linebreak, bool* wrote_newline, bool* dropped_ff);
@@ -301,6 +306,9 @@ class Printer {
 
   // Comments, in source order (import sorting may move some).
   std::vector<const CommentGroup*> comments_;
+  // Comments made for rewritten doc comments, and their texts.
+  std::vector<std::unique_ptr<Comment>> doc_comments_;
+  std::deque<std::string> doc_texts_;
   size_t cindex_ = 0;
   const CommentGroup* comment_ = nullptr;
   int32_t comment_offset_ = kInfinity;

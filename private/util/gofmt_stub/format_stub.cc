@@ -2,5 +2,5 @@
 #include "private/util/gofmt.h"
 
 namespace smelter::gofmt {
-FormatResult Format(std::string_view source) { return {true, std::string(source), {}}; }
+FormatResult Format(std::string_view source, const FormatOptions&) { return {true, std::string(source), {}}; }
 }  // namespace smelter::gofmt

@@ -1,13 +1,15 @@
 // smelter-fmt: puts Go source in canonical layout.
 //
 //   smelter-fmt                 format standard input to standard output
-//   smelter-fmt [-l] [-w] path...
+//   smelter-fmt [-l] [-w] [-keepdocs] path...
 //
 // Paths are files or directories (searched recursively for *.go files). A
 // symbolic link named as a path, or met with a .go name in a directory, is
 // followed (-w rewrites its target); links to directories are not walked.
 // -l lists the files whose layout differs from the canonical one, -w
 // rewrites them in place; without either the formatted files are printed.
+// Doc comments are rewritten in their canonical form, as gofmt does since
+// Go 1.19; -keepdocs keeps them exactly as written.
 // Source that does not parse is reported as "file:line:column: message" on
 // standard error and makes the exit status 2.
 #include <fcntl.h>
@@ -39,6 +41,7 @@ namespace fs = std::filesystem;
 struct Options {
   bool list = false;
   bool write = false;
+  smelter::gofmt::FormatOptions format{.canonical_doc_comments = true};
 };
 
 int status = 0;
@@ -131,7 +134,7 @@ void ProcessFile(const std::string& path, const Options& opt, std::string* buf) 
     return;
   }
   ::close(fd);
-  smelter::gofmt::FormatResult r = smelter::gofmt::FormatSource(*buf, false);
+  smelter::gofmt::FormatResult r = smelter::gofmt::FormatSource(*buf, false, opt.format);
   if (!r.ok) {
     Report(path + ":" + r.error);
     return;
@@ -184,7 +187,7 @@ void Walk(const fs::path& dir, std::vector<std::string>* files) {
 }
 
 int Usage() {
-  std::fputs("usage: smelter-fmt [-l] [-w] [path ...]\n", stderr);
+  std::fputs("usage: smelter-fmt [-l] [-w] [-keepdocs] [path ...]\n", stderr);
   return 2;
 }
 
@@ -199,6 +202,8 @@ int main(int argc, char** argv) {
     std::string_view a = argv[i];
     if (!flags_done && a == "--") {
       flags_done = true;
+    } else if (!flags_done && (a == "-keepdocs" || a == "--keepdocs")) {
+      opt.format.canonical_doc_comments = false;
     } else if (!flags_done && a.size() > 1 && a[0] == '-') {
       for (char c : a.substr(1)) {
         if (c == 'l') {
@@ -225,7 +230,7 @@ int main(int argc, char** argv) {
       Report(std::string("<standard input>: ") + std::strerror(errno));
       return status;
     }
-    smelter::gofmt::FormatResult r = smelter::gofmt::Format(buf);
+    smelter::gofmt::FormatResult r = smelter::gofmt::Format(buf, opt.format);
     if (!r.ok) {
       Report("<standard input>:" + r.error);
     } else if (opt.list) {

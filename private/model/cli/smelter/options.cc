@@ -93,14 +93,15 @@ std::string HelpText() {
          "\n"
          "Environment:\n"
          "  SERVICES      comma-separated package names; when set, only those are generated\n"
-         "  SMELTER_JOBS  the number of packages written at once (a positive whole number;\n"
+         "  SMELTER_JOBS  the number of tasks run at once (a positive whole number;\n"
          "                default: the number of hardware threads)\n"
          "\n"
          "Exit status:\n"
          "  0  every package was generated (with -check: the output is up to date)\n"
          "  1  a package failed to generate, SERVICES names an unsupported service,\n"
          "     or (with -check) a file would be created, changed or removed\n"
-         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded\n";
+         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded\n"
+         "  128 + the signal (130, 143)  stopped by SIGINT or SIGTERM at a file boundary\n";
 }
 
 ParsedArgs ParseOptions(const std::vector<std::string>& args) {

@@ -124,14 +124,18 @@ std::string FillLayout(std::string_view layout, std::initializer_list<std::strin
 }
 
 std::optional<std::string> writeGoFile(const std::string& file, std::string_view layout,
-                                       std::initializer_list<std::string_view> values) {
-  std::string formatted = util::GoFmt(FillLayout(layout, values));
+                                       std::initializer_list<std::string_view> values, bool go_conventions) {
+  if (go_conventions && layout == kFileLayout) layout = kGoFileLayout;
+  std::string formatted =
+      util::GoFmt(FillLayout(layout, values), gofmt::FormatOptions{.canonical_doc_comments = go_conventions});
   return util::WriteFileAtomic(file, formatted, 0664);
 }
 
 std::optional<std::string> emitGoFile(generateInfo& job, const std::string& file, std::string_view layout,
                                       std::initializer_list<std::string_view> values) {
-  std::string formatted = util::GoFmt(FillLayout(layout, values));
+  if (job.GoConventions && layout == kFileLayout) layout = kGoFileLayout;
+  std::string formatted =
+      util::GoFmt(FillLayout(layout, values), gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
   job.Written.push_back(file);
   if (job.Check) {
     if (!SameOnDisk(file, formatted)) job.Check->Add(file);
