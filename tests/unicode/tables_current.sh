@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The committed Unicode tables are what scripts/gen_unicode_tables.go writes
-# today with the installed Go toolchain.
+# with the installed Go toolchain.
 #
 #   tables_current.sh <source dir> <work dir>
 #

@@ -99,14 +99,4 @@ std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options&
   return job;
 }
 
-std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath) {
-  Options opts;
-  opts.Path = svcPath;
-  return finishLoading(std::move(loaded), opts);
-}
-
-std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath) {
-  return finishLoading(loadService(modelFile), svcPath);
-}
-
 }  // namespace smelter::cli

@@ -36,10 +36,6 @@ LoadedService loadService(const std::string& modelFile);
 // Go identifier (the task then fails).
 std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options& opts,
                                             std::shared_ptr<CheckList> check = nullptr);
-std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath);
-
-// Both steps at once.
-std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath);
 
 // The companion path: every "api-2.json" in the model path replaced.
 std::string CompanionPath(std::string_view modelFile, std::string_view companionName);
