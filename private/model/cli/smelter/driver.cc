@@ -20,6 +20,7 @@
 #include "private/model/cli/smelter/pool.h"
 #include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
+#include "private/util/failure.h"
 #include "private/util/parallel.h"
 
 namespace smelter::cli {
@@ -72,7 +73,8 @@ std::optional<std::string> FailureSummary(const Tally& t) {
 // the loader threads; everything a load does that can be seen (its status
 // lines, its failure, the filter, the directories, the start of its task)
 // still happens here, one service after the other, in path order. Returns
-// the text of a loading failure, which stops the loading; tasks already
+// the message of a loading failure (its text and trace, ending in a line
+// feed), which stops the loading; tasks already
 // started still run to their end. A stop request (a signal) stops the
 // loading as well, and models not yet begun are not read.
 std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, const Options& opts,
@@ -108,8 +110,10 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
     std::unique_ptr<generateInfo> job;
     try {
       job = finishLoading(std::move(loaded), opts, check);
+    } catch (const util::Failure& f) {
+      return f.what() + ("\n" + util::FormatTrace(f.trace()));
     } catch (const std::exception& e) {
-      return std::string(e.what());
+      return e.what() + std::string("\n");
     }
     if (!job) continue;
     std::string pkg = job->API->PackageName();
@@ -195,7 +199,7 @@ int RunChecked(int argc, char** argv) {
   std::optional<std::string> summary = FailureSummary(tally);
   if (summary) PrintError(*summary);
   if (failure) {
-    PrintError(*failure + "\n");
+    PrintError(*failure);
     return 2;
   }
   return summary || listed ? 1 : 0;

@@ -68,10 +68,12 @@ LoadedService loadService(const std::string& modelFile) {
 
     a->Setup();
     out.API = std::move(a);
+  } catch (const util::Failure& f) {
+    out.failure = f;
   } catch (const std::exception& e) {
-    out.failure = e.what();
+    out.failure.emplace(e.what(), std::vector<std::string>{});
   } catch (...) {
-    out.failure = "unknown failure while loading " + modelFile;
+    out.failure.emplace("unknown failure while loading " + modelFile, std::vector<std::string>{});
   }
   return out;
 }
@@ -79,7 +81,7 @@ LoadedService loadService(const std::string& modelFile) {
 std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options& opts,
                                             std::shared_ptr<CheckList> check) {
   if (!loaded.statusLines.empty()) check ? PrintError(loaded.statusLines) : Print(loaded.statusLines);
-  if (loaded.failure) throw util::Failure(*loaded.failure);
+  if (loaded.failure) throw *loaded.failure;
   if (!loaded.API) return nullptr;
 
   const char* services = std::getenv("SERVICES");
@@ -92,8 +94,12 @@ std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options&
   job->Prune = opts.Prune;
   job->Check = std::move(check);
   if (!job->Check && IsPackageName(pkg)) {
-    util::MakeDirs(job->PackageDir, 0775);  // a failure shows when the task writes
-    util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775);
+    // A directory that cannot be created is not reported here: the task's
+    // write of the first file in it fails, naming that file's path and the
+    // system's reason, and that is the package's one failure report. The
+    // files of a directory that could be created are still written.
+    static_cast<void>(util::MakeDirs(job->PackageDir, 0775));
+    static_cast<void>(util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775));
   }
   job->API = std::move(loaded.API);
   return job;
