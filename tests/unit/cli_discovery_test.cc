@@ -23,7 +23,7 @@ struct MatchCase {
 };
 
 TEST(CliMatch, Table) {
-  constexpr auto Y = MatchResult::kMatch, N = MatchResult::kNoMatch, B = MatchResult::kBadPattern;
+  const auto Y = MatchResult::kMatch, N = MatchResult::kNoMatch, B = MatchResult::kBadPattern;
   const MatchCase cases[] = {
       {"api-2.json", "api-2.json", Y},
       {"api-2.json", "api-2.jsonx", N},

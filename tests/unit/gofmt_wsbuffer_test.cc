@@ -10,8 +10,8 @@ namespace smelter::gofmt::printer_detail {
 namespace {
 
 Ws Nth(size_t i) {
-  constexpr Ws kinds[] = {Ws::kBlank, Ws::kVtab, Ws::kNewline, Ws::kFormfeed, Ws::kIndent, Ws::kUnindent};
-  return kinds[i % std::size(kinds)];
+  constexpr Ws kKinds[] = {Ws::kBlank, Ws::kVtab, Ws::kNewline, Ws::kFormfeed, Ws::kIndent, Ws::kUnindent};
+  return kKinds[i % std::size(kKinds)];
 }
 
 TEST(GofmtWsBuffer, KeepsEveryEntryInOrderPastAnySize) {

@@ -30,7 +30,7 @@ namespace {
 #define SMELTER_VERSION "unknown"
 #endif
 
-std::string Env(const char* name) {
+std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
@@ -46,7 +46,7 @@ struct Tally {
 // The number of workers that SMELTER_JOBS asks for: the hardware threads
 // when it is unset or empty, else the value (a positive whole number, capped
 // at the hardware threads); nothing when it is set to anything else.
-std::optional<size_t> JobsFromEnv(const std::string& value) {
+std::optional<size_t> jobsFromEnv(const std::string& value) {
   unsigned hw = std::thread::hardware_concurrency();
   const size_t cap = hw == 0 ? 1 : hw;
   if (value.empty()) return cap;
@@ -60,7 +60,7 @@ std::optional<size_t> JobsFromEnv(const std::string& value) {
 }
 
 // The summary of a run in which packages failed (nothing when none did).
-std::optional<std::string> FailureSummary(const Tally& t) {
+std::optional<std::string> failureSummary(const Tally& t) {
   if (t.failed == 0) return std::nullopt;
   std::string line = "smelter: " + std::to_string(t.failed.load()) + " of " + std::to_string(t.started) +
                      " packages failed to generate";
@@ -74,10 +74,10 @@ std::optional<std::string> FailureSummary(const Tally& t) {
 // lines, its failure, the filter, the directories, the start of its task)
 // still happens here, one service after the other, in path order. Returns
 // the message of a loading failure (its text and trace, ending in a line
-// feed), which stops the loading; tasks already
-// started still run to their end. A stop request (a signal) stops the
-// loading as well, and models not yet begun are not read.
-std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, const Options& opts,
+// feed), which stops the loading; tasks already started still run to their
+// end. A stop request (a signal) stops the loading as well, and models not
+// yet begun are not read.
+std::optional<std::string> loadAndStart(const std::vector<std::string>& paths, const Options& opts,
                                         const std::shared_ptr<CheckList>& check, Tally& tally, WorkerPool& pool,
                                         WorkerPool& loaders) {
   struct Ahead {
@@ -133,7 +133,7 @@ std::optional<std::string> LoadAndStart(const std::vector<std::string>& paths, c
   return std::nullopt;
 }
 
-int RunChecked(int argc, char** argv) {
+int runChecked(int argc, char** argv) {
   ParsedArgs parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!parsed.ok) {
     PrintError(parsed.diagnostics);
@@ -144,15 +144,15 @@ int RunChecked(int argc, char** argv) {
     Print("smelter " SMELTER_VERSION "\n");
     return 0;
   }
-  const std::string jobsValue = Env("SMELTER_JOBS");
-  const std::optional<size_t> jobs = JobsFromEnv(jobsValue);
+  const std::string jobsValue = env("SMELTER_JOBS");
+  const std::optional<size_t> jobs = jobsFromEnv(jobsValue);
   if (!jobs) {
     PrintError("smelter: SMELTER_JOBS=" + jobsValue + " is not a positive whole number\n");
     return 2;
   }
 
   std::vector<std::string> paths = ExpandArgs(parsed.paths);
-  const std::string services = Env("SERVICES");
+  const std::string services = env("SERVICES");
   if (std::optional<std::string> name = UnsupportedService(services)) {
     Print("Service " + *name + " is not supported\n");
     return 1;
@@ -171,7 +171,7 @@ int RunChecked(int argc, char** argv) {
     WorkerPool pool(workers, 2 * workers);
     {
       WorkerPool loaders(workers);
-      failure = LoadAndStart(paths, opts, check, tally, pool, loaders);
+      failure = loadAndStart(paths, opts, check, tally, pool, loaders);
     }  // loads still running ahead of a failure end here, unused
     pool.Wait();
   }
@@ -196,7 +196,7 @@ int RunChecked(int argc, char** argv) {
       start = comma + 1;
     }
   }
-  std::optional<std::string> summary = FailureSummary(tally);
+  std::optional<std::string> summary = failureSummary(tally);
   if (summary) PrintError(*summary);
   if (failure) {
     PrintError(*failure);
@@ -209,7 +209,7 @@ int RunChecked(int argc, char** argv) {
 
 int Run(int argc, char** argv) {
   try {
-    return RunChecked(argc, argv);
+    return runChecked(argc, argv);
   } catch (const std::exception& e) {
     PrintError(std::string("smelter: ") + e.what() + "\n");
     return 2;

@@ -18,7 +18,7 @@ enum class IfMissing { kSilent, kReport };
 // Whether the companion file should be attached. A failed status query is
 // reported ("<name> error: stat <path>: <reason>") unless the file is just
 // missing and that is allowed to pass silently.
-bool CompanionPresent(const std::string& path, std::string_view name, IfMissing ifMissing, std::string& lines) {
+bool companionPresent(const std::string& path, std::string_view name, IfMissing ifMissing, std::string& lines) {
   bool notExist = false;
   std::optional<std::string> err = util::StatFile(path, &notExist);
   if (!err) return true;
@@ -56,13 +56,13 @@ LoadedService loadService(const std::string& modelFile) {
     if (excludeServices.count(a->PackageName())) return out;
 
     const std::string paginators = CompanionPath(modelFile, "paginators-1.json");
-    if (CompanionPresent(paginators, "paginators-1.json", IfMissing::kSilent, out.statusLines)) {
+    if (companionPresent(paginators, "paginators-1.json", IfMissing::kSilent, out.statusLines)) {
       a->AttachPaginators(paginators);
     }
     const std::string docs = CompanionPath(modelFile, "docs-2.json");
-    if (CompanionPresent(docs, "docs-2.json", IfMissing::kReport, out.statusLines)) a->AttachDocs(docs);
+    if (companionPresent(docs, "docs-2.json", IfMissing::kReport, out.statusLines)) a->AttachDocs(docs);
     const std::string waiters = CompanionPath(modelFile, "waiters-2.json");
-    if (CompanionPresent(waiters, "waiters-2.json", IfMissing::kSilent, out.statusLines)) {
+    if (companionPresent(waiters, "waiters-2.json", IfMissing::kSilent, out.statusLines)) {
       a->AttachWaiters(waiters);
     }
 
