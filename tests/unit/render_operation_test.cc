@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "tests/unit/json_values.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -13,20 +14,9 @@ using testing::WidgetsModel;
 
 Paginator MakePaginator(std::vector<std::string> in, std::vector<std::string> out, std::string limit,
                         std::string more) {
-  auto list = [](const std::vector<std::string>& tokens) {
-    util::JsonValue v;
-    v.kind = util::JsonValue::Kind::List;
-    for (const std::string& t : tokens) {
-      util::JsonValue s;
-      s.kind = util::JsonValue::Kind::String;
-      s.string = t;
-      v.list.push_back(s);
-    }
-    return v;
-  };
   Paginator p;
-  p.InputTokens = list(in);
-  p.OutputTokens = list(out);
+  p.InputTokens = jv::Strs(in);
+  p.OutputTokens = jv::Strs(out);
   p.LimitKey = std::move(limit);
   p.MoreResults = std::move(more);
   return p;

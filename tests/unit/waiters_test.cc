@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "tests/unit/json_values.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -181,37 +182,18 @@ TEST_F(WaitersTest, UnwritableWaitersFailRendering) {
 }
 
 TEST(WaitAcceptor, ExpectedString) {
-  using Kind = util::JsonValue::Kind;
-  auto num = [](double d) {
-    util::JsonValue v;
-    v.kind = Kind::Number;
-    v.number = d;
-    return v;
-  };
-  auto str = [](std::string s) {
-    util::JsonValue v;
-    v.kind = Kind::String;
-    v.string = std::move(s);
-    return v;
-  };
-  util::JsonValue yes;
-  yes.kind = Kind::Bool;
-  yes.boolean = true;
-  util::JsonValue list;
-  list.kind = Kind::List;
-  list.list = {str("a b"), num(1), util::JsonValue{}};
-  util::JsonValue object;
-  object.kind = Kind::Object;
-  object.object = {{"b", num(2)}, {"a", str("x")}};
+  using jv::Num, jv::Str;
+  const util::JsonValue list = jv::List({Str("a b"), Num(1), jv::Null()});
+  const util::JsonValue object = jv::Object({{"b", Num(2)}, {"a", Str("x")}});
 
   struct Case {
     util::JsonValue expected;
     std::string text;
   } cases[] = {
-      {num(0), "0"},           {num(0.5), "0.5"},      {num(200), "200"},     {num(1e6), "1e+06"},
-      {num(123456), "123456"}, {num(1e-5), "1e-05"},   {num(0.0001), "0.0001"}, {num(-2.25), "-2.25"},
-      {yes, "true"},           {util::JsonValue{}, "<nil>"},
-      {str("running"), "\"running\""}, {str("say \"hi\"\n"), "\"say \\\"hi\\\"\\n\""},
+      {Num(0), "0"},           {Num(0.5), "0.5"},      {Num(200), "200"},     {Num(1e6), "1e+06"},
+      {Num(123456), "123456"}, {Num(1e-5), "1e-05"},   {Num(0.0001), "0.0001"}, {Num(-2.25), "-2.25"},
+      {jv::Bool(true), "true"}, {jv::Null(), "<nil>"},
+      {Str("running"), "\"running\""}, {Str("say \"hi\"\n"), "\"say \\\"hi\\\"\\n\""},
       {list, "[a b 1 <nil>]"}, {object, "map[a:x b:2]"},
   };
   for (const Case& c : cases) {
