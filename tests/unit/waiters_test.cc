@@ -12,6 +12,7 @@ namespace smelter::api {
 namespace {
 
 using testing::FailureText;
+using testing::GoDecls;
 
 class WaitersTest : public ::testing::Test {
  protected:
@@ -93,7 +94,7 @@ TEST_F(WaitersTest, RendersConfigurationAndMethod) {
                   {"state": "retry", "matcher": "status", "expected": 404}]},
     "StatusOk": {"operation": "GetStatus"}}})");
   api_.Setup();
-  EXPECT_EQ(api_.WaitersGoCode(), R"go(import (
+  EXPECT_EQ(GoDecls(api_.WaitersGoCode()), GoDecls(R"go(import (
 	"qor.example/sdk/private/waiter"
 )
 
@@ -151,7 +152,7 @@ func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
 	}
 	return w.Wait()
 }
-)go");
+)go"));
 }
 
 TEST_F(WaitersTest, UnwritableWaitersFailRendering) {
