@@ -7,6 +7,7 @@
 #include "private/model/api/api.h"
 #include "tests/unit/json_values.h"
 #include "tests/unit/render_fixture.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::api {
 namespace {
@@ -17,9 +18,7 @@ using testing::GoDecls;
 class WaitersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("waiters_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.path();
     Write("api-2.json", R"({
       "metadata": {"serviceFullName": "Fleet", "protocol": "json"},
       "operations": {
@@ -37,6 +36,7 @@ class WaitersTest : public ::testing::Test {
 
   void AttachWaiters(const std::string& json) { api_.AttachWaiters(Write("waiters-2.json", json)); }
 
+  ScratchDir scratch_;
   std::filesystem::path dir_;
   API api_;
 };
