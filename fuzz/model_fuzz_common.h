@@ -18,7 +18,7 @@ namespace smelter::fuzz {
 inline const std::string& WorkDir() {
   static const std::string dir = [] {
     std::string d = "/tmp/smelter-fuzz-" + std::to_string(::getpid());
-    util::MakeDirs(d);
+    if (!util::MakeDirs(d)) std::abort();
     util::WriteFileAtomic(d + "/api-2.json", R"json({
   "metadata": {"apiVersion": "2015-06-30", "endpointPrefix": "widgets", "protocol": "rest-json",
                "serviceFullName": "Widget Service", "serviceAbbreviation": "Widgets"},

@@ -6,6 +6,8 @@ thread_local std::vector<std::string> g_trace;
 }
 
 Failure::Failure(const std::string& message) : std::runtime_error(message), trace_(g_trace) {}
+Failure::Failure(const std::string& message, std::vector<std::string> trace)
+    : std::runtime_error(message), trace_(std::move(trace)) {}
 
 TraceFrame::TraceFrame(std::string what) { g_trace.push_back(std::move(what)); }
 TraceFrame::~TraceFrame() { g_trace.pop_back(); }

@@ -13,6 +13,9 @@ namespace smelter::util {
 class Failure : public std::runtime_error {
  public:
   explicit Failure(const std::string& message);
+  // A failure with the given frames, for one raised elsewhere (on another
+  // thread) that is handed on.
+  Failure(const std::string& message, std::vector<std::string> trace);
   const std::vector<std::string>& trace() const { return trace_; }
 
  private:

@@ -30,8 +30,8 @@ std::string ReadFile(const std::string& path);
 std::optional<std::string> StatFile(const std::string& path, bool* notExist);
 
 // Creates the directory and any missing parents with the mode (before umask).
-// Returns false on failure.
-bool MakeDirs(const std::string& path, mode_t mode = 0775);
+// Returns false on failure; a caller that goes on regardless says why.
+[[nodiscard]] bool MakeDirs(const std::string& path, mode_t mode = 0775);
 
 // Writes the data to a temporary file in the same directory and renames it
 // over the target, so the target is either its old content or the whole new

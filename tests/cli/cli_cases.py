@@ -349,6 +349,21 @@ def blocked_package_dir_others_go_on(w):
 
 
 @case(needs_render=True)
+def blocked_interface_dir_keeps_the_package_files(w):
+    # Only the interface directory cannot be created: the package's own files
+    # are written, and the interface file's write is the one failure.
+    os.makedirs(w.path("out/nodocs"))
+    with open(w.path("out/nodocs/nodocsiface"), "w") as f:
+        f.write("in the way\n")
+    r = w.run("-path", "out", NODOCS)
+    check(r.rc == 1, "status 1", r)
+    check(r.err == "Error generating %s\nopen out/nodocs/nodocsiface/interface.go: not a directory\n"
+          "  in interface.go\n\nsmelter: 1 of 1 packages failed to generate\n" % NODOCS, "the write names the path", r)
+    for f in ("api.go", "examples_test.go", "service.go"):
+        check(w.read("out/nodocs/" + f).startswith(BANNER), f + " written", r)
+
+
+@case(needs_render=True)
 def same_package_twice(w):
     r = w.run("-path", "out", DUP2, DUP)
     check(r.rc == 0, "status 0", r)
@@ -415,6 +430,20 @@ def malformed_model_files(w):
         generated(w, r, "dup", out=out)
         generated(w, r, "tiny", out=out, waiters=True)
         check(sorted(os.listdir(w.path(out))) == ["dup", "tiny"], "no other directory in " + out, os.listdir(w.path(out)))
+
+
+@case(needs_render=True)
+def load_failure_keeps_its_trace(w):
+    # A failure raised inside a normalisation pass names what the pass was
+    # working on, as a task's failure does, though it is reported by the
+    # main flow after being raised on a loader thread.
+    write(w, "models/reserved/1/api-2.json",
+          '{"metadata": {"serviceAbbreviation": "Reserved"}, "operations": {}, "shapes": {"Rec": '
+          '{"type": "structure", "members": {"SDKShapeTraits": {"shape": "Rec"}}}}}')
+    r = w.run("-path", "out", "models/reserved/1/api-2.json")
+    check(r.rc == 2, "status 2", r)
+    check(("\n" + r.err).endswith("\nShape Rec uses reserved member name SDKShapeTraits\n  in shape Rec\n"),
+          "the reason, then the shape it was raised in", r)
 
 
 @case(needs_render=True)

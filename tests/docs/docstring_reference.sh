@@ -11,15 +11,10 @@ set -euo pipefail
 dump="$1"
 src="$2"
 work="$3"
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
-if ! command -v go >/dev/null 2>&1; then
-  echo "docstring_reference: no go command; skipped"
-  exit 77
-fi
-
-mkdir -p "$work"
-export GOFLAGS="-mod=mod -buildvcs=false" GOPROXY=off GOSUMDB=off GOTOOLCHAIN=local GO111MODULE=on
-export GOCACHE="$work/gocache" GOPATH="$work/gopath"
+require_go docstring_reference
+offline_go "$work"
 go build -o "$work/reference" "$src/tests/docs/reference/main.go"
 
 python3 "$src/tests/docs/gen_inputs.py" "$src/models/apis" 1 20000 >"$work/inputs"

@@ -12,11 +12,12 @@ smelter="$1"
 src="$2"
 work="$3"
 stub="${4:-OFF}"
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
 # go_vet.sh reads the models of <source>/models/apis: give it a source tree
 # whose models are the fixtures.
 tree="$work/source"
-rm -rf "$tree"
+fresh_dir "$tree"
 mkdir -p "$tree/tests" "$tree/models"
 # A copy, not a link: generated packages must never land in the source tree.
 cp -R "$src/tests/sdk" "$tree/tests/sdk"

@@ -20,14 +20,12 @@ stub="${4:-OFF}"
 mode="${5:-}"
 flags=()
 [ "$mode" = go-conventions ] && flags=(-goConventions)
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
-if ! command -v go >/dev/null 2>&1; then
-  echo "go_vet: no go command; skipped"
-  exit 77
-fi
+require_go go_vet
 
-rm -rf "$work/sdk"
 mkdir -p "$work"
+rm -rf "$work/sdk"
 # -L: the stand-in may be reached through a symbolic link; copy its content.
 cp -RL "$src/tests/sdk" "$work/sdk"
 
@@ -48,13 +46,7 @@ if grep -q "Error generating" "$errors"; then
   exit 1
 fi
 
-export GOFLAGS="-mod=mod -buildvcs=false"
-export GOPROXY=off
-export GOSUMDB=off
-export GOTOOLCHAIN=local
-export GOCACHE="$work/gocache"
-export GOPATH="$work/gopath"
-export GO111MODULE=on
+offline_go "$work"
 (cd "$work/sdk" && go build ./... && go vet ./...)
 
 # A generated file that a build constraint leaves out would still vet: every

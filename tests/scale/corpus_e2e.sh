@@ -8,10 +8,10 @@
 # Exits 77 (skipped) without a Go toolchain.
 set -euo pipefail
 smelter=$1 src=$2 work=$3 services=${4:-30}
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
-command -v go >/dev/null 2>&1 || { echo "corpus_e2e: no go command; skipped"; exit 77; }
-
-rm -rf "$work" && mkdir -p "$work"
+require_go corpus_e2e
+fresh_dir "$work"
 "$src/bench/mkcorpus" --out "$work/models" --seed 3 --services "$services" >/dev/null
 models=("$work"/models/*/*/api-2.json)
 
@@ -40,8 +40,7 @@ fi
 rm -rf "$work/sdk"
 cp -RL "$src/tests/sdk" "$work/sdk"
 cp -R "$work/all/." "$work/sdk/service/"
-export GOFLAGS="-mod=mod -buildvcs=false" GOPROXY=off GOSUMDB=off GOTOOLCHAIN=local GO111MODULE=on
-export GOCACHE="$work/gocache" GOPATH="$work/gopath"
+offline_go "$work"
 (cd "$work/sdk" && go vet ./...)
 
 unformatted=$("$src/scripts/reference-gofmt" -l "$work/all")

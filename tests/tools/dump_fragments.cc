@@ -18,7 +18,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = argv[1];
-  util::MakeDirs(out);
+  if (!util::MakeDirs(out)) {
+    std::fprintf(stderr, "dump_fragments: cannot create %s\n", out.c_str());
+    return 1;
+  }
   size_t written = 0;
   for (int i = 2; i < argc; ++i) {
     const std::string model = argv[i];

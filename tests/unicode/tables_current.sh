@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The committed Unicode tables are what scripts/gen_unicode_tables.go writes
-# today with the installed Go toolchain.
+# with the installed Go toolchain.
 #
 #   tables_current.sh <source dir> <work dir>
 #
@@ -10,16 +10,11 @@ set -euo pipefail
 
 src="$1"
 work="$2"
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
-if ! command -v go >/dev/null 2>&1; then
-  echo "tables_current: no go command; skipped"
-  exit 77
-fi
-
-rm -rf "$work/out"
-mkdir -p "$work/out"
-export GOFLAGS= GOPROXY=off GOSUMDB=off GOTOOLCHAIN=local GO111MODULE=on
-export GOCACHE="$work/gocache" GOPATH="$work/gopath"
+require_go tables_current
+fresh_dir "$work/out"
+offline_go "$work" ""
 status=0
 go run "$src/scripts/gen_unicode_tables.go" "$work/out/unicode_tables.inc" || status=$?
 if [ "$status" -eq 3 ]; then

@@ -10,6 +10,7 @@
 #include "private/model/cli/smelter/discovery.h"
 #include "private/model/cli/smelter/match.h"
 #include "private/util/fileutil.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::cli {
 namespace {
@@ -23,7 +24,7 @@ struct MatchCase {
 };
 
 TEST(CliMatch, Table) {
-  constexpr auto Y = MatchResult::kMatch, N = MatchResult::kNoMatch, B = MatchResult::kBadPattern;
+  const auto Y = MatchResult::kMatch, N = MatchResult::kNoMatch, B = MatchResult::kBadPattern;
   const MatchCase cases[] = {
       {"api-2.json", "api-2.json", Y},
       {"api-2.json", "api-2.jsonx", N},
@@ -76,16 +77,13 @@ TEST(CliMatch, Table) {
 class CliGlob : public testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = testing::TempDir() + "cli_glob_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    root_ = scratch_.str();
     for (const char* f : {"models/apis/widgets/2014-01-01/api-2.json", "models/apis/widgets/2015-06-30/api-2.json",
                           "models/apis/gadgets/2014-03-01/api-2.json", "models/apis/gadgets/2014-03-01/docs-2.json",
                           "models/apis/.hidden/1/api-2.json", "models/apis/notadir", "lit/a*b", "lit/axb"}) {
       Touch(f);
     }
   }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
 
   void Touch(const std::string& rel) {
     std::string path = root_ + "/" + rel;
@@ -99,6 +97,7 @@ class CliGlob : public testing::Test {
     return out;
   }
 
+  ScratchDir scratch_;
   std::string root_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "private/model/cli/smelter/driver.h"
 #include "private/model/cli/smelter/signals.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::cli {
 namespace {
@@ -79,8 +80,8 @@ TEST(CliSignals, HandlersRecordTheFirstStopSignal) {
 // A run asked to stop before it starts a task loads and writes nothing and
 // ends with 128 + the signal.
 TEST(CliSignals, StoppedRunEndsWith128PlusTheSignal) {
-  fs::path root = fs::path(::testing::TempDir()) / "signals_stopped_run";
-  fs::remove_all(root);
+  ScratchDir scratch;
+  const fs::path root = scratch.path();
   fs::path dir = root / "models" / "fleet" / "2016-04-01";
   fs::create_directories(dir);
   std::ofstream(dir / "api-2.json") << R"({"metadata": {"serviceFullName": "Fleet", "protocol": "json"},

@@ -19,6 +19,7 @@
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
 #include "tests/unit/render_fixture.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::cli {
 namespace {
@@ -47,13 +48,10 @@ FileCode Code(const std::string& tag) {
 class CliTask : public testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = testing::TempDir() + "cli_task_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
+    root_ = scratch_.str();
     dir_ = root_ + "/widgets";
     ASSERT_TRUE(util::MakeDirs(dir_ + "/widgetsiface"));
   }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
 
   std::unique_ptr<generateInfo> Job(bool waiters = false) {
     auto job = std::make_unique<generateInfo>();
@@ -75,6 +73,7 @@ class CliTask : public testing::Test {
     return {testing::internal::GetCapturedStdout(), err};
   }
 
+  ScratchDir scratch_;
   std::string root_, dir_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "private/model/api/api.h"
 #include "tests/unit/render_fixture.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::api {
 namespace {
@@ -188,8 +189,8 @@ ViewType: qor.String("StreamViewType"),
 
 TEST(TabulonstreamsCustomizations, SiblingPathReplacesEveryOccurrence) {
   namespace fs = std::filesystem;
-  fs::path root = fs::path(::testing::TempDir()) / "custom_sibling";
-  fs::remove_all(root);
+  ScratchDir scratch;
+  const fs::path root = scratch.path();
   fs::path own = root / "streams.tabulon" / "streams.tabulon";
   fs::path sibling = root / "tabulon" / "tabulon";
   fs::create_directories(own);

@@ -7,6 +7,7 @@
 
 #include "private/model/api/api.h"
 #include "tests/unit/render_fixture.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::api {
 namespace {
@@ -16,9 +17,7 @@ using testing::FailureText;
 class AttachDocsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("docs_attach_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.path();
     Write("api-2.json", R"({
       "metadata": {"serviceFullName": "Foo Service", "protocol": "json"},
       "operations": {"ListThings": {"name": "ListThings", "input": {"shape": "ListThingsRequest"}}},
@@ -35,6 +34,7 @@ class AttachDocsTest : public ::testing::Test {
     return (dir_ / name).string();
   }
 
+  ScratchDir scratch_;
   std::filesystem::path dir_;
   API api_;
 };

@@ -9,6 +9,7 @@ namespace smelter::api {
 namespace {
 
 using testing::FailureText;
+using testing::GoStmts;
 using testing::LoadModel;
 using testing::WidgetsModel;
 
@@ -29,7 +30,7 @@ TEST(ExampleInput, WorkedExample) {
          "Tag": {"type": "structure", "required": ["Key"], "members": {
            "Key": {"shape": "TagKey"}, "Value": {"shape": "TagValue"}}},
          "TagKey": {"type": "string"}, "TagValue": {"type": "string"})"));
-  EXPECT_EQ(InputOf(*a, "CreateWidget"), R"go(params := &widgets.CreateWidgetInput{
+  EXPECT_EQ(GoStmts(InputOf(*a, "CreateWidget")), GoStmts(R"go(params := &widgets.CreateWidgetInput{
 Name: qor.String("WidgetName"), // Required
 Size: qor.Int64(1),
 Tags: []*widgets.Tag{
@@ -39,7 +40,7 @@ Value: qor.String("TagValue"),
 },
 // More values...
 },
-})go");
+})go"));
 }
 
 TEST(ExampleInput, RecursionIsCutOnEachPath) {
@@ -48,7 +49,7 @@ TEST(ExampleInput, RecursionIsCutOnEachPath) {
       R"("ListFoldersRequest": {"type": "structure", "members": {"Root": {"shape": "Folder"}}},
          "Folder": {"type": "structure", "members": {"Children": {"shape": "FolderList"}}},
          "FolderList": {"type": "list", "member": {"shape": "Folder"}})"));
-  EXPECT_EQ(InputOf(*a, "ListFolders"), R"go(params := &widgets.ListFoldersInput{
+  EXPECT_EQ(GoStmts(InputOf(*a, "ListFolders")), GoStmts(R"go(params := &widgets.ListFoldersInput{
 Root: &widgets.Folder{
 Children: []*widgets.Folder{
 &widgets.Folder{ // Required
@@ -57,7 +58,7 @@ Children: []*widgets.Folder{
 // More values...
 },
 },
-})go");
+})go"));
 }
 
 TEST(ExampleInput, MembersOfEveryKind) {
@@ -73,7 +74,7 @@ TEST(ExampleInput, MembersOfEveryKind) {
          "When": {"type": "timestamp"}, "Flag": {"type": "boolean"}, "Ratio": {"type": "double"},
          "Data": {"type": "blob"})"));
   // A required name without a member is skipped, a repeated one written once.
-  EXPECT_EQ(InputOf(*a, "Put"), R"go(params := &widgets.PutInput{
+  EXPECT_EQ(GoStmts(InputOf(*a, "Put")), GoStmts(R"go(params := &widgets.PutInput{
 Labels: []*string{ // Required
 qor.String("Label"), // Required
 // More values...
@@ -95,12 +96,12 @@ X: qor.Float64(1.0),
 Data: []byte("PAYLOAD"),
 On: qor.Bool(true),
 Ratio: qor.Float64(1.0),
-})go");
+})go"));
 }
 
 TEST(ExampleInput, EmptyInputIsNilPointer) {
   auto a = LoadModel(WidgetsModel(R"("GetStatus": {"name": "GetStatus"})", ""));
-  EXPECT_EQ(InputOf(*a, "GetStatus"), "var params *widgets.GetStatusInput");
+  EXPECT_EQ(GoStmts(InputOf(*a, "GetStatus")), GoStmts("var params *widgets.GetStatusInput"));
 }
 
 TEST(ExampleInput, StreamingPayload) {
@@ -112,7 +113,7 @@ TEST(ExampleInput, StreamingPayload) {
     "StreamList": {"type": "list", "member": {"shape": "Stream"}})";
   // One operation: the payload member is a plain reader.
   auto one = LoadModel(WidgetsModel(R"("Upload": {"name": "Upload", "input": {"shape": "UploadRequest"}})", shapes));
-  EXPECT_EQ(InputOf(*one, "Upload"), R"go(params := &widgets.UploadInput{
+  EXPECT_EQ(GoStmts(InputOf(*one, "Upload")), GoStmts(R"go(params := &widgets.UploadInput{
 Body: bytes.NewReader([]byte("PAYLOAD")),
 Extra: []byte("PAYLOAD"),
 Parts: [][]byte{
@@ -120,7 +121,7 @@ Parts: [][]byte{
 // More values...
 },
 Raw: []byte("PAYLOAD"),
-})go");
+})go"));
 
   // Shared by two operations, the payload member is declared as the core
   // package's seekable closer, and the example wraps the reader in it.
@@ -140,9 +141,9 @@ TEST(ExampleInput, StreamingPayloadThatMustClose) {
                                        "Body": {"shape": "Stream"}}},
                                      "UploadInput": {"type": "structure", "members": {}},
                                      "Stream": {"type": "blob", "streaming": true})"));
-  EXPECT_EQ(InputOf(*a, "Upload"),
-            "params := &widgets.StreamOutput{\n"
-            "Body: qor.ReadSeekCloser(bytes.NewReader([]byte(\"PAYLOAD\"))),\n}");
+  EXPECT_EQ(GoStmts(InputOf(*a, "Upload")),
+            GoStmts("params := &widgets.StreamOutput{\n"
+            "Body: qor.ReadSeekCloser(bytes.NewReader([]byte(\"PAYLOAD\"))),\n}"));
 }
 
 TEST(ExampleInput, StreamingPayloadOfAnotherType) {
@@ -151,8 +152,8 @@ TEST(ExampleInput, StreamingPayloadOfAnotherType) {
                                   R"("PutTextRequest": {"type": "structure", "payload": "Text", "members": {
                                        "Text": {"shape": "Text", "streaming": true}}},
                                      "Text": {"type": "string"})"));
-  EXPECT_EQ(InputOf(*a, "PutText"),
-            "params := &widgets.PutTextInput{\nText: bytes.NewReader([]byte(\"PAYLOAD\")),\n}");
+  EXPECT_EQ(GoStmts(InputOf(*a, "PutText")),
+            GoStmts("params := &widgets.PutTextInput{\nText: bytes.NewReader([]byte(\"PAYLOAD\")),\n}"));
 }
 
 TEST(ExampleInput, UnsupportedScalar) {
@@ -175,7 +176,7 @@ TEST(ExampleInput, EndlessNestingOfDistinctShapesFails) {
   auto b = LoadModel(WidgetsModel(R"("Put": {"name": "Put", "input": {"shape": "PutRequest"}})",
                                   R"("PutRequest": {"type": "structure", "members": {"N": {"shape": "N"}}},
                                      "N": {"type": "string"})"));
-  EXPECT_EQ(InputOf(*b, "Put"), "params := &widgets.PutInput{\nN: qor.String(\"N\"),\n}");
+  EXPECT_EQ(GoStmts(InputOf(*b, "Put")), GoStmts("params := &widgets.PutInput{\nN: qor.String(\"N\"),\n}"));
 }
 
 TEST(ExampleGoCode, FileText) {

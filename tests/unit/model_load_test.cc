@@ -11,6 +11,7 @@
 #include "private/model/api/model_json.h"
 #include "private/util/failure.h"
 #include "tests/unit/render_fixture.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::api {
 namespace {
@@ -326,14 +327,11 @@ TEST(JsonText, AnyValueKeepsTheLaterOfTwoEqualKeys) {
 
 class AttachFile : public ::testing::Test {
  protected:
+  ScratchDir scratch_;
   std::filesystem::path dir_;
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("smelter-attach-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.path();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& text) {
     auto p = dir_ / "api-2.json";
     std::ofstream(p) << text;

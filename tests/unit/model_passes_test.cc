@@ -13,9 +13,9 @@ namespace smelter::api {
 namespace {
 
 // A model read from JSON, with the passes run up to (and including) `upTo`.
-enum class Upto { Resolve, Stutter, Exportable, Toplevel, TopRefs, IOShapes, Remove };
+enum class Upto { kResolve, kStutter, kExportable, kToplevel, kTopRefs, kIOShapes, kRemove };
 
-std::unique_ptr<API> Model(std::string_view json, Upto upTo = Upto::Remove) {
+std::unique_ptr<API> Model(std::string_view json, Upto upTo = Upto::kRemove) {
   auto a = std::make_unique<API>();
   rapidjson::Document doc;
   std::string err;
@@ -24,12 +24,12 @@ std::unique_ptr<API> Model(std::string_view json, Upto upTo = Upto::Remove) {
   ReadAPI(r, doc, *a);
   a->writeShapeNames();
   a->resolveReferences();
-  if (upTo >= Upto::Stutter) a->fixStutterNames();
-  if (upTo >= Upto::Exportable) a->renameExportable();
-  if (upTo >= Upto::Toplevel && !a->NoRenameToplevelShapes) a->renameToplevelShapes();
-  if (upTo >= Upto::TopRefs) a->updateTopLevelShapeReferences();
-  if (upTo >= Upto::IOShapes) a->createInputOutputShapes();
-  if (upTo >= Upto::Remove && !a->NoRemoveUnusedShapes) a->removeUnusedShapes();
+  if (upTo >= Upto::kStutter) a->fixStutterNames();
+  if (upTo >= Upto::kExportable) a->renameExportable();
+  if (upTo >= Upto::kToplevel && !a->NoRenameToplevelShapes) a->renameToplevelShapes();
+  if (upTo >= Upto::kTopRefs) a->updateTopLevelShapeReferences();
+  if (upTo >= Upto::kIOShapes) a->createInputOutputShapes();
+  if (upTo >= Upto::kRemove && !a->NoRemoveUnusedShapes) a->removeUnusedShapes();
   return a;
 }
 
@@ -43,7 +43,7 @@ TEST(ResolveReferences, LinksEveryUseOnce) {
       "List": {"Type": "list", "member": {"shape": "Node"}},
       "In": {"Type": "structure"}, "Str": {"Type": "string"}},
     "Operations": {"A": {"input": {"shape": "In"}}, "B": {"input": {"shape": "In"}}, "C": {}}})",
-                 Upto::Resolve);
+                 Upto::kResolve);
   Shape* node = a->Shapes["Node"].get();
   EXPECT_EQ(node->refs.size(), 2u);  // its own member and the list's element
   EXPECT_TRUE(HasRef(node, node->MemberRefs["next"].get()));
@@ -109,7 +109,7 @@ TEST(ResolveReferences, LongChainOfShapes) {
 
 TEST(ShapeBookkeeping, RenameAndRemoveRef) {
   auto a = Model(R"({"Shapes": {"S": {"Type": "structure"}, "T": {"Type": "list", "member": {"shape": "S"}}}})",
-                 Upto::Resolve);
+                 Upto::kResolve);
   Shape* s = a->Shapes["S"].get();
   s->Rename("S");
   EXPECT_EQ(a->ShapeNames(), (std::vector<std::string>{"S", "T"}));
@@ -146,7 +146,7 @@ TEST(FixStutterNames, StripsLeadingServiceName) {
     auto a = Model(R"({"Metadata": {"ServiceAbbreviation": ")" + c.abbr + R"("},
         "Operations": {")" + c.name + R"(": {"Name": ")" + c.name + R"("}},
         "Shapes": {")" + c.name + R"(": {"Type": "structure"}}})",
-                   Upto::Exportable);
+                   Upto::kExportable);
     ASSERT_EQ(a->OperationNames(), std::vector<std::string>{c.want}) << c.name;
     EXPECT_EQ(a->Operations[c.want]->ExportedName, c.want);
     EXPECT_EQ(a->Operations[c.want]->Name, c.name);  // the wire name stays
@@ -166,7 +166,7 @@ TEST(RenameExportable, NamesAndWireNames) {
       "loc": {"Type": "string", "LocationName": "fromShape"},
       "instanceState": {"Type": "string", "Enum": ["IN_PROGRESS", "done"],
                         "members": {"x": {"shape": "str"}}, "Required": ["x"]}}})",
-                 Upto::Exportable);
+                 Upto::kExportable);
   ASSERT_EQ(a->OperationNames(), std::vector<std::string>{"ListThings"});
   EXPECT_EQ(a->Operations["ListThings"]->ExportedName, "ListThings");
   EXPECT_EQ(a->Operations["ListThings"]->Name, "listThings");
@@ -194,7 +194,7 @@ TEST(RenameExportable, NamesAndWireNames) {
 TEST(RenameExportable, EnumConstantsOfAShapeStrippedToNothing) {
   auto a = Model(R"({"Metadata": {"ServiceAbbreviation": "Widget"},
     "Shapes": {"Widget": {"Type": "string", "Enum": ["on", "!!"]}}})",
-                 Upto::Exportable);
+                 Upto::kExportable);
   ASSERT_EQ(a->ShapeNames(), std::vector<std::string>{""});
   EXPECT_EQ(a->Shapes[""]->EnumConsts, (std::vector<std::string>{"On", ""}));
 }
@@ -204,7 +204,7 @@ TEST(RenameExportable, RefusesReservedMemberName) {
     try {
       Model(std::string(R"({"Shapes": {"widgetRecord": {"Type": "structure", "members": {")") + member +
                 R"(": {"shape": "widgetRecord"}}}}})",
-            Upto::Exportable);
+            Upto::kExportable);
       ADD_FAILURE() << "no failure for " << member;
     } catch (const util::Failure& f) {
       EXPECT_STREQ(f.what(), "Shape widgetRecord uses reserved member name SDKShapeTraits");
@@ -223,7 +223,7 @@ TEST(RenameToplevelShapes, SingleUseShapesTakeOperationNames) {
       "fooRequest": {"Type": "structure"}, "fooResult": {"Type": "structure"},
       "shared": {"Type": "structure"}, "holder": {"Type": "structure", "members": {"s": {"shape": "shared"}}},
       "takenIn": {"Type": "structure"}, "TakenInput": {"Type": "structure"}}})",
-                 Upto::IOShapes);
+                 Upto::kIOShapes);
   const Operation* op = a->Operations["CreateFoo"].get();
   EXPECT_EQ(op->InputRef.ShapeName, "CreateFooInput");
   EXPECT_EQ(op->InputRef.Shape->ShapeName, "CreateFooInput");
@@ -242,7 +242,7 @@ TEST(RenameToplevelShapes, SingleUseShapesTakeOperationNames) {
 TEST(RenameToplevelShapes, SkippedWhenSwitchedOff) {
   auto a = Model(R"({"NoRenameToplevelShapes": true, "Operations": {"CreateFoo": {"input": {"shape": "fooRequest"}}},
     "Shapes": {"fooRequest": {"Type": "structure"}}})",
-                 Upto::IOShapes);
+                 Upto::kIOShapes);
   EXPECT_EQ(a->Operations["CreateFoo"]->InputRef.ShapeName, "FooRequest");
 }
 
@@ -253,7 +253,7 @@ TEST(UpdateTopLevelShapeReferences, CopiesNonEmptyInputTraits) {
               "output": {"shape": "PutOut", "LocationName": "ignored"}}},
     "Shapes": {"PutBody": {"Type": "structure", "Location": "body", "XMLNamespace": {"Prefix": "p", "URI": "old"}},
                "PutOut": {"Type": "structure"}}})",
-                 Upto::TopRefs);
+                 Upto::kTopRefs);
   const Shape* in = a->Shapes["PutInput"].get();
   EXPECT_EQ(in->LocationName, "PutRequest");
   EXPECT_EQ(in->Location, "body");
@@ -270,7 +270,7 @@ TEST(CreateInputOutputShapes, GivesMissingStructures) {
       "Poll": {}},
     "Shapes": {"SendInput": {"Type": "structure", "members": {"Poll": {"shape": "PollInput"}}},
                "PollInput": {"Type": "structure", "Documentation": "old"}}})",
-                 Upto::IOShapes);
+                 Upto::kIOShapes);
   const Operation* op = a->Operations["GetStatus"].get();
   for (const ShapeRef* r : {&op->InputRef, &op->OutputRef}) {
     ASSERT_NE(r->Shape, nullptr);

@@ -9,6 +9,7 @@ namespace smelter::api {
 namespace {
 
 using testing::FailureText;
+using testing::GoDecls;
 using testing::HandModel;
 
 TEST(RenderDecl, Structure) {
@@ -21,7 +22,7 @@ TEST(RenderDecl, Structure) {
   m.Member(s, "Zeta", str).Documentation = "// Own text.\n";
   m.Member(s, "alpha", m.Add("Num", "integer"));
   m.Member(s, "Beta", m.Add("Plain", "string"));
-  EXPECT_EQ(s->GoCode(), R"go(// A widget.
+  EXPECT_EQ(GoDecls(s->GoCode()), GoDecls(R"go(// A widget.
 type Widget struct {
 	Beta *string `type:"string" required:"true"`
 
@@ -46,7 +47,7 @@ func (s Widget) String() string {
 func (s Widget) GoString() string {
 	return s.String()
 }
-)go");
+)go"));
   // With an empty own text, the member's shape text is used.
   s->MemberRefs.at("Zeta")->Documentation.clear();
   EXPECT_NE(s->GoCode().find("\t// Shape text.\n\tZeta *string"), std::string::npos);
@@ -57,14 +58,14 @@ TEST(RenderDecl, EmptyStructureWithoutStringers) {
   m.api.NoStringerMethods = true;
   Shape* s = m.Add("Empty", "structure");
   s->Payload = "Body";
-  EXPECT_EQ(s->GoCode(), R"go(type Empty struct {
+  EXPECT_EQ(GoDecls(s->GoCode()), GoDecls(R"go(type Empty struct {
 	metadataEmpty `json:"-" xml:"-"`
 }
 
 type metadataEmpty struct {
 	SDKShapeTraits bool `type:"structure" payload:"Body"`
 }
-)go");
+)go"));
 }
 
 TEST(RenderDecl, StreamingPayloadMember) {
@@ -88,14 +89,14 @@ TEST(RenderDecl, Enumeration) {
   e->EnumConsts = {"ModeSayHi", "ModeAB"};
   // Constant names of one length keep the text free of alignment.
   e->EnumConsts[1] = "ModeAbBa0";
-  EXPECT_EQ(e->GoCode(), R"go(// Modes.
+  EXPECT_EQ(GoDecls(e->GoCode()), GoDecls(R"go(// Modes.
 const (
 	// @enum Mode
 	ModeSayHi = "say \"hi\""
 	// @enum Mode
 	ModeAbBa0 = "a\\b"
 )
-)go");
+)go"));
 }
 
 TEST(RenderDecl, Failures) {

@@ -8,6 +8,7 @@
 namespace smelter::api {
 namespace {
 
+using testing::GoDecls;
 using testing::LoadModel;
 using testing::WidgetsModel;
 
@@ -16,12 +17,12 @@ const std::string kRoot(SDKRootPath);
 TEST(RenderFiles, ImportBlock) {
   API a;
   a.imports = {kRoot + "/qor/request", "time", kRoot + "/qor/qorutil"};
-  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot +
-                                   "/qor/request\"\n)\n\n");
+  EXPECT_EQ(GoDecls(a.importsGoCode()), GoDecls("import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot +
+                                   "/qor/request\"\n)\n\n"));
   a.imports = {kRoot + "/qor/request"};
-  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"" + kRoot + "/qor/request\"\n)\n\n");
+  EXPECT_EQ(GoDecls(a.importsGoCode()), GoDecls("import (\n\t\"" + kRoot + "/qor/request\"\n)\n\n"));
   a.imports = {"io", "time"};
-  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"io\"\n\t\"time\"\n\n)\n\n");
+  EXPECT_EQ(GoDecls(a.importsGoCode()), GoDecls("import (\n\t\"io\"\n\t\"time\"\n\n)\n\n"));
   a.imports.clear();
   EXPECT_EQ(a.importsGoCode(), "");
   a.resetImports();
@@ -70,7 +71,7 @@ TEST(RenderFiles, APIFileImportsOnlyWhatItUses) {
 TEST(RenderFiles, ClientFileV4RestJSON) {
   auto a = LoadModel(WidgetsModel("", "", R"("signingName": "wid\"gets")"));
   a->Documentation = "// Widgets is a client for Widgets.\n";
-  EXPECT_EQ(a->ServiceGoCode(), R"go(import (
+  EXPECT_EQ(GoDecls(a->ServiceGoCode()), GoDecls(R"go(import (
 	")go" + kRoot + R"go(/private/protocol/restjson"
 	")go" + kRoot + R"go(/private/signer/v4"
 	")go" + kRoot + R"go(/qor"
@@ -153,7 +154,7 @@ func (c *Widgets) newRequest(op *request.Operation, params, data interface{}) *r
 
 	return req
 }
-)go");
+)go"));
 }
 
 TEST(RenderFiles, ClientFileVariants) {
@@ -200,7 +201,7 @@ TEST(RenderFiles, ClientFileVariants) {
 
 TEST(RenderFiles, InterfaceFile) {
   auto a = LoadModel(WidgetsModel(R"("Zeta": {"name": "Zeta"}, "Alpha": {"name": "Alpha"})", ""));
-  EXPECT_EQ(a->InterfaceGoCode(), R"go(import (
+  EXPECT_EQ(GoDecls(a->InterfaceGoCode()), GoDecls(R"go(import (
 	")go" + kRoot + R"go(/qor/request"
 	")go" + kRoot + R"go(/service/widgets"
 )
@@ -216,13 +217,13 @@ type WidgetsAPI interface {
 	Zeta(*widgets.ZetaInput) (*widgets.ZetaOutput, error)
 }
 
-var _ WidgetsAPI = (*widgets.Widgets)(nil))go");
+var _ WidgetsAPI = (*widgets.Widgets)(nil))go"));
 
   auto empty = LoadModel(WidgetsModel("", ""));
   const std::string code = empty->InterfaceGoCode();
-  EXPECT_EQ(code, "import (\n\t\"" + kRoot + "/service/widgets\"\n)\n\n"
+  EXPECT_EQ(GoDecls(code), GoDecls("import (\n\t\"" + kRoot + "/service/widgets\"\n)\n\n"
                   "// WidgetsAPI is the interface type for widgets.Widgets.\n"
-                  "type WidgetsAPI interface {\n}\n\nvar _ WidgetsAPI = (*widgets.Widgets)(nil)");
+                  "type WidgetsAPI interface {\n}\n\nvar _ WidgetsAPI = (*widgets.Widgets)(nil)"));
   EXPECT_EQ(empty->NewAPIGoCodeWithPkgName("sess"), "widgets.New(sess)");
 }
 

@@ -9,6 +9,7 @@
 
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
+#include "private/util/gofmt.h"
 
 namespace smelter::api::testing {
 
@@ -28,6 +29,22 @@ inline std::string WidgetsModel(std::string_view operations, std::string_view sh
   if (!metadataExtra.empty()) m += ", " + std::string(metadataExtra);
   m += "}, \"operations\": {" + std::string(operations) + "}, \"shapes\": {" + std::string(shapes) + "}}";
   return m;
+}
+
+// Rendered Go in canonical layout, for comparisons that must not depend on
+// the white space a template writes (indentation, blank lines, the line
+// feeds around the whole): compare GoDecls(rendered) with GoDecls(expected).
+// GoDecls takes declarations (imports included), GoStmts the statements of
+// a function body, GoMethods the method lines of an interface.
+inline std::string TrimmedSpace(std::string_view s) {
+  const size_t b = s.find_first_not_of(" \t\n");
+  if (b == std::string_view::npos) return "";
+  return std::string(s.substr(b, s.find_last_not_of(" \t\n") - b + 1));
+}
+inline std::string GoDecls(std::string_view code) { return TrimmedSpace(util::GoFmt(TrimmedSpace(code))); }
+inline std::string GoStmts(std::string_view code) { return GoDecls("func _() {\n" + TrimmedSpace(code) + "\n}"); }
+inline std::string GoMethods(std::string_view code) {
+  return GoDecls("type _ interface {\n" + TrimmedSpace(code) + "\n}");
 }
 
 // The text of the failure `fn` raises; fails the test when it raises none.

@@ -3,30 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "tests/unit/json_values.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
 namespace {
 
+using testing::GoDecls;
+using testing::GoMethods;
 using testing::LoadModel;
 using testing::WidgetsModel;
 
 Paginator MakePaginator(std::vector<std::string> in, std::vector<std::string> out, std::string limit,
                         std::string more) {
-  auto list = [](const std::vector<std::string>& tokens) {
-    util::JsonValue v;
-    v.kind = util::JsonValue::Kind::List;
-    for (const std::string& t : tokens) {
-      util::JsonValue s;
-      s.kind = util::JsonValue::Kind::String;
-      s.string = t;
-      v.list.push_back(s);
-    }
-    return v;
-  };
   Paginator p;
-  p.InputTokens = list(in);
-  p.OutputTokens = list(out);
+  p.InputTokens = jv::Strs(in);
+  p.OutputTokens = jv::Strs(out);
   p.LimitKey = std::move(limit);
   p.MoreResults = std::move(more);
   return p;
@@ -46,7 +38,7 @@ TEST(RenderOperation, WithMethodPathAndPaginator) {
   auto a = LoadModel(WidgetsModel(kListModel, kListShapes));
   Operation& op = *a->Operations.at("ListWidgets");
   op.Paginator = MakePaginator({"Marker"}, {"NextMarker"}, "", "IsTruncated");
-  EXPECT_EQ(op.GoCode(), R"go(const opListWidgets = "ListWidgets"
+  EXPECT_EQ(GoDecls(op.GoCode()), GoDecls(R"go(const opListWidgets = "ListWidgets"
 
 // ListWidgetsRequest generates a request for the ListWidgets operation.
 func (c *Widgets) ListWidgetsRequest(input *ListWidgetsInput) (req *request.Request, output *ListWidgetsOutput) {
@@ -84,19 +76,19 @@ func (c *Widgets) ListWidgetsPages(input *ListWidgetsInput, fn func(p *ListWidge
 	return page.EachPage(func(p interface{}, lastPage bool) bool {
 		return fn(p.(*ListWidgetsOutput), lastPage)
 	})
-})go");
+})go"));
 
-  EXPECT_EQ(op.InterfaceSignature(), R"go(ListWidgetsRequest(*widgets.ListWidgetsInput) (*request.Request, *widgets.ListWidgetsOutput)
+  EXPECT_EQ(GoMethods(op.InterfaceSignature()), GoMethods(R"go(ListWidgetsRequest(*widgets.ListWidgetsInput) (*request.Request, *widgets.ListWidgetsOutput)
 
 	ListWidgets(*widgets.ListWidgetsInput) (*widgets.ListWidgetsOutput, error)
 
-	ListWidgetsPages(*widgets.ListWidgetsInput, func(*widgets.ListWidgetsOutput, bool) bool) error)go");
+	ListWidgetsPages(*widgets.ListWidgetsInput, func(*widgets.ListWidgetsOutput, bool) bool) error)go"));
 }
 
 TEST(RenderOperation, WithoutMethodPathOrDocumentation) {
   auto a = LoadModel(WidgetsModel(kListModel, kListShapes));
   const Operation& op = *a->Operations.at("Ping");
-  EXPECT_EQ(op.GoCode(), R"go(const opPing = "Ping"
+  EXPECT_EQ(GoDecls(op.GoCode()), GoDecls(R"go(const opPing = "Ping"
 
 // PingRequest generates a request for the Ping operation.
 func (c *Widgets) PingRequest(input *PingInput) (req *request.Request, output *PingOutput) {
@@ -118,10 +110,10 @@ func (c *Widgets) Ping(input *PingInput) (*PingOutput, error) {
 	req, out := c.PingRequest(input)
 	err := req.Send()
 	return out, err
-})go");
-  EXPECT_EQ(op.InterfaceSignature(), R"go(PingRequest(*widgets.PingInput) (*request.Request, *widgets.PingOutput)
+})go"));
+  EXPECT_EQ(GoMethods(op.InterfaceSignature()), GoMethods(R"go(PingRequest(*widgets.PingInput) (*request.Request, *widgets.PingOutput)
 
-	Ping(*widgets.PingInput) (*widgets.PingOutput, error))go");
+	Ping(*widgets.PingInput) (*widgets.PingOutput, error))go"));
 }
 
 // Values from the model inside string literals come out as literals of the

@@ -9,6 +9,7 @@
 
 #include "private/model/api/api.h"
 #include "tests/unit/render_fixture.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::api {
 namespace {
@@ -18,15 +19,11 @@ using testing::FailureText;
 class RenderPagination : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("smelter-pagination-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.path();
     Write("api-2.json", R"({"metadata": {"serviceFullName": "Widgets", "protocol": "json"},
       "operations": {"ListA": {"name": "ListA"}, "ListB": {"name": "ListB"}}})");
     api_.Attach((dir_ / "api-2.json").string());
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name) << text;
@@ -35,6 +32,7 @@ class RenderPagination : public ::testing::Test {
   void Attach(const std::string& text) { api_.AttachPaginators(Write("paginators-1.json", text)); }
   const std::optional<Paginator>& Of(const std::string& op) { return api_.Operations.at(op)->Paginator; }
 
+  ScratchDir scratch_;
   std::filesystem::path dir_;
   API api_;
 };

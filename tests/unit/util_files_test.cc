@@ -15,6 +15,7 @@
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/std_descriptors.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::util {
 namespace {
@@ -37,11 +38,8 @@ TEST(Paths, CleanJoinAndDir) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/smelter-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_.str();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     DIR* d = opendir(dir_.c_str());
@@ -52,6 +50,7 @@ class FilesTest : public ::testing::Test {
     closedir(d);
     return names;
   }
+  ScratchDir scratch_;
   std::string dir_;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/cli/smelter/driver.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter {
 namespace {
@@ -25,8 +26,8 @@ class CompanionFailure : public ::testing::TestWithParam<CompanionCase> {};
 
 TEST_P(CompanionFailure, EndsTheRunWithStatus2) {
   const CompanionCase& c = GetParam();
-  fs::path root = fs::path(::testing::TempDir()) / (std::string("companion_") + c.name);
-  fs::remove_all(root);
+  ScratchDir scratch;
+  const fs::path root = scratch.path();
   fs::path dir = root / "models" / "fleet" / "2016-04-01";
   fs::create_directories(dir);
   std::ofstream(dir / "api-2.json") << R"({"metadata": {"serviceFullName": "Fleet", "protocol": "json"},

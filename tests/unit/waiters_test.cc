@@ -5,19 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "tests/unit/json_values.h"
 #include "tests/unit/render_fixture.h"
+#include "tests/unit/scratch_dir.h"
 
 namespace smelter::api {
 namespace {
 
 using testing::FailureText;
+using testing::GoDecls;
 
 class WaitersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("waiters_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.path();
     Write("api-2.json", R"({
       "metadata": {"serviceFullName": "Fleet", "protocol": "json"},
       "operations": {
@@ -35,6 +36,7 @@ class WaitersTest : public ::testing::Test {
 
   void AttachWaiters(const std::string& json) { api_.AttachWaiters(Write("waiters-2.json", json)); }
 
+  ScratchDir scratch_;
   std::filesystem::path dir_;
   API api_;
 };
@@ -92,7 +94,7 @@ TEST_F(WaitersTest, RendersConfigurationAndMethod) {
                   {"state": "retry", "matcher": "status", "expected": 404}]},
     "StatusOk": {"operation": "GetStatus"}}})");
   api_.Setup();
-  EXPECT_EQ(api_.WaitersGoCode(), R"go(import (
+  EXPECT_EQ(GoDecls(api_.WaitersGoCode()), GoDecls(R"go(import (
 	"qor.example/sdk/private/waiter"
 )
 
@@ -150,7 +152,7 @@ func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
 	}
 	return w.Wait()
 }
-)go");
+)go"));
 }
 
 // An input type that another package declares (a stream service's types
@@ -199,37 +201,18 @@ TEST_F(WaitersTest, UnwritableWaitersFailRendering) {
 }
 
 TEST(WaitAcceptor, ExpectedString) {
-  using Kind = util::JsonValue::Kind;
-  auto num = [](double d) {
-    util::JsonValue v;
-    v.kind = Kind::Number;
-    v.number = d;
-    return v;
-  };
-  auto str = [](std::string s) {
-    util::JsonValue v;
-    v.kind = Kind::String;
-    v.string = std::move(s);
-    return v;
-  };
-  util::JsonValue yes;
-  yes.kind = Kind::Bool;
-  yes.boolean = true;
-  util::JsonValue list;
-  list.kind = Kind::List;
-  list.list = {str("a b"), num(1), util::JsonValue{}};
-  util::JsonValue object;
-  object.kind = Kind::Object;
-  object.object = {{"b", num(2)}, {"a", str("x")}};
+  using jv::Num, jv::Str;
+  const util::JsonValue list = jv::List({Str("a b"), Num(1), jv::Null()});
+  const util::JsonValue object = jv::Object({{"b", Num(2)}, {"a", Str("x")}});
 
   struct Case {
     util::JsonValue expected;
     std::string text;
   } cases[] = {
-      {num(0), "0"},           {num(0.5), "0.5"},      {num(200), "200"},     {num(1e6), "1e+06"},
-      {num(123456), "123456"}, {num(1e-5), "1e-05"},   {num(0.0001), "0.0001"}, {num(-2.25), "-2.25"},
-      {yes, "true"},           {util::JsonValue{}, "<nil>"},
-      {str("running"), "\"running\""}, {str("say \"hi\"\n"), "\"say \\\"hi\\\"\\n\""},
+      {Num(0), "0"},           {Num(0.5), "0.5"},      {Num(200), "200"},     {Num(1e6), "1e+06"},
+      {Num(123456), "123456"}, {Num(1e-5), "1e-05"},   {Num(0.0001), "0.0001"}, {Num(-2.25), "-2.25"},
+      {jv::Bool(true), "true"}, {jv::Null(), "<nil>"},
+      {Str("running"), "\"running\""}, {Str("say \"hi\"\n"), "\"say \\\"hi\\\"\\n\""},
       {list, "[a b 1 <nil>]"}, {object, "map[a:x b:2]"},
   };
   for (const Case& c : cases) {

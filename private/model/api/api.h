@@ -69,15 +69,15 @@ struct ShapeRef {
   XMLInfo XMLNamespace;
   std::string Payload;
 
-  // Type mapping (shape.cc); raise the missing-shape failure when unlinked.
+  // Type mapping; raise the missing-shape failure when unlinked.
   std::string GoType() const;
   std::string GoTypeWithPkgName() const;
   std::string GoTypeElem() const;
-  // Struct tag text, backquotes included (shape.cc).
+  // Struct tag text, backquotes included.
   std::string GoTags(bool toplevel, bool isRequired) const;
-  // Own documentation, else the shape's (shape.cc).
+  // Own documentation, else the shape's.
   std::string Docstring() const;
-  // Source-literal form of the record, for failure texts (shape.cc).
+  // Source-literal form of the record, for failure texts.
   std::string GoString() const;
 };
 
@@ -109,14 +109,14 @@ struct Shape {
   // A deep copy of the record (member references are copied too); `refs` is copied as is.
   std::unique_ptr<Shape> Clone() const;
 
-  // Bookkeeping (shape.cc).
+  // Bookkeeping.
   void Rename(const std::string& newName);
   void removeRef(const ShapeRef* ref);
 
-  // Exportable names (exportable_name.cc).
+  // Exportable names.
   std::string EnumName(size_t n) const;
 
-  // Type mapping (shape.cc).
+  // Type mapping.
   std::string goType(bool withPkgName) const;
   std::string GoType() const { return goType(false); }
   std::string GoTypeWithPkgName() const { return goType(true); }
@@ -125,7 +125,7 @@ struct Shape {
   // empty otherwise.
   std::string streamingPayloadType(const std::string& name, const ShapeRef& member) const;
 
-  // Declarations (shape.cc).
+  // Declarations.
   std::string GoCode() const;  // goCodeSource() through the formatter
   std::string goCodeSource() const;  // the declaration before formatting
   std::string goCodeStringers() const;
@@ -142,7 +142,7 @@ struct Paginator {
   std::string LimitKey;          // JSON "limit_key"
   std::string MoreResults;       // JSON "more_results"
 
-  // `[]string{"A", "B"}` (pagination.cc); a type-mismatch failure for other values.
+  // `[]string{"A", "B"}`; a type-mismatch failure for other values.
   std::string InputTokensString() const;
   std::string OutputTokensString() const;
 };
@@ -160,10 +160,10 @@ struct Operation {
   bool HasInput() const { return !InputRef.ShapeName.empty(); }
   bool HasOutput() const { return !OutputRef.ShapeName.empty(); }
 
-  // Rendering (operation.cc).
+  // Rendering.
   std::string GoCode() const;
   std::string InterfaceSignature() const;
-  // Examples (operation.cc / example walker).
+  // Examples.
   std::string Example() const;
   std::string ExampleInput() const;
 };
@@ -174,7 +174,7 @@ struct WaitAcceptor {
   std::string State;
   std::string Argument;
 
-  std::string ExpectedString() const;  // waiters.cc
+  std::string ExpectedString() const;
 };
 
 struct Waiter {
@@ -185,7 +185,7 @@ struct Waiter {
   ::smelter::api::Operation* Operation = nullptr;    // linked when attached
   std::vector<WaitAcceptor> Acceptors;
 
-  std::string GoCode() const;  // waiters.cc
+  std::string GoCode() const;
 };
 
 // One service model.
@@ -210,17 +210,17 @@ struct API {
   API(const API&) = delete;
   API& operator=(const API&) = delete;
 
-  // Loading (load.cc).
+  // Loading.
   void Attach(const std::string& filename);
   void AttachString(std::string_view text);
   void Setup();
 
   // Companion files.
-  void AttachPaginators(const std::string& filename);  // pagination.cc
-  void AttachDocs(const std::string& filename);        // docstring.cc
-  void AttachWaiters(const std::string& filename);     // waiters.cc
+  void AttachPaginators(const std::string& filename);
+  void AttachDocs(const std::string& filename);
+  void AttachWaiters(const std::string& filename);
 
-  // Service naming and listings (api.cc).
+  // Service naming and listings.
   std::string StructName();
   std::string PackageName();
   std::string InterfacePackageName();
@@ -232,9 +232,9 @@ struct API {
   std::vector<std::string> ShapeNames() const;
   std::vector<Shape*> ShapeList() const;
 
-  static std::string ExportableName(std::string_view name);  // exportable_name.cc
+  static std::string ExportableName(std::string_view name);
 
-  // Normalisation passes (passes.cc), in the order Setup runs them.
+  // Normalisation passes, in the order Setup runs them.
   void writeShapeNames();
   void resolveReferences();
   void fixStutterNames();
@@ -243,7 +243,7 @@ struct API {
   void updateTopLevelShapeReferences();
   void createInputOutputShapes();
   Shape* makeIOShape(const std::string& name);
-  void customizationPasses();  // customization_passes.cc
+  void customizationPasses();
   void removeUnusedShapes();
 
   // Table bookkeeping: register a shape or operation under a name, retiring
@@ -261,10 +261,10 @@ struct API {
   // Keeps a member reference alive after it leaves its table.
   void retireRef(std::unique_ptr<ShapeRef> ref);
   // Keeps a shape that is linked but never registered in Shapes alive for as
-  // long as the API (customization_passes.cc).
+  // long as the API.
   Shape* adoptShape(std::unique_ptr<Shape> shape);
 
-  // Rendering (api.cc and the file assembly sources).
+  // Rendering.
   void resetImports();
   std::string importsGoCode() const;
   std::string APIGoCode();  // the declarations each formatted
@@ -287,17 +287,17 @@ struct API {
   std::vector<std::unique_ptr<ShapeRef>> retiredRefs_;
 };
 
-// Service customizations (customization_passes.cc).
+// Service customizations.
 void kestoCustomizations(API& a);
 void nimbrelCustomizations(API& a);
 void tabulonstreamsCustomizations(API& a);
 
-// Documentation comments (docstring.cc).
+// Documentation comments.
 std::string docstring(std::string_view html);
 std::string wrap(std::string_view text, int width);
 std::string commentify(std::string_view text);
 
-// The example walker for one operation (operation.cc).
+// The example walker for one operation.
 struct example {
   const Operation* op;
   std::map<std::string, int> visited;

@@ -8,7 +8,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include <fmt/format.h>
 #include <re2/re2.h>
 
 #include "private/model/api/api.h"
@@ -123,7 +122,7 @@ void API::fixStutterNames() {
     head = str.substr(0, str.size() - 1);
     tail = str.substr(str.size() - 1);
   }
-  const RE2 stutter(fmt::format("\\A(?i:{}){}", head, tail));
+  const RE2 stutter("\\A(?i:" + head + ")" + tail);
   auto strip = [&](const std::string& name) {
     std::string out = name;
     RE2::Replace(&out, stutter, "");

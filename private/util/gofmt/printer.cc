@@ -9,12 +9,6 @@
 
 namespace smelter::gofmt {
 
-std::string PrintFile(const File& file, const PrintOptions& options) {
-  printer_detail::Printer p(file, options);
-  p.PrintWholeFile();
-  return p.TakeOutput();
-}
-
 namespace {
 
 // Drops the blanks and tabs that end a line, except inside escaped text (a

@@ -1,14 +1,13 @@
 // The printer: lays a parsed file out in canonical Go style.
 //
-// PrintFile() walks the tree (with its positions and comments) and writes the
+// LayoutFile() walks the tree (with its positions and comments) and writes
 // text for the elastic tabstop writer: tabs for indentation, vertical tabs and
 // tabs between the cells that align (struct fields, types and tags, const and
 // var lines, keys of composite literals, trailing comments), form feeds where
 // an alignment section must end, and literals and comments bracketed by
 // kTabwriterEscape so that their content passes through untouched.
-//
-// LayoutFile() does the whole job: PrintFile(), the column alignment, and the
-// removal of trailing white space (outside escaped text) from every line.
+// That text is then aligned in columns, and the trailing white space (outside
+// escaped text) of every line is removed.
 #pragma once
 
 #include <string>
@@ -30,9 +29,6 @@ struct PrintOptions {
   // Rewrite doc comments in their canonical form (see doc_comment.h).
   bool canonical_doc_comments = false;
 };
-
-// Text for the tabwriter (see above); not yet aligned.
-std::string PrintFile(const File& file, const PrintOptions& options = {});
 
 // The final layout: aligned, with trailing white space removed.
 std::string LayoutFile(const File& file, const PrintOptions& options = {});

@@ -9,6 +9,7 @@
 // layout needs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -121,29 +122,78 @@ struct Shared {
   std::vector<int32_t> merged_lines;  // sorted; each merges line L+1 into L
 };
 
-// Pending white space: a short queue (only a few items pile up).
+// Pending white space: a queue that is nearly always short, held inline up to
+// a small size and on the heap beyond it, so no entry is ever dropped.
 class WsBuffer {
  public:
+  WsBuffer() = default;
+  WsBuffer(const WsBuffer& other) { Assign(other); }
+  WsBuffer& operator=(const WsBuffer& other) {
+    if (this != &other) {
+      n_ = 0;
+      Assign(other);
+    }
+    return *this;
+  }
+  WsBuffer(WsBuffer&& other) noexcept { Take(other); }
+  WsBuffer& operator=(WsBuffer&& other) noexcept {
+    if (this != &other) {
+      heap_.clear();
+      heap_.shrink_to_fit();
+      Take(other);
+    }
+    return *this;
+  }
+
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
-  Ws& operator[](size_t i) { return data_[i]; }
-  Ws operator[](size_t i) const { return data_[i]; }
+  Ws& operator[](size_t i) { return data()[i]; }
+  Ws operator[](size_t i) const { return data()[i]; }
   void push_back(Ws w) {
-    if (n_ < kCap) data_[n_++] = w;
+    if (n_ == capacity()) Grow();
+    data()[n_++] = w;
   }
   // Drops the first n.
   void Consume(size_t n) {
-    for (size_t i = n; i < n_; ++i) data_[i - n] = data_[i];
+    Ws* d = data();
+    for (size_t i = n; i < n_; ++i) d[i - n] = d[i];
     n_ -= n;
   }
-  const Ws* begin() const { return data_; }
-  const Ws* end() const { return data_ + n_; }
-  Ws* begin() { return data_; }
-  Ws* end() { return data_ + n_; }
+  const Ws* begin() const { return data(); }
+  const Ws* end() const { return data() + n_; }
+  Ws* begin() { return data(); }
+  Ws* end() { return data() + n_; }
 
  private:
-  static constexpr size_t kCap = 64;
-  Ws data_[kCap];
+  static constexpr size_t kInline = 64;
+  bool OnHeap() const { return !heap_.empty(); }
+  size_t capacity() const { return OnHeap() ? heap_.size() : kInline; }
+  Ws* data() { return OnHeap() ? heap_.data() : inline_; }
+  const Ws* data() const { return OnHeap() ? heap_.data() : inline_; }
+  void Grow() {
+    std::vector<Ws> bigger(2 * capacity());
+    std::copy(data(), data() + n_, bigger.begin());
+    heap_ = std::move(bigger);
+  }
+  // Appends the other's entries to this empty queue.
+  void Assign(const WsBuffer& other) {
+    while (capacity() < other.n_) Grow();
+    std::copy(other.begin(), other.end(), data());
+    n_ = other.n_;
+  }
+  void Take(WsBuffer& other) {
+    if (other.OnHeap()) {
+      heap_ = std::move(other.heap_);
+      other.heap_.clear();
+    } else {
+      std::copy(other.begin(), other.end(), inline_);
+    }
+    n_ = other.n_;
+    other.n_ = 0;
+  }
+
+  Ws inline_[kInline];
+  std::vector<Ws> heap_;  // empty while the entries fit inline
   size_t n_ = 0;
 };
 

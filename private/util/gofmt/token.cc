@@ -51,9 +51,7 @@ std::string_view TokenString(Token t) {
   return i >= 0 && i < kNumTokens ? kNames[i] : "ILLEGAL";
 }
 
-bool IsKeyword(Token t) { return t >= Token::kBreak && t <= Token::kVar; }
 bool IsLiteral(Token t) { return t >= Token::kIdent && t <= Token::kString; }
-bool IsOperator(Token t) { return t >= Token::kAdd && t <= Token::kTilde; }
 
 int Precedence(Token t) {
   switch (t) {

@@ -127,9 +127,7 @@ enum class Token : uint8_t {
 // or a name for the other kinds ("IDENT", "EOF", "STRING", ...).
 std::string_view TokenString(Token t);
 
-bool IsKeyword(Token t);
 bool IsLiteral(Token t);  // kIdent through kString
-bool IsOperator(Token t);  // kAdd through kTilde
 
 // Binary operator precedence (5 highest: * / % << >> & &^; 4: + - | ^;
 // 3: comparisons; 2: &&; 1: ||), 0 for tokens that are no binary operator.

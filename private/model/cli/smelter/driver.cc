@@ -18,9 +18,8 @@
 #include "private/model/cli/smelter/pool.h"
 #include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
+#include "private/util/failure.h"
 #include "private/util/parallel.h"
-
-#include <oneapi/tbb/parallel_pipeline.h>
 
 #include <oneapi/tbb/parallel_pipeline.h>
 
@@ -31,7 +30,7 @@ namespace {
 #define SMELTER_VERSION "unknown"
 #endif
 
-std::string Env(const char* name) {
+std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
@@ -47,7 +46,7 @@ struct Tally {
 // The number of workers that SMELTER_JOBS asks for: the hardware threads
 // when it is unset or empty, else the value (a positive whole number, capped
 // at the hardware threads); nothing when it is set to anything else.
-std::optional<size_t> JobsFromEnv(const std::string& value) {
+std::optional<size_t> jobsFromEnv(const std::string& value) {
   unsigned hw = std::thread::hardware_concurrency();
   const size_t cap = hw == 0 ? 1 : hw;
   if (value.empty()) return cap;
@@ -61,7 +60,7 @@ std::optional<size_t> JobsFromEnv(const std::string& value) {
 }
 
 // The summary of a run in which packages failed (nothing when none did).
-std::optional<std::string> FailureSummary(const Tally& t) {
+std::optional<std::string> failureSummary(const Tally& t) {
   if (t.failed == 0) return std::nullopt;
   std::string line = "smelter: " + std::to_string(t.failed.load()) + " of " + std::to_string(t.started) +
                      " packages failed to generate";
@@ -77,11 +76,12 @@ std::optional<std::string> FailureSummary(const Tally& t) {
 // one after the other, in path order; packages are then generated as
 // parallel tasks. At most `inFlight` services are between reading and the
 // end of their generation, which bounds the models held at once. Returns the
-// text of a loading failure, which stops the loading; generations already
+// message of a loading failure (its text and trace, ending in a line feed),
+// which stops the loading; generations already
 // started still run to their end, and loads running ahead are dropped. A stop
 // request (a signal) stops the loading as well, and models not yet begun are
 // not read.
-std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
+std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
                                            const std::shared_ptr<CheckList>& check, Tally& tally,
                                            size_t inFlight) {
   struct Loaded {
@@ -116,8 +116,12 @@ std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths
     std::unique_ptr<generateInfo> job;
     try {
       job = finishLoading(std::move(*loaded.service), opts, check);
+    } catch (const util::Failure& f) {
+      failure = f.what() + ("\n" + util::FormatTrace(f.trace()));
+      stopped = true;
+      return {};
     } catch (const std::exception& e) {
-      failure = e.what();
+      failure = e.what() + std::string("\n");
       stopped = true;
       return {};
     }
@@ -153,7 +157,7 @@ std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths
   return failure;
 }
 
-int RunChecked(int argc, char** argv) {
+int runChecked(int argc, char** argv) {
   ParsedArgs parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!parsed.ok) {
     PrintError(parsed.diagnostics);
@@ -164,15 +168,15 @@ int RunChecked(int argc, char** argv) {
     Print("smelter " SMELTER_VERSION "\n");
     return 0;
   }
-  const std::string jobsValue = Env("SMELTER_JOBS");
-  const std::optional<size_t> jobs = JobsFromEnv(jobsValue);
+  const std::string jobsValue = env("SMELTER_JOBS");
+  const std::optional<size_t> jobs = jobsFromEnv(jobsValue);
   if (!jobs) {
     PrintError("smelter: SMELTER_JOBS=" + jobsValue + " is not a positive whole number\n");
     return 2;
   }
 
   std::vector<std::string> paths = ExpandArgs(parsed.paths);
-  const std::string services = Env("SERVICES");
+  const std::string services = env("SERVICES");
   if (std::optional<std::string> name = UnsupportedService(services)) {
     Print("Service " + *name + " is not supported\n");
     return 1;
@@ -185,7 +189,7 @@ int RunChecked(int argc, char** argv) {
   util::StartScheduler(static_cast<unsigned>(*jobs));
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
   Tally tally;
-  std::optional<std::string> failure = LoadAndGenerate(paths, opts, check, tally, 2 * *jobs + 2);
+  std::optional<std::string> failure = loadAndGenerate(paths, opts, check, tally, 2 * *jobs + 2);
   // Stopped by a signal: every task has come to a file boundary.
   if (int sig = StopSignal()) return 128 + sig;
 
@@ -207,10 +211,10 @@ int RunChecked(int argc, char** argv) {
       start = comma + 1;
     }
   }
-  std::optional<std::string> summary = FailureSummary(tally);
+  std::optional<std::string> summary = failureSummary(tally);
   if (summary) PrintError(*summary);
   if (failure) {
-    PrintError(*failure + "\n");
+    PrintError(*failure);
     return 2;
   }
   return summary || listed ? 1 : 0;
@@ -220,7 +224,7 @@ int RunChecked(int argc, char** argv) {
 
 int Run(int argc, char** argv) {
   try {
-    return RunChecked(argc, argv);
+    return runChecked(argc, argv);
   } catch (const std::exception& e) {
     PrintError(std::string("smelter: ") + e.what() + "\n");
     return 2;

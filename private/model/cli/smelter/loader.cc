@@ -18,7 +18,7 @@ enum class IfMissing { kSilent, kReport };
 // Whether the companion file should be attached. A failed status query is
 // reported ("<name> error: stat <path>: <reason>") unless the file is just
 // missing and that is allowed to pass silently.
-bool CompanionPresent(const std::string& path, std::string_view name, IfMissing ifMissing, std::string& lines) {
+bool companionPresent(const std::string& path, std::string_view name, IfMissing ifMissing, std::string& lines) {
   bool notExist = false;
   std::optional<std::string> err = util::StatFile(path, &notExist);
   if (!err) return true;
@@ -56,22 +56,24 @@ LoadedService loadService(const std::string& modelFile) {
     if (excludeServices.count(a->PackageName())) return out;
 
     const std::string paginators = CompanionPath(modelFile, "paginators-1.json");
-    if (CompanionPresent(paginators, "paginators-1.json", IfMissing::kSilent, out.statusLines)) {
+    if (companionPresent(paginators, "paginators-1.json", IfMissing::kSilent, out.statusLines)) {
       a->AttachPaginators(paginators);
     }
     const std::string docs = CompanionPath(modelFile, "docs-2.json");
-    if (CompanionPresent(docs, "docs-2.json", IfMissing::kReport, out.statusLines)) a->AttachDocs(docs);
+    if (companionPresent(docs, "docs-2.json", IfMissing::kReport, out.statusLines)) a->AttachDocs(docs);
     const std::string waiters = CompanionPath(modelFile, "waiters-2.json");
-    if (CompanionPresent(waiters, "waiters-2.json", IfMissing::kSilent, out.statusLines)) {
+    if (companionPresent(waiters, "waiters-2.json", IfMissing::kSilent, out.statusLines)) {
       a->AttachWaiters(waiters);
     }
 
     a->Setup();
     out.API = std::move(a);
+  } catch (const util::Failure& f) {
+    out.failure = f;
   } catch (const std::exception& e) {
-    out.failure = e.what();
+    out.failure.emplace(e.what(), std::vector<std::string>{});
   } catch (...) {
-    out.failure = "unknown failure while loading " + modelFile;
+    out.failure.emplace("unknown failure while loading " + modelFile, std::vector<std::string>{});
   }
   return out;
 }
@@ -79,7 +81,7 @@ LoadedService loadService(const std::string& modelFile) {
 std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options& opts,
                                             std::shared_ptr<CheckList> check) {
   if (!loaded.statusLines.empty()) check ? PrintError(loaded.statusLines) : Print(loaded.statusLines);
-  if (loaded.failure) throw util::Failure(*loaded.failure);
+  if (loaded.failure) throw *loaded.failure;
   if (!loaded.API) return nullptr;
 
   const char* services = std::getenv("SERVICES");
@@ -92,21 +94,15 @@ std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options&
   job->Prune = opts.Prune;
   job->Check = std::move(check);
   if (!job->Check && IsPackageName(pkg)) {
-    util::MakeDirs(job->PackageDir, 0775);  // a failure shows when the task writes
-    util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775);
+    // A directory that cannot be created is not reported here: the task's
+    // write of the first file in it fails, naming that file's path and the
+    // system's reason, and that is the package's one failure report. The
+    // files of a directory that could be created are still written.
+    static_cast<void>(util::MakeDirs(job->PackageDir, 0775));
+    static_cast<void>(util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775));
   }
   job->API = std::move(loaded.API);
   return job;
-}
-
-std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath) {
-  Options opts;
-  opts.Path = svcPath;
-  return finishLoading(std::move(loaded), opts);
-}
-
-std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath) {
-  return finishLoading(loadService(modelFile), svcPath);
 }
 
 }  // namespace smelter::cli

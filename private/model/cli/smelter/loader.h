@@ -15,31 +15,30 @@
 
 #include "private/model/cli/smelter/job.h"
 #include "private/model/cli/smelter/options.h"
+#include "private/util/failure.h"
 
 namespace smelter::cli {
 
 struct LoadedService {
   std::unique_ptr<api::API> API;      // null when the package is excluded or loading failed
   std::string statusLines;            // companion status lines, in order
-  std::optional<std::string> failure; // the text of a loading failure
+  std::optional<util::Failure> failure;  // a loading failure, with the frames it was raised in
 };
 
 // Steps up to the normalisation pipeline; never throws, prints nothing.
 LoadedService loadService(const std::string& modelFile);
 
-// The in-order part: prints the status lines, raises the recorded failure,
-// and returns the job, or null when the service is skipped (an excluded
-// package, or one that SERVICES does not select). The job's package goes
-// below opts.Path and takes the switches of the options; the directories are
-// created unless the run checks (whose status lines then go to standard
-// error, keeping standard output for its list) or the package name is not a
-// Go identifier (the task then fails).
+// The in-order part: prints the status lines, raises the recorded failure
+// (with the trace it was raised in), and returns the job, or null when the
+// service is skipped (an excluded package, or one that SERVICES does not
+// select). The job's package goes below opts.Path and takes the switches of
+// the options; the directories are created unless the run checks (whose
+// status lines then go to standard error, keeping standard output for its
+// list) or the package name is not a Go identifier (the task then fails). A
+// directory that cannot be created is left to the task: its first write
+// there fails and is reported as the package's failure.
 std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options& opts,
                                             std::shared_ptr<CheckList> check = nullptr);
-std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const std::string& svcPath);
-
-// Both steps at once.
-std::unique_ptr<generateInfo> newGenerateInfo(const std::string& modelFile, const std::string& svcPath);
 
 // The companion path: every "api-2.json" in the model path replaced.
 std::string CompanionPath(std::string_view modelFile, std::string_view companionName);

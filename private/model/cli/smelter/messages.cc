@@ -12,7 +12,7 @@ namespace {
 // several pieces, and no other message may land between them.
 std::mutex g_outputMutex;
 
-void WriteWhole(int fd, std::string_view message) {
+void writeWhole(int fd, std::string_view message) {
   std::lock_guard<std::mutex> lock(g_outputMutex);
   const char* p = message.data();
   size_t left = message.size();
@@ -29,7 +29,7 @@ void WriteWhole(int fd, std::string_view message) {
 
 }  // namespace
 
-void Print(std::string_view message) { WriteWhole(STDOUT_FILENO, message); }
-void PrintError(std::string_view message) { WriteWhole(STDERR_FILENO, message); }
+void Print(std::string_view message) { writeWhole(STDOUT_FILENO, message); }
+void PrintError(std::string_view message) { writeWhole(STDERR_FILENO, message); }
 
 }  // namespace smelter::cli

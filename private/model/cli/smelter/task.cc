@@ -42,14 +42,14 @@ class CurrentFile {
   int unwinding_;
 };
 
-std::vector<std::string> CurrentFileTrace() {
+std::vector<std::string> currentFileTrace() {
   if (t_currentFile == nullptr) return {};
   return {t_currentFile};
 }
 
 // Whether the file holds exactly this content (a file that cannot be read
 // does not).
-bool SameOnDisk(const std::string& path, std::string_view content) {
+bool sameOnDisk(const std::string& path, std::string_view content) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string buf(content.size() + 1, '\0');
@@ -62,7 +62,7 @@ bool SameOnDisk(const std::string& path, std::string_view content) {
 constexpr std::string_view kGeneratedNames[] = {"api.go", "examples_test.go", "service.go", "interface.go",
                                                 "waiters.go"};
 
-void PruneStale(generateInfo& job) {
+void pruneStale(generateInfo& job) {
   const std::string dirs[] = {job.PackageDir, util::JoinPath(job.PackageDir, job->InterfacePackageName())};
   for (const std::string& dir : dirs) {
     for (std::string_view name : kGeneratedNames) {
@@ -79,7 +79,7 @@ void PruneStale(generateInfo& job) {
   }
 }
 
-void Report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
+void report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
   std::string msg = "Error generating " + filename + "\n";
   msg.append(text);
   msg += "\n";
@@ -138,7 +138,7 @@ std::optional<std::string> emitGoFile(generateInfo& job, const std::string& file
       util::GoFmt(FillLayout(layout, values), gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
   job.Written.push_back(file);
   if (job.Check) {
-    if (!SameOnDisk(file, formatted)) job.Check->Add(file);
+    if (!sameOnDisk(file, formatted)) job.Check->Add(file);
     return std::nullopt;
   }
   return util::WriteFileAtomic(file, formatted, 0664);
@@ -228,16 +228,16 @@ bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
     const bool complete = row("api.go", writeAPIFile) && row("examples_test.go", writeExamplesFile) &&
                           row("service.go", writeServiceFile) && row("interface.go", writeInterfaceFile) &&
                           row("waiters.go", writeWaitersFile);
-    if (complete && job->Prune) PruneStale(*job);
+    if (complete && job->Prune) pruneStale(*job);
     ok = true;
   } catch (const util::Failure& f) {
-    Report(filename, f.what(), f.trace());
+    report(filename, f.what(), f.trace());
   } catch (const std::exception& e) {
     // Not raised through the model's failure type (out of memory, a library
     // error): the frames are gone, but the file being worked on is known.
-    Report(filename, e.what(), CurrentFileTrace());
+    report(filename, e.what(), currentFileTrace());
   } catch (...) {
-    Report(filename, "unknown failure", CurrentFileTrace());
+    report(filename, "unknown failure", currentFileTrace());
   }
   t_currentFile = nullptr;
   job.reset();  // the model goes with its task
