@@ -7,14 +7,10 @@ if(Python3_Interpreter_FOUND)
     OUTPUT_VARIABLE CLI_CASES OUTPUT_STRIP_TRAILING_WHITESPACE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cli/cli_cases.py)
   string(REPLACE "\n" ";" CLI_CASES "${CLI_CASES}")
-  set(CLI_CASE_FLAGS)
-  if(SMELTER_GOFMT_STUB)
-    list(APPEND CLI_CASE_FLAGS --stub-formatter)  # output is not laid out
-  endif()
   foreach(c ${CLI_CASES})
     add_test(NAME cli_${c}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cli/cli_cases.py
-        --smelter $<TARGET_FILE:smelter> --source-dir ${CMAKE_SOURCE_DIR} ${CLI_CASE_FLAGS} ${c})
+        --smelter $<TARGET_FILE:smelter> --source-dir ${CMAKE_SOURCE_DIR} ${c})
     set_tests_properties(cli_${c} PROPERTIES LABELS cli TIMEOUT 900)
   endforeach()
 endif()

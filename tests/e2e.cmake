@@ -2,7 +2,7 @@
 # against the runtime stand-in (tests/sdk); skipped without a Go toolchain.
 add_test(NAME e2e_go_vet
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/go_vet.sh $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}
-    ${CMAKE_BINARY_DIR}/e2e $<IF:$<BOOL:${SMELTER_GOFMT_STUB}>,ON,OFF>)
+    ${CMAKE_BINARY_DIR}/e2e)
 set_tests_properties(e2e_go_vet PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)
 
 # End to end for service names that clash with Go's rules or with the names
@@ -24,6 +24,6 @@ set_tests_properties(e2e_random_models PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90
 if(EXISTS /usr/bin/gofmt)
   add_test(NAME e2e_go_vet_go_conventions
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/go_vet.sh $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}
-      ${CMAKE_BINARY_DIR}/e2e-go-conventions $<IF:$<BOOL:${SMELTER_GOFMT_STUB}>,ON,OFF> go-conventions)
+      ${CMAKE_BINARY_DIR}/e2e-go-conventions OFF go-conventions)
   set_tests_properties(e2e_go_vet_go_conventions PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)
 endif()

@@ -3,6 +3,7 @@
 Both read the source on standard input. Reference results are cached under a
 directory, keyed by the hash of the source, so reruns cost only our side.
 """
+import collections
 import hashlib
 import os
 import shutil
@@ -19,15 +20,31 @@ def need_go():
         sys.exit(SKIP)
 
 
+# The last few results of run(). Formatters are deterministic, and the
+# checks often feed one the very input it has just had (its own output back,
+# when that was already its input), so that run is not made again.
+_RECENT = collections.OrderedDict()
+_RECENT_SIZE = 8
+
+
 def run(cmd, data):
     """(ok, output or error text) of a formatter fed data on standard input."""
+    key = (tuple(cmd), hashlib.sha256(data).digest())
+    if key in _RECENT:
+        _RECENT.move_to_end(key)
+        return _RECENT[key]
     try:
         p = subprocess.run(cmd, input=data, capture_output=True, timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
         return False, b'timed out'
     if p.returncode != 0:
-        return False, p.stderr or b'exit status %d' % p.returncode
-    return True, p.stdout
+        result = False, p.stderr or b'exit status %d' % p.returncode
+    else:
+        result = True, p.stdout
+    _RECENT[key] = result
+    if len(_RECENT) > _RECENT_SIZE:
+        _RECENT.popitem(last=False)
+    return result
 
 
 def reference(ref, data, cache):

@@ -5,53 +5,37 @@ becomes one blank; blanks and tabs at the end of a line go. Line breaks stay
 where they are, and the inside of strings, raw strings, runes and comments is
 left untouched, so the result means the same program with a ragged layout.
 """
+import re
+
+# One match per piece of the source; together they cover every byte. Runs of
+# blanks and tabs, line breaks, and everything else (comments, strings, raw
+# strings and runes whole, or runs of other bytes) which is kept as it is.
+_PIECE = re.compile(rb'''
+    (?P<blank>[ \t]+)
+  | (?P<newline>\n)
+  | //[^\n]*
+  | /\*.*?(?:\*/|\Z)
+  | `[^`]*`?
+  | "(?:\\.?|[^"\\\n])*"?
+  | '(?:\\.?|[^'\\\n])*'?
+  | [^ \t\n/`"']+
+  | /
+''', re.S | re.X)
 
 
 def mangle(src: bytes) -> bytes:
-    out = bytearray()
-    i, n = 0, len(src)
+    out = []
+    n = len(src)
     line_start = True
-    while i < n:
-        c = src[i]
-        if c in (32, 9):
-            j = i
-            while j < n and src[j] in (32, 9):
-                j += 1
+    for m in _PIECE.finditer(src):
+        if m.lastgroup == 'blank':
+            j = m.end()
             if not line_start and j < n and src[j] not in (10, 13):
-                out.append(32)
-            i = j
+                out.append(b' ')
             continue
-        line_start = False
-        if c == 10:
-            out.append(c)
-            line_start = True
-            i += 1
-        elif src.startswith(b'//', i):
-            j = src.find(b'\n', i)
-            j = n if j < 0 else j
-            out += src[i:j]
-            i = j
-        elif src.startswith(b'/*', i):
-            j = src.find(b'*/', i + 2)
-            j = n if j < 0 else j + 2
-            out += src[i:j]
-            i = j
-        elif c == 96:  # raw string
-            j = src.find(b'`', i + 1)
-            j = n if j < 0 else j + 1
-            out += src[i:j]
-            i = j
-        elif c in (34, 39):  # interpreted string or rune
-            j = i + 1
-            while j < n and src[j] != c and src[j] != 10:
-                j += 2 if src[j] == 92 else 1
-            j = min(j + 1, n) if j < n and src[j] == c else min(j, n)
-            out += src[i:j]
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return bytes(out)
+        out.append(m.group())
+        line_start = m.lastgroup == 'newline'
+    return b''.join(out)
 
 
 if __name__ == '__main__':

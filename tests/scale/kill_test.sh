@@ -11,25 +11,33 @@
 # temporary file of its own; a second SIGINT ends it at once, still leaving
 # none.
 #
-# usage: kill_test.sh SMELTER MKCORPUS WORKDIR [ROUNDS]
+# The rounds are shared out among LANES lanes (default 4) that run side by
+# side, each with its own output directory that its rounds stop runs in one
+# after the other, then completed by a full run.
+#
+# usage: kill_test.sh SMELTER MKCORPUS WORKDIR [ROUNDS [LANES]]
 set -euo pipefail
 set -m  # background runs in their own group, where SIGINT is not ignored
-smelter=$1 mkcorpus=$2 work=$3 rounds=${4:-40}
+smelter=$1 mkcorpus=$2 work=$3 rounds=${4:-40} lanes=${5:-4}
 
 rm -rf "$work" && mkdir -p "$work"
 "$mkcorpus" --out "$work/models" --seed 7 --services 24 >/dev/null
 models=("$work"/models/*/*/api-2.json)
 
 "$smelter" -path "$work/reference" "${models[@]}" >/dev/null
+# The length of a run while the other lanes run too.
 start=$(date +%s%N)
-"$smelter" -path "$work/timing" "${models[@]}" >/dev/null
+for ((l = 1; l <= lanes; l++)); do
+  "$smelter" -path "$work/timing$l" "${models[@]}" >/dev/null &
+done
+wait
 full_us=$(( ($(date +%s%N) - start) / 1000 ))
 (( full_us > 0 )) || full_us=1
 
-check() {
-  local f rel bad=0
+check() { # check OUTDIR
+  local out=$1 f rel bad=0
   while IFS= read -r -d '' f; do
-    rel=${f#"$work/out/"}
+    rel=${f#"$out/"}
     name=$(basename "$f")
     target=$rel
     case "$name" in
@@ -42,47 +50,62 @@ check() {
       echo "partly written or wrong file after kill: $rel ($(wc -c <"$f") bytes)" >&2
       bad=1
     fi
-  done < <(find "$work/out" -type f -print0)
+  done < <(find "$out" -type f -print0)
   return $bad
 }
 
 # INT2: SIGINT twice in a row; the second ends the run at once.
 signals=(KILL TERM INT INT2)
 declare -A status_after=([TERM]=143 [INT]=130 [INT2]=130)
-rm -rf "$work/out"
-for ((i = 1; i <= rounds; i++)); do
-  sig=${signals[i % 4]}
-  "$smelter" -path "$work/out" "${models[@]}" >/dev/null 2>&1 &
-  pid=$!
-  # Signal somewhere inside the run: anywhere from its start to its end.
-  delay_us=$(( (RANDOM * 32768 + RANDOM) % full_us ))
-  sleep "$(printf '0.%06d' "$delay_us")" 2>/dev/null || sleep 0.01
-  kill -"${sig%2}" "$pid" 2>/dev/null || true
-  [[ $sig == *2 ]] && { kill -"${sig%2}" "$pid" 2>/dev/null || true; }
-  rc=0
-  wait "$pid" 2>/dev/null || rc=$?
-  check || { echo "round $i (SIG$sig): FAILED" >&2; exit 1; }
-  if [[ $sig != KILL ]]; then
-    if [[ $rc != 0 && $rc != "${status_after[$sig]}" ]]; then
-      echo "round $i: status $rc after SIG$sig" >&2
-      exit 1
+lane() { # lane N FIRST LAST: rounds FIRST..LAST in the lane's own directory
+  set -m  # as above, within the lane too
+  local out="$work/out$1" i sig pid delay_us rc left
+  rm -rf "$out"
+  for ((i = $2; i <= $3; i++)); do
+    sig=${signals[i % 4]}
+    "$smelter" -path "$out" "${models[@]}" >/dev/null 2>&1 &
+    pid=$!
+    # Signal somewhere inside the run: anywhere from its start to its end.
+    delay_us=$(( (RANDOM * 32768 + RANDOM) % full_us ))
+    sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))" 2>/dev/null || sleep 0.01
+    kill -"${sig%2}" "$pid" 2>/dev/null || true
+    [[ $sig == *2 ]] && { kill -"${sig%2}" "$pid" 2>/dev/null || true; }
+    rc=0
+    wait "$pid" 2>/dev/null || rc=$?
+    check "$out" || { echo "round $i (SIG$sig): FAILED" >&2; exit 1; }
+    if [[ $sig != KILL ]]; then
+      if [[ $rc != 0 && $rc != "${status_after[$sig]}" ]]; then
+        echo "round $i: status $rc after SIG$sig" >&2
+        exit 1
+      fi
+      left=$(find "$out" -name ".*.tmp-$pid-*")
+      if [[ -n $left ]]; then
+        echo "round $i: temporary files left after SIG$sig:" >&2
+        echo "$left" >&2
+        exit 1
+      fi
     fi
-    left=$(find "$work/out" -name ".*.tmp-$pid-*")
-    if [[ -n $left ]]; then
-      echo "round $i: temporary files left after SIG$sig:" >&2
-      echo "$left" >&2
-      exit 1
-    fi
+  done
+  # A last full run completes the output and removes what killed runs left.
+  "$smelter" -path "$out" "${models[@]}" >/dev/null
+  check "$out"
+  left=$(find "$out" -name '.*.tmp-*')
+  if [[ -n $left ]]; then
+    echo "temporary files of killed runs left after a full run:" >&2
+    echo "$left" >&2
+    exit 1
   fi
+  diff -r "$work/reference" "$out" >/dev/null
+}
+
+pids=()
+for ((l = 1; l <= lanes; l++)); do
+  lane "$l" $(( (l - 1) * rounds / lanes + 1 )) $(( l * rounds / lanes )) &
+  pids+=($!)
 done
-# A last full run completes the output and removes what killed runs left.
-"$smelter" -path "$work/out" "${models[@]}" >/dev/null
-check
-left=$(find "$work/out" -name '.*.tmp-*')
-if [[ -n $left ]]; then
-  echo "temporary files of killed runs left after a full run:" >&2
-  echo "$left" >&2
-  exit 1
-fi
-diff -r "$work/reference" "$work/out" >/dev/null
-echo "$rounds runs stopped by SIGKILL, SIGTERM, SIGINT and SIGINT twice: every generated file whole, no temporary left"
+failed=0
+for p in "${pids[@]}"; do
+  wait "$p" || failed=1
+done
+(( failed == 0 )) || exit 1
+echo "$rounds runs in $lanes lanes stopped by SIGKILL, SIGTERM, SIGINT and SIGINT twice: every generated file whole, no temporary left"

@@ -38,8 +38,7 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Code that is already in canonical layout, so the expectations hold with
-// the real formatter and with the pass-through one alike.
+// Code that is already in canonical layout, so formatting leaves it as it is.
 FileCode Code(const std::string& tag) {
   auto f = [tag](const char* what) { return [tag, what](api::API&) { return "var " + tag + what + " = 1"; }; };
   return FileCode{f("API"), f("Examples"), f("Service"), f("Interface"), f("Waiters")};
@@ -159,7 +158,6 @@ TEST_F(CliTask, WriteFailureNamesThePath) {
 }
 
 TEST_F(CliTask, FormatterRejectionKeepsTheFileUnwritten) {
-  if (gofmt::Format("package p\nfunc (").ok) GTEST_SKIP() << "built with the pass-through formatter";
   FileCode code = Code("T");
   code.Examples = [](api::API&) -> std::string { return "func ("; };
   auto [out, err] = Run(Job(), code);
@@ -213,7 +211,6 @@ TEST_F(CliTask, StopRequestEndsTheTaskAtAFileBoundary) {
 // The API file's declarations are formatted once, with the whole file: the
 // same bytes as formatting each declaration first.
 TEST_F(CliTask, APIFileFormatsItsDeclarationsWithTheFile) {
-  if (gofmt::Format("package p\nfunc (").ok) GTEST_SKIP() << "built with the pass-through formatter";
   auto job = Job();
   job->API = api::testing::LoadModel(api::testing::WidgetsModel(
       R"("Ping": {"name": "Ping", "input": {"shape": "PingInput"}})",
@@ -232,7 +229,6 @@ TEST_F(CliTask, APIFileFormatsItsDeclarationsWithTheFile) {
 // A file that does not format although each declaration does reports the
 // file's own failure.
 TEST_F(CliTask, APIFileFailureWithoutAFaultyDeclaration) {
-  if (gofmt::Format("package p\nfunc (").ok) GTEST_SKIP() << "built with the pass-through formatter";
   auto job = Job();
   job->API = api::testing::LoadModel(api::testing::WidgetsModel(
       R"("Ping": {"name": "Ping", "input": {"shape": "PingInput"}})",

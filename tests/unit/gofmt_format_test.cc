@@ -5,8 +5,8 @@
 #include "private/util/gofmt/format.h"
 
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
-#include <regex>
 #include <string>
 
 namespace smelter::gofmt {
@@ -102,12 +102,12 @@ TEST(GofmtFormat, LaysOutFilesAndFragments) {
 }
 
 TEST(GofmtFormat, ReportsTheFirstSyntaxError) {
-  const std::regex position("^[0-9]+:[0-9]+: .+");
+  const RE2 position("[0-9]+:[0-9]+: .+");
   for (const char* source :
        {"package p\nfunc f() {\n", "\n\nfunc f() {\n", "type A int\ny :=\n", "x := )\n", "\xef\xbb\xbftype A int\n"}) {
     FormatResult r = Format(source);
     EXPECT_FALSE(r.ok) << source;
-    EXPECT_TRUE(std::regex_match(r.error, position)) << r.error;
+    EXPECT_TRUE(RE2::FullMatch(r.error, position)) << r.error;
   }
   // A file named on the command line must have a package clause.
   EXPECT_FALSE(FormatSource("type A int\n", false).ok);

@@ -12,6 +12,7 @@
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
 #include "private/util/gofmt_split.h"
+#include "private/util/parallel.h"
 
 namespace smelter::util {
 namespace {
@@ -54,8 +55,17 @@ TEST(GofmtSplit, APieceThatDoesNotParseFallsBackToTheWholeError) {
 }
 
 // Every Go file of the toolchain's sources, cut at every possible place.
-TEST(GofmtSplit, StandardLibraryPiecesMatchTheWhole) {
+// Under AddressSanitizer this walk takes most of a minute; the plain build
+// covers it.
 #if defined(__SANITIZE_ADDRESS__)
+#define SMELTER_SPLIT_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SMELTER_SPLIT_TEST_ASAN 1
+#endif
+#endif
+TEST(GofmtSplit, StandardLibraryPiecesMatchTheWhole) {
+#ifdef SMELTER_SPLIT_TEST_ASAN
   GTEST_SKIP() << "the whole standard library is checked in the plain build";
 #endif
   FILE* p = popen("go env GOROOT 2>/dev/null", "r");
@@ -86,15 +96,33 @@ TEST(GofmtSplit, StandardLibraryPiecesMatchTheWhole) {
   };
   walk(goroot + "/src");
   ASSERT_GT(files.size(), 1000u);
-  size_t compared = 0;
-  for (const std::string& f : files) {
-    std::string src = ReadFile(f);
+  enum Outcome : char { kSkipped, kSame, kOther };
+  auto compare = [&](size_t i, bool report) {
+    std::string src = ReadFile(files[i]);
     gofmt::FormatResult whole = gofmt::Format(src);
-    if (!whole.ok) continue;
+    if (!whole.ok) return kSkipped;
     std::optional<std::string> pieces = FormatInPieces(src, 1, 2);
-    if (!pieces) continue;  // nothing to cut, or a piece alone does not parse
-    ++compared;
-    EXPECT_EQ(*pieces, whole.output) << f;
+    if (!pieces) return kSkipped;  // nothing to cut, or a piece alone does not parse
+    if (report) {
+      EXPECT_EQ(*pieces, whole.output) << files[i];
+    }
+    return *pieces == whole.output ? kSame : kOther;
+  };
+  // Files are independent: spread over the scheduler's threads; any file
+  // that does not come out the same is done again on this thread, which
+  // reports.
+  std::vector<Outcome> outcome(files.size(), kOther);
+  ParallelFor(files.size(), [&](size_t i) {
+    try {
+      outcome[i] = compare(i, false);
+    } catch (...) {
+      outcome[i] = kOther;
+    }
+  });
+  size_t compared = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (outcome[i] == kOther) outcome[i] = compare(i, true);
+    if (outcome[i] != kSkipped) ++compared;
   }
   EXPECT_GT(compared, files.size() / 2);
 }

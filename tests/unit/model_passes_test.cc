@@ -66,19 +66,24 @@ TEST(ResolveReferences, LongChainOfShapes) {
   // Each shape's first member names the next one: the walk must not hang on
   // the length of the chain.
   const int n = 20000;
+  auto name = [](int i) {
+    std::string s = "S";
+    s += std::to_string(i);
+    return s;
+  };
   API a;
   for (int i = 0; i < n; ++i) {
     auto s = std::make_unique<Shape>();
     s->Type = "structure";
     if (i + 1 < n) {
       auto ref = std::make_unique<ShapeRef>();
-      ref->ShapeName = "S" + std::to_string(i + 1);
+      ref->ShapeName = name(i + 1);
       s->MemberRefs["Next"] = std::move(ref);
       auto leaf = std::make_unique<ShapeRef>();
       leaf->ShapeName = "Leaf";
       s->MemberRefs["Tail"] = std::move(leaf);
     }
-    a.registerShape("S" + std::to_string(i), std::move(s));
+    a.registerShape(name(i), std::move(s));
   }
   auto leaf = std::make_unique<Shape>();
   leaf->Type = "string";
@@ -100,7 +105,7 @@ TEST(ResolveReferences, LongChainOfShapes) {
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
   for (int i : {0, 1, n / 2, n - 1}) {
-    ASSERT_EQ(a.Shapes["S" + std::to_string(i)]->refs.size(), 1u) << i;
+    ASSERT_EQ(a.Shapes[name(i)]->refs.size(), 1u) << i;
   }
   EXPECT_EQ(a.Shapes["S0"]->refs[0], &a.Operations["Op"]->InputRef);
   EXPECT_EQ(a.Shapes["S7"]->MemberRefs["Next"]->Shape, a.Shapes["S8"].get());

@@ -196,7 +196,11 @@ TEST(RenderFaults, CollectionsNestedTooDeep) {
   std::string shapes = R"("In": {"type": "structure", "members": {"A": {"shape": "L0"}}}, "S": {"type": "string"})";
   constexpr int kDepth = 20000;
   for (int i = 0; i < kDepth; ++i) {
-    std::string next = i + 1 < kDepth ? "L" + std::to_string(i + 1) : "S";
+    std::string next = "S";
+    if (i + 1 < kDepth) {
+      next = "L";
+      next += std::to_string(i + 1);
+    }
     shapes += ", \"L" + std::to_string(i) + R"(": {"type": "list", "member": {"shape": ")" + next + "\"}}";
   }
   auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})", shapes));

@@ -154,7 +154,9 @@ TEST(RenderTypes, StreamingPayload) {
     body.Streaming = c.onRef;
     EXPECT_EQ(s->streamingPayloadType("Body", body), c.want) << c.structName << " " << c.payload;
     EXPECT_EQ(m.api.imports, c.imports) << c.structName;
-    if (*c.want == '\0') EXPECT_EQ(body.GoType(), "[]byte");
+    if (*c.want == '\0') {
+      EXPECT_EQ(body.GoType(), "[]byte");
+    }
   }
 }
 

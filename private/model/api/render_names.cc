@@ -122,7 +122,7 @@ std::string commentFormOf(std::string_view text) {
     return out;
   }
   for (std::string_view line : lines) appendCommentLine(out, line);
-  if (out.empty()) out = "\n";
+  if (out.empty()) out.push_back('\n');
   return out;
 }
 

@@ -252,7 +252,9 @@ class Dumper {
             At(g->pos());
             out += "-";
             At(g->end());
-            out += " " + std::to_string(g->list.size()) + "]";
+            out += ' ';
+            out += std::to_string(g->list.size());
+            out += ']';
           }
         }
         break;

@@ -11,7 +11,9 @@
 // Positions are built from fields the character loop has just stored one by
 // one; loading them in pairs (as the vectorizer likes to) stalls on every
 // token.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("no-tree-slp-vectorize")
+#endif
 
 namespace smelter::gofmt {
 
