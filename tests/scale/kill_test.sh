@@ -60,7 +60,9 @@ declare -A status_after=([TERM]=143 [INT]=130 [INT2]=130)
 lane() { # lane N FIRST LAST: rounds FIRST..LAST in the lane's own directory
   set -m  # as above, within the lane too
   local out="$work/out$1" i sig pid delay_us rc left
-  rm -rf "$out"
+  # The directory exists from the start: a run stopped before it makes any
+  # package directory leaves nothing to look at, which is fine.
+  rm -rf "$out" && mkdir -p "$out"
   for ((i = $2; i <= $3; i++)); do
     sig=${signals[i % 4]}
     "$smelter" -path "$out" "${models[@]}" >/dev/null 2>&1 &
