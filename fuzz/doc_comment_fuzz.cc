@@ -23,6 +23,15 @@ namespace {
 
 constexpr int kSteps = 6;
 
+// Each rewriting turns at most one more pair of a long run of backquotes or
+// single quotes into a typographic quote (gofmt needs as many passes), so
+// such a run adds steps before the text settles.
+int stepsFor(std::string_view text) {
+  int quotes = 0;
+  for (char c : text) quotes += c == '`' || c == '\'';
+  return kSteps + quotes;
+}
+
 [[noreturn]] void Fail(const char* what, std::string_view in, std::string_view a, std::string_view b) {
   std::fprintf(stderr, "%s\n--- input\n%.*s\n--- before\n%.*s\n--- after\n%.*s\n", what,
                static_cast<int>(in.size()), in.data(), static_cast<int>(a.size()), a.data(),
@@ -31,10 +40,11 @@ constexpr int kSteps = 6;
 }
 
 void CheckFile(const std::string& src, std::string_view text) {
+  const int steps = stepsFor(text);
   smelter::gofmt::FormatOptions canonical{.canonical_doc_comments = true};
   smelter::gofmt::FormatResult r = smelter::gofmt::Format(src, canonical);
   if (!r.ok) return;  // text that is no comment content (a NUL byte ...)
-  for (int step = 0; step < kSteps; ++step) {
+  for (int step = 0; step < steps; ++step) {
     smelter::gofmt::FormatResult next = smelter::gofmt::Format(r.output, canonical);
     if (!next.ok) Fail("the output does not parse", text, r.output, next.error);
     if (next.output == r.output) return;
@@ -55,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0;; ++step) {
     std::string next = smelter::gofmt::CanonicalDocText(cur);
     if (next == cur) break;
-    if (step == kSteps) Fail("rewriting the text keeps changing it", text, cur, next);
+    if (step == stepsFor(text)) Fail("rewriting the text keeps changing it", text, cur, next);
     cur = std::move(next);
   }
 
