@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -14,18 +15,12 @@ using testing::WidgetsModel;
 const std::string kRoot(SDKRootPath);
 
 TEST(RenderFiles, ImportBlock) {
-  API a;
-  a.imports = {kRoot + "/qor/request", "time", kRoot + "/qor/qorutil"};
-  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot +
-                                   "/qor/request\"\n)\n\n");
-  a.imports = {kRoot + "/qor/request"};
-  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"" + kRoot + "/qor/request\"\n)\n\n");
-  a.imports = {"io", "time"};
-  EXPECT_EQ(a.importsGoCode(), "import (\n\t\"io\"\n\t\"time\"\n\n)\n\n");
-  a.imports.clear();
-  EXPECT_EQ(a.importsGoCode(), "");
-  a.resetImports();
-  EXPECT_EQ(a.imports, (std::set<std::string>{kRoot + "/qor"}));
+  using gen::ImportsGoCode;
+  EXPECT_EQ(ImportsGoCode({kRoot + "/qor/request", "time", kRoot + "/qor/qorutil"}),
+            "import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot + "/qor/request\"\n)\n\n");
+  EXPECT_EQ(ImportsGoCode({kRoot + "/qor/request"}), "import (\n\t\"" + kRoot + "/qor/request\"\n)\n\n");
+  EXPECT_EQ(ImportsGoCode({"io", "time"}), "import (\n\t\"io\"\n\t\"time\"\n\n)\n\n");
+  EXPECT_EQ(ImportsGoCode({}), "");
 }
 
 TEST(RenderFiles, APIFileOrderAndImports) {
@@ -36,7 +31,7 @@ TEST(RenderFiles, APIFileOrderAndImports) {
     "ZetaRequest": {"type": "structure", "members": {"When": {"shape": "Stamp"}, "Mode": {"shape": "Mode"}}},
     "Stamp": {"type": "timestamp"},
     "Mode": {"type": "string", "enum": ["on"]})"));
-  const std::string code = a->APIGoCode();
+  const std::string code = gen::APIGoCode(*a);
   EXPECT_EQ(code.rfind("import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot +
                            "/qor/request\"\n)\n\nconst opAlpha = \"Alpha\"",
                        0),
@@ -56,21 +51,21 @@ TEST(RenderFiles, APIFileOrderAndImports) {
 // The fixed imports follow what the file declares, so that it compiles.
 TEST(RenderFiles, APIFileImportsOnlyWhatItUses) {
   auto empty = LoadModel(WidgetsModel("", ""));
-  EXPECT_EQ(empty->APIGoCode(), "");
+  EXPECT_EQ(gen::APIGoCode(*empty), "");
 
   auto plain = LoadModel(std::string(R"({"NoStringerMethods": true, )") + WidgetsModel(R"("Ping": {"name": "Ping"})", "").substr(1));
-  EXPECT_EQ(plain->APIGoCode().rfind("import (\n\t\"" + kRoot + "/qor/request\"\n)\n\nconst opPing", 0), 0u);
+  EXPECT_EQ(gen::APIGoCode(*plain).rfind("import (\n\t\"" + kRoot + "/qor/request\"\n)\n\nconst opPing", 0), 0u);
 
   // Structures declared by another package: no stringers here.
   auto outside = LoadModel(WidgetsModel("", R"("Row": {"type": "structure"})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
   outside->Shapes.at("Row")->resolvePkg = kRoot + "/service/tabulon";
-  EXPECT_EQ(outside->APIGoCode(), "");
+  EXPECT_EQ(gen::APIGoCode(*outside), "");
 }
 
 TEST(RenderFiles, ClientFileV4RestJSON) {
   auto a = LoadModel(WidgetsModel("", "", R"("signingName": "wid\"gets")"));
   a->Documentation = "// Widgets is a client for Widgets.\n";
-  EXPECT_EQ(a->ServiceGoCode(), R"go(import (
+  EXPECT_EQ(gen::ServiceGoCode(*a), R"go(import (
 	")go" + kRoot + R"go(/private/protocol/restjson"
 	")go" + kRoot + R"go(/private/signer/v4"
 	")go" + kRoot + R"go(/qor"
@@ -164,7 +159,7 @@ TEST(RenderFiles, ClientFileVariants) {
     model.replace(model.find("\"v4\""), 4, "\"v2\"");
     model.insert(1, R"("NoInitMethods": true, "NoConstServiceNames": true, )");
     auto a = LoadModel(model);
-    const std::string code = a->ServiceGoCode();
+    const std::string code = gen::ServiceGoCode(*a);
     EXPECT_NE(code.find("\t\"" + kRoot + "/private/protocol/jsonrpc\"\n\t\"" + kRoot + "/private/signer/v2\"\n"),
               std::string::npos);
     EXPECT_NE(code.find("\t\"" + kRoot + "/qor/corehandlers\"\n"), std::string::npos);
@@ -189,7 +184,7 @@ TEST(RenderFiles, ClientFileVariants) {
     model.replace(model.find("\"rest-json\""), 11, "\"tarn\"");
     model.replace(model.find("\"v4\""), 4, "\"\"");
     auto a = LoadModel(model);
-    const std::string code = a->ServiceGoCode();
+    const std::string code = gen::ServiceGoCode(*a);
     EXPECT_NE(code.find("\"" + kRoot + "/private/protocol/tarnquery\""), std::string::npos);
     EXPECT_NE(code.find("PushBack(v4.Sign)"), std::string::npos);
     EXPECT_NE(code.find("PushBack(tarnquery.UnmarshalError)"), std::string::npos);
@@ -200,7 +195,7 @@ TEST(RenderFiles, ClientFileVariants) {
 
 TEST(RenderFiles, InterfaceFile) {
   auto a = LoadModel(WidgetsModel(R"("Zeta": {"name": "Zeta"}, "Alpha": {"name": "Alpha"})", ""));
-  EXPECT_EQ(a->InterfaceGoCode(), R"go(import (
+  EXPECT_EQ(gen::InterfaceGoCode(*a), R"go(import (
 	")go" + kRoot + R"go(/qor/request"
 	")go" + kRoot + R"go(/service/widgets"
 )
@@ -219,7 +214,7 @@ type WidgetsAPI interface {
 var _ WidgetsAPI = (*widgets.Widgets)(nil))go");
 
   auto empty = LoadModel(WidgetsModel("", ""));
-  const std::string code = empty->InterfaceGoCode();
+  const std::string code = gen::InterfaceGoCode(*empty);
   EXPECT_EQ(code, "import (\n\t\"" + kRoot + "/service/widgets\"\n)\n\n"
                   "// WidgetsAPI is the interface type for widgets.Widgets.\n"
                   "type WidgetsAPI interface {\n}\n\nvar _ WidgetsAPI = (*widgets.Widgets)(nil)");

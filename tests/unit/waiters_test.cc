@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -92,7 +93,7 @@ TEST_F(WaitersTest, RendersConfigurationAndMethod) {
                   {"state": "retry", "matcher": "status", "expected": 404}]},
     "StatusOk": {"operation": "GetStatus"}}})");
   api_.Setup();
-  EXPECT_EQ(api_.WaitersGoCode(), R"go(import (
+  EXPECT_EQ(gen::WaitersGoCode(api_), R"go(import (
 	"qor.example/sdk/private/waiter"
 )
 
@@ -159,7 +160,7 @@ TEST_F(WaitersTest, ImportsThePackageOfAnInputTypeDeclaredElsewhere) {
   AttachWaiters(R"({"waiters": {"Ready": {"operation": "DescribeInstances"}, "StatusOk": {"operation": "GetStatus"}}})");
   api_.Setup();
   api_.Operations.at("DescribeInstances")->InputRef.Shape->resolvePkg = "qor.example/sdk/service/tabulon";
-  const std::string code = api_.WaitersGoCode();
+  const std::string code = gen::WaitersGoCode(api_);
   EXPECT_EQ(code.rfind(R"go(import (
 	"qor.example/sdk/private/waiter"
 	"qor.example/sdk/service/tabulon"
@@ -194,7 +195,7 @@ TEST_F(WaitersTest, UnwritableWaitersFailRendering) {
   for (const Case& c : cases) {
     AttachWaiters(std::string(R"({"waiters": )") + c.waiters + "}");
     if (!api_.initialized) api_.Setup();
-    EXPECT_EQ(FailureText([&] { api_.WaitersGoCode(); }), c.failure) << c.waiters;
+    EXPECT_EQ(FailureText([&] { gen::WaitersGoCode(api_); }), c.failure) << c.waiters;
   }
 }
 

@@ -1,14 +1,14 @@
 // Structure and enumeration declarations.
 #include <string>
 
-#include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/gofmt.h"
 #include "private/util/goquote.h"
 #include "private/util/template.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 namespace {
 
 // Every line of a comment text behind one tab, so that member comments
@@ -26,7 +26,9 @@ std::string indented(const std::string& text) {
   return out;
 }
 
-std::string structureCode(const Shape& s) {
+std::string stringerMethods(const Shape& s);
+
+std::string structureCode(const Shape& s, ImportSet* imports) {
   checkGoName(s.ShapeName, [&] { return describe("shape", s.ShapeName); });
   util::Printer p;
   p.Emit(R"go(
@@ -41,8 +43,8 @@ $DOC$type $S$ struct {
       throw util::Failure("missing shape definition on reference for " + (ref ? *ref : ShapeRef()).GoString());
     }
     const ShapeRef& member = *ref;
-    std::string type = s.streamingPayloadType(name, member);
-    if (type.empty()) type = member.GoType();
+    std::string type = s.streamingPayloadType(name, member, imports);
+    if (type.empty()) type = member.GoType(imports);
     p.Emit(R"go(
 $DOC$	$N$ $T$ $TAG$
 
@@ -65,7 +67,24 @@ type metadata$S$ struct {
 }
 )go", {{"S", s.ShapeName}, {"TAG", metadataRef.GoTags(true, false)}});
 
-  if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(s.goCodeStringers());
+  if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(stringerMethods(s));
+  return p.take();
+}
+
+std::string stringerMethods(const Shape& s) {
+  util::Printer p;
+  p.Emit(R"go(
+
+// String returns the string representation
+func (s $S$) String() string {
+	return qorutil.Prettify(s)
+}
+
+// GoString returns the string representation
+func (s $S$) GoString() string {
+	return s.String()
+}
+)go", {{"S", s.ShapeName}});
   return p.take();
 }
 
@@ -88,39 +107,17 @@ $DOC$const (
 
 }  // namespace
 
-std::string ShapeRef::Docstring() const {
-  if (!Documentation.empty() || Shape == nullptr) return Documentation;
-  return Shape->Documentation;
+std::string ShapeGoCodeSource(const Shape& s, ImportSet* imports) {
+  util::TraceFrame frame("shape " + s.ShapeName);
+  if (s.Type == "structure") return structureCode(s, imports);
+  if (s.IsEnum()) return enumerationCode(s);
+  throw util::Failure("Cannot generate toplevel shape for " + s.Type);
 }
 
-std::string Shape::goCodeSource() const {
-  util::TraceFrame frame("shape " + ShapeName);
-  if (Type == "structure") return structureCode(*this);
-  if (IsEnum()) return enumerationCode(*this);
-  throw util::Failure("Cannot generate toplevel shape for " + Type);
-}
-
-std::string Shape::GoCode() const {
-  std::string source = goCodeSource();
-  util::TraceFrame frame("shape " + ShapeName);
+std::string ShapeGoCode(const Shape& s, ImportSet* imports) {
+  std::string source = ShapeGoCodeSource(s, imports);
+  util::TraceFrame frame("shape " + s.ShapeName);
   return util::GoFmt(source);
 }
 
-std::string Shape::goCodeStringers() const {
-  util::Printer p;
-  p.Emit(R"go(
-
-// String returns the string representation
-func (s $S$) String() string {
-	return qorutil.Prettify(s)
-}
-
-// GoString returns the string representation
-func (s $S$) GoString() string {
-	return s.String()
-}
-)go", {{"S", ShapeName}});
-  return p.take();
-}
-
-}  // namespace smelter::api
+}  // namespace smelter::gen
