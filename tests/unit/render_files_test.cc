@@ -4,6 +4,7 @@
 
 #include "private/model/api/api.h"
 #include "private/model/gen/generators.h"
+#include "private/util/parallel.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -219,6 +220,51 @@ var _ WidgetsAPI = (*widgets.Widgets)(nil))go");
                   "// WidgetsAPI is the interface type for widgets.Widgets.\n"
                   "type WidgetsAPI interface {\n}\n\nvar _ WidgetsAPI = (*widgets.Widgets)(nil)");
   EXPECT_EQ(empty->NewAPIGoCodeWithPkgName("sess"), "widgets.New(sess)");
+}
+
+}  // namespace
+}  // namespace smelter::api
+
+namespace smelter::api {
+namespace {
+
+// The generators only read the model: every file of one service rendered
+// many times at once, on the scheduler's threads, is the same text as
+// rendered alone, imports included (a timestamp member, a stream, a
+// structure of another package, a waiter).
+TEST(RenderFiles, FilesOfOneModelRenderSideBySide) {
+  auto a = LoadModel(WidgetsModel(
+      R"("GetThing": {"name": "GetThing", "input": {"shape": "GetThingInput"}, "output": {"shape": "GetThingOutput"}},
+         "PutRow": {"name": "PutRow", "input": {"shape": "PutRowInput"}})",
+      R"("GetThingInput": {"type": "structure", "members": {"When": {"shape": "Stamp"}, "Tags": {"shape": "Tags"}}},
+         "GetThingOutput": {"type": "structure", "payload": "Body",
+           "members": {"Body": {"shape": "Stream", "streaming": true}}},
+         "PutRowInput": {"type": "structure", "members": {"Row": {"shape": "Row"}}},
+         "Row": {"type": "structure", "members": {}},
+         "Tags": {"type": "map", "key": {"shape": "Str"}, "value": {"shape": "Stamp"}},
+         "Str": {"type": "string"}, "Stamp": {"type": "timestamp"}, "Stream": {"type": "blob"})"));
+  a->Shapes.at("Row")->resolvePkg = kRoot + "/service/tabulon";
+  Waiter w;
+  w.Name = "ThingReady";
+  w.OperationName = "GetThing";
+  w.Operation = a->Operations.at("GetThing").get();
+  a->Waiters.push_back(w);
+  const API& model = *a;
+
+  std::string (*const files[])(const API&) = {gen::APIGoCode, gen::ServiceGoCode, gen::InterfaceGoCode,
+                                               gen::ExampleGoCode, gen::WaitersGoCode};
+  constexpr size_t kFiles = std::size(files);
+  std::vector<std::string> alone;
+  for (auto* file : files) alone.push_back(file(model));
+  EXPECT_NE(alone[0].find("\t\"time\"\n"), std::string::npos) << alone[0];
+  EXPECT_NE(alone[0].find("\t\"io\"\n"), std::string::npos) << alone[0];
+  EXPECT_NE(alone[0].find("\t\"" + kRoot + "/service/tabulon\"\n"), std::string::npos) << alone[0];
+  EXPECT_NE(alone[3].find("\"" + kRoot + "/service/tabulon\"\n"), std::string::npos) << alone[3];
+
+  constexpr size_t kRounds = 40;
+  std::vector<std::string> together(kFiles * kRounds);
+  util::ParallelFor(together.size(), [&](size_t i) { together[i] = files[i % kFiles](model); });
+  for (size_t i = 0; i < together.size(); ++i) EXPECT_EQ(together[i], alone[i % kFiles]) << "file " << i % kFiles;
 }
 
 }  // namespace
