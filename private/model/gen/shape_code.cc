@@ -31,9 +31,10 @@ std::string stringerMethods(const Shape& s);
 std::string structureCode(const Shape& s, ImportSet* imports) {
   checkGoName(s.ShapeName, [&] { return describe("shape", s.ShapeName); });
   util::Printer p;
+  util::Printer::Scope vars(p, {{"S", s.ShapeName}});
   p.Emit(R"go(
 $DOC$type $S$ struct {
-)go", {{"DOC", commentFormOf(s.Documentation)}, {"S", s.ShapeName}});
+)go", {{"DOC", commentFormOf(s.Documentation)}});
 
   for (const std::string& name : s.MemberNames()) {
     util::TraceFrame frame("member " + name);
@@ -65,7 +66,7 @@ $DOC$	$N$ $T$ $TAG$
 type metadata$S$ struct {
 	SDKShapeTraits bool $TAG$
 }
-)go", {{"S", s.ShapeName}, {"TAG", metadataRef.GoTags(true, false)}});
+)go", {{"TAG", metadataRef.GoTags(true, false)}});
 
   if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(stringerMethods(s));
   return p.take();
@@ -90,6 +91,7 @@ func (s $S$) GoString() string {
 
 std::string enumerationCode(const Shape& s) {
   util::Printer p;
+  util::Printer::Scope vars(p, {{"S", s.ShapeName}});
   p.Emit(R"go(
 $DOC$const (
 )go", {{"DOC", commentFormOf(s.Documentation)}});
@@ -99,7 +101,7 @@ $DOC$const (
     p.Emit(R"go(
 	// @enum $S$
 	$C$ = $V$
-)go", {{"S", s.ShapeName}, {"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
+)go", {{"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
   }
   p.Append(")\n");
   return p.take();
