@@ -136,6 +136,9 @@ struct Shape {
   std::string streamingPayloadType(const std::string& name, const ShapeRef& member,
                                    ImportSet* imports = nullptr) const;
 
+  // The struct tag of the structure's own metadata field: the tag of a
+  // plain top-level reference to the shape (shape_tags.cc).
+  std::string MetadataTags() const;
   std::vector<std::string> MemberNames() const;
   std::string Docstring() const { return Documentation; }
   bool IsEnum() const { return Type == "string" && !Enum.empty(); }

@@ -55,10 +55,6 @@ $DOC$	$N$ $T$ $TAG$
        {"TAG", member.GoTags(false, s.IsRequired(name))}});
   }
 
-  ShapeRef metadataRef;
-  metadataRef.ShapeName = s.ShapeName;
-  metadataRef.API = s.API;
-  metadataRef.Shape = const_cast<Shape*>(&s);
   p.Emit(R"go(
 	metadata$S$  `json:"-" xml:"-"`
 }
@@ -66,7 +62,7 @@ $DOC$	$N$ $T$ $TAG$
 type metadata$S$ struct {
 	SDKShapeTraits bool $TAG$
 }
-)go", {{"TAG", metadataRef.GoTags(true, false)}});
+)go", {{"TAG", s.MetadataTags()}});
 
   if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(stringerMethods(s));
   return p.take();
