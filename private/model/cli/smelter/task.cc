@@ -66,22 +66,36 @@ enum class FilePackage {
   Interface,    // the interface package, in <package>iface/
 };
 
-// One file of a service package: its name, its generator, its package, and
-// what its package comment says before the service's name (no comment when
-// empty). The files are written in this order.
+// When a package has a file.
+enum class FileWhen {
+  Always,
+  WithWaiters,  // only a service with waiters
+};
+
+// One file of a service package: its name, its generator, its package, what
+// its package comment says before the service's name (no comment when
+// empty), when the package has it, and what finds the failing part when the
+// whole file does not format (null: the file's own failure is the one to
+// report). The files are written in this order.
 struct PackageFile {
   std::string_view name;
   std::function<std::string(const api::API&)> FileCode::*code;
   FilePackage package;
   std::string_view comment;
+  FileWhen when;
+  void (*findFormatFailure)(const api::API&);
 };
 
+// The API file's declarations are formatted with the file; a declaration
+// that does not format alone is the failure to report, with its shape.
 constexpr PackageFile kPackageFiles[] = {
-    {"api.go", &FileCode::API, FilePackage::Service, "provides a client for"},
-    {"examples_test.go", &FileCode::Examples, FilePackage::ServiceTest, ""},
-    {"service.go", &FileCode::Service, FilePackage::Service, ""},
-    {"interface.go", &FileCode::Interface, FilePackage::Interface, "provides an interface for the"},
-    {"waiters.go", &FileCode::Waiters, FilePackage::Service, ""},
+    {"api.go", &FileCode::API, FilePackage::Service, "provides a client for", FileWhen::Always,
+     gen::CheckAPIDeclarations},
+    {"examples_test.go", &FileCode::Examples, FilePackage::ServiceTest, "", FileWhen::Always, nullptr},
+    {"service.go", &FileCode::Service, FilePackage::Service, "", FileWhen::Always, nullptr},
+    {"interface.go", &FileCode::Interface, FilePackage::Interface, "provides an interface for the", FileWhen::Always,
+     nullptr},
+    {"waiters.go", &FileCode::Waiters, FilePackage::Service, "", FileWhen::WithWaiters, nullptr},
 };
 
 std::string PackageOf(const api::API& a, FilePackage package) {
@@ -175,8 +189,7 @@ namespace {
 // Renders, formats and writes (or checks) one file of the job's package.
 std::optional<std::string> writePackageFile(generateInfo& job, const PackageFile& file, const FileCode& code) {
   const api::API& model = *job;
-  // A package without waiters has no waiter file.
-  if (file.code == &FileCode::Waiters && model.Waiters.empty()) return std::nullopt;
+  if (file.when == FileWhen::WithWaiters && model.Waiters.empty()) return std::nullopt;
   const std::string pkg = PackageOf(model, file.package);
   std::string comment;
   if (!file.comment.empty()) {
@@ -187,13 +200,11 @@ std::optional<std::string> writePackageFile(generateInfo& job, const PackageFile
   const std::string dir =
       file.package == FilePackage::Interface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
   const std::string path = util::JoinPath(dir, file.name);
-  if (file.code != &FileCode::API) return emitGoFile(job, path, GoFileSource(comment, pkg, body));
+  if (file.findFormatFailure == nullptr) return emitGoFile(job, path, GoFileSource(comment, pkg, body));
   try {
     return emitGoFile(job, path, GoFileSource(comment, pkg, body));
   } catch (const util::Failure&) {
-    // The declarations are formatted with the file; a declaration that does
-    // not format alone is the failure to report, with its shape.
-    gen::CheckAPIDeclarations(model);
+    file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
     throw;
   }
 }
