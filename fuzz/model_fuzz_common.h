@@ -9,6 +9,7 @@
 #include <string>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 
@@ -52,18 +53,18 @@ inline std::string WriteInput(const char* name, const uint8_t* data, size_t size
 }
 
 // Renders every file of the service; failures are expected outcomes.
-inline void RenderAll(api::API& a) {
+inline void RenderAll(const api::API& a) {
   auto guard = [](auto&& f) {
     try {
       f();
     } catch (const util::Failure&) {
     }
   };
-  guard([&] { a.APIGoCode(); });
-  guard([&] { a.ExampleGoCode(); });
-  guard([&] { a.ServiceGoCode(); });
-  guard([&] { a.InterfaceGoCode(); });
-  if (!a.Waiters.empty()) guard([&] { a.WaitersGoCode(); });
+  guard([&] { gen::APIGoCode(a); });
+  guard([&] { gen::ExampleGoCode(a); });
+  guard([&] { gen::ServiceGoCode(a); });
+  guard([&] { gen::InterfaceGoCode(a); });
+  if (!a.Waiters.empty()) guard([&] { gen::WaitersGoCode(a); });
 }
 
 }  // namespace smelter::fuzz

@@ -2,7 +2,7 @@
 # fragments, from the bundled samples and a small synthetic corpus, laid out
 # exactly as the reference lays them out (standard input, fragment mode).
 add_executable(dump_fragments ${CMAKE_CURRENT_SOURCE_DIR}/tools/dump_fragments.cc)
-target_link_libraries(dump_fragments PRIVATE smelter_api)
+target_link_libraries(dump_fragments PRIVATE smelter_gen)
 if(Python3_Interpreter_FOUND)
   add_test(NAME gofmt_generated_fragments
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gofmt/fragments_diff.sh $<TARGET_FILE:dump_fragments>

@@ -4,6 +4,19 @@
 
 namespace smelter::util {
 
+Printer::Scope::Scope(Printer& p, std::initializer_list<Var> vars) : p_(p), start_(p.scoped_.size()) {
+  for (const Var& v : vars) p_.scoped_.emplace_back(v.first, v.second);
+}
+
+Printer::Scope::~Scope() { p_.scoped_.resize(start_); }
+
+const std::string* Printer::scoped(std::string_view name) const {
+  for (auto it = scoped_.rbegin(); it != scoped_.rend(); ++it) {
+    if (it->first == name) return &it->second;
+  }
+  return nullptr;
+}
+
 void Printer::Emit(std::string_view tmpl, std::initializer_list<Var> vars) {
   if (!tmpl.empty() && tmpl.front() == '\n') tmpl.remove_prefix(1);
   size_t i = 0;
@@ -28,6 +41,12 @@ void Printer::Emit(std::string_view tmpl, std::initializer_list<Var> vars) {
           out_.append(v.second);
           found = true;
           break;
+        }
+      }
+      if (!found) {
+        if (const std::string* value = scoped(name)) {
+          out_.append(*value);
+          found = true;
         }
       }
       if (!found) throw Failure("template: no value for $" + std::string(name) + "$");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
       for (const api::Shape* s : a.ShapeList()) {
         if (!((s->Type == "structure" && s->IsInternal()) || s->IsEnum())) continue;
         std::string file = util::JoinPath(out, a.PackageName() + "_" + s->ShapeName + ".go");
-        if (auto err = util::WriteFileAtomic(file, s->goCodeSource())) {
+        if (auto err = util::WriteFileAtomic(file, gen::ShapeGoCodeSource(*s))) {
           std::fprintf(stderr, "%s\n", err->c_str());
           return 1;
         }

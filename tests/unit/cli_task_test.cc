@@ -15,6 +15,7 @@
 
 #include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
@@ -40,7 +41,7 @@ bool Exists(const std::string& path) {
 
 // Code that is already in canonical layout, so formatting leaves it as it is.
 FileCode Code(const std::string& tag) {
-  auto f = [tag](const char* what) { return [tag, what](api::API&) { return "var " + tag + what + " = 1"; }; };
+  auto f = [tag](const char* what) { return [tag, what](const api::API&) { return "var " + tag + what + " = 1"; }; };
   return FileCode{f("API"), f("Examples"), f("Service"), f("Interface"), f("Waiters")};
 }
 
@@ -110,7 +111,7 @@ TEST_F(CliTask, RendererFailureIsReportedWithTraceAndStopsLaterFiles) {
   std::ofstream(dir_ + "/service.go") << "old";
   std::ofstream(dir_ + "/widgetsiface/interface.go") << "old";
   FileCode code = Code("T");
-  code.Service = [](api::API&) -> std::string {
+  code.Service = [](const api::API&) -> std::string {
     util::TraceFrame op("operation ListWidgets");
     util::TraceFrame member("member Tags");
     throw util::Failure("unsupported shape type: widget");
@@ -132,13 +133,13 @@ TEST_F(CliTask, RendererFailureIsReportedWithTraceAndStopsLaterFiles) {
 TEST_F(CliTask, AnyExceptionIsContainedAndNamesTheFile) {
   struct Case {
     const char* name;
-    std::function<std::string(api::API&)> thrower;
+    std::function<std::string(const api::API&)> thrower;
     std::string text;
   };
   const Case cases[] = {
-      {"bad_alloc", [](api::API&) -> std::string { throw std::bad_alloc(); }, std::bad_alloc().what()},
-      {"runtime_error", [](api::API&) -> std::string { throw std::runtime_error("regex too big"); }, "regex too big"},
-      {"not an exception", [](api::API&) -> std::string { throw 42; }, "unknown failure"},
+      {"bad_alloc", [](const api::API&) -> std::string { throw std::bad_alloc(); }, std::bad_alloc().what()},
+      {"runtime_error", [](const api::API&) -> std::string { throw std::runtime_error("regex too big"); }, "regex too big"},
+      {"not an exception", [](const api::API&) -> std::string { throw 42; }, "unknown failure"},
   };
   for (const Case& c : cases) {
     FileCode code = Code("T");
@@ -159,7 +160,7 @@ TEST_F(CliTask, WriteFailureNamesThePath) {
 
 TEST_F(CliTask, FormatterRejectionKeepsTheFileUnwritten) {
   FileCode code = Code("T");
-  code.Examples = [](api::API&) -> std::string { return "func ("; };
+  code.Examples = [](const api::API&) -> std::string { return "func ("; };
   auto [out, err] = Run(Job(), code);
   EXPECT_TRUE(Exists(dir_ + "/api.go"));
   EXPECT_FALSE(Exists(dir_ + "/examples_test.go"));
@@ -186,8 +187,8 @@ TEST_F(CliTask, StopRequestEndsTheTaskAtAFileBoundary) {
     for (const auto& f : all) std::remove((dir_ + "/" + f).c_str());
     FileCode code = Code("T");
     std::string stopIn = c.stopIn;
-    auto stopping = [](std::function<std::string(api::API&)> render) {
-      return [render](api::API& a) {
+    auto stopping = [](std::function<std::string(const api::API&)> render) {
+      return [render](const api::API& a) {
         RequestStop(SIGTERM);
         return render(a);
       };
@@ -218,7 +219,7 @@ TEST_F(CliTask, APIFileFormatsItsDeclarationsWithTheFile) {
          "Mode": {"shape": "Mode"}}},
          "S": {"type": "string"}, "N": {"type": "integer"}, "Mode": {"type": "string", "enum": ["on", "off-ish"]})"));
   const std::string pkg = job->API->PackageName();
-  const std::string each = util::GoFmt(FillLayout(kFileLayout, {"", pkg, job->API->APIGoCode()}));
+  const std::string each = util::GoFmt(GoFileSource("", pkg, gen::APIGoCode(*job->API)));
   FileCode code = ModelFileCode();
   auto [out, err] = Run(std::move(job), code);
   EXPECT_EQ(err, "");
@@ -235,7 +236,7 @@ TEST_F(CliTask, APIFileFailureWithoutAFaultyDeclaration) {
       R"("PingInput": {"type": "structure", "members": {"Name": {"shape": "S"}}}, "S": {"type": "string"})"));
   job->PackageDir = dir_;
   FileCode code = ModelFileCode();
-  code.API = [](api::API& a) { return a.APIGoCodeUnformatted() + "\n\nfunc ("; };
+  code.API = [](const api::API& a) { return gen::APIGoCodeUnformatted(a) + "\n\nfunc ("; };
   auto [out, err] = Run(std::move(job), code);
   EXPECT_FALSE(Exists(dir_ + "/api.go"));
   EXPECT_EQ(err.rfind("Error generating models/apis/widgets/2015-06-30/api-2.json\n", 0), 0u) << err;
@@ -244,12 +245,12 @@ TEST_F(CliTask, APIFileFailureWithoutAFaultyDeclaration) {
   EXPECT_EQ(err.find("in shape"), std::string::npos) << err;
 }
 
-TEST(CliLayout, FillTakesOneValuePerPlaceholder) {
-  EXPECT_EQ(FillLayout("%s-%s", {"a", "b"}), "a-b");
-  EXPECT_EQ(FillLayout("100%% %s", {"x"}), "100% x");
-  EXPECT_EQ(FillLayout("%s %s", {"x"}), "x ");  // missing values are empty
-  EXPECT_EQ(FillLayout("%d %", {"x"}), "%d %");
-  EXPECT_EQ(FillLayout("%s", {"%s"}), "%s");  // values are not layouts
+// Banner, package comment, package clause and code, each text as it is
+// (no text is read as a layout).
+TEST(CliLayout, FileSourceTakesTheTextsAsTheyAre) {
+  EXPECT_EQ(GoFileSource("", "p", "var x = 1"), kBanner + "\npackage p\n\nvar x = 1\n");
+  EXPECT_EQ(GoFileSource("\n// Package p is 100% %s.", "p", "var s = \"%s %%\""),
+            kBanner + "\n// Package p is 100% %s.\npackage p\n\nvar s = \"%s %%\"\n");
 }
 
 }  // namespace

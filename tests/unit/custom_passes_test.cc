@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 #include "tests/unit/scratch_dir.h"
 
@@ -139,7 +140,7 @@ TEST(TabulonstreamsCustomizations, ExamplesNameTheSiblingPackageOnceAndImportIt)
   API a;
   a.Attach(kFixtures + "/streams.tabulon/2012-08-10/api-2.json");
   a.Setup();
-  EXPECT_EQ(a.Operations.at("GetRecords")->ExampleInput(), R"go(params := &tabulonstreams.GetRecordsInput{
+  EXPECT_EQ(gen::ExampleInput(*a.Operations.at("GetRecords")), R"go(params := &tabulonstreams.GetRecordsInput{
 Keys: map[string]*tabulon.AttributeValue{ // Required
 "Key": &tabulon.AttributeValue{ // Required
 L: []*tabulon.AttributeValue{
@@ -179,12 +180,10 @@ S: qor.String("StringAttributeValue"),
 },
 ViewType: qor.String("StreamViewType"),
 })go");
-  a.imports = {"kept"};
-  std::string file = a.ExampleGoCode();
+  std::string file = gen::ExampleGoCode(a);
   EXPECT_EQ(file.substr(0, file.find(")\n")),
             "import (\n\"bytes\"\n\"fmt\"\n\"time\"\n\n\"qor.example/sdk/qor\"\n\"qor.example/sdk/qor/session\"\n"
             "\"qor.example/sdk/service/tabulonstreams\"\n\"qor.example/sdk/service/tabulon\"\n");
-  EXPECT_EQ(a.imports, std::set<std::string>{"kept"});
 }
 
 TEST(TabulonstreamsCustomizations, SiblingPathReplacesEveryOccurrence) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 #include "tests/unit/scratch_dir.h"
 
@@ -86,7 +87,7 @@ TEST_F(AttachDocsTest, FallbackServiceCommentOfNamesOverSeveralLines) {
     a.AttachDocs(Write("docs-2.json", "{}"));
     EXPECT_EQ(a.Documentation, c.comment) << c.metadata;
     a.Setup();
-    const std::string code = a.ServiceGoCode();
+    const std::string code = gen::ServiceGoCode(a);
     EXPECT_NE(code.find(std::string("\n") + c.comment + "//"), std::string::npos) << code;
   }
 }

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
-#include "private/model/api/example_names.h"
+#include "private/model/gen/example_names.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -13,7 +14,7 @@ using testing::GoStmts;
 using testing::LoadModel;
 using testing::WidgetsModel;
 
-std::string InputOf(API& a, const std::string& op) { return a.Operations.at(op)->ExampleInput(); }
+std::string InputOf(API& a, const std::string& op) { return gen::ExampleInput(*a.Operations.at(op)); }
 
 ::testing::AssertionResult StartsWith(const std::string& text, const std::string& prefix) {
   if (text.rfind(prefix, 0) == 0) return ::testing::AssertionSuccess();
@@ -184,7 +185,7 @@ TEST(ExampleGoCode, FileText) {
                                      "Alpha": {"name": "Alpha"})",
                                   R"("ZetaRequest": {"type": "structure", "members": {"N": {"shape": "N"}}},
                                      "N": {"type": "string"})"));
-  EXPECT_EQ(a->ExampleGoCode(), R"go(import (
+  EXPECT_EQ(gen::ExampleGoCode(*a), R"go(import (
 "bytes"
 "fmt"
 "time"
@@ -239,14 +240,14 @@ TEST(ExampleGoCode, GuardsOnlyUnusedImports) {
       "import (\n\"bytes\"\n\"fmt\"\n\"time\"\n\n\"qor.example/sdk/qor\"\n\"qor.example/sdk/qor/session\"\n"
       "\"qor.example/sdk/service/widgets\"\n)\n\nvar _ time.Duration\nvar _ bytes.Buffer\n";
   auto none = LoadModel(WidgetsModel("", ""));
-  EXPECT_EQ(none->ExampleGoCode(),
+  EXPECT_EQ(gen::ExampleGoCode(*none),
             head + "var _ = fmt.Println\nvar _ = qor.String\nvar _ = session.New\nvar _ = widgets.New\n\n");
 
   // Examples that write no core-package value leave only qor unused.
   auto bytesOnly = LoadModel(WidgetsModel(R"("Put": {"name": "Put", "input": {"shape": "PutRequest"}}, "Get": {"name": "Get"})",
                                           R"("PutRequest": {"type": "structure", "members": {"D": {"shape": "D"}}},
                                              "D": {"type": "blob"})"));
-  std::string text = bytesOnly->ExampleGoCode();
+  std::string text = gen::ExampleGoCode(*bytesOnly);
   EXPECT_TRUE(StartsWith(text, head + "var _ = qor.String\n\nfunc"));
 }
 
@@ -267,7 +268,7 @@ TEST(ExampleGoCode, UsesOfAPackageIgnoreCommentsAndLiterals) {
       {"myqor.X + qorerr.Error", false},
       {"qor", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(usesPackage(c.code, "qor"), c.uses) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(gen::usesPackage(c.code, "qor"), c.uses) << c.code;
 }
 
 TEST(ExampleGoCode, PackageNamedLikeAFixedImportIsImportedUnderAnotherName) {
@@ -278,7 +279,7 @@ TEST(ExampleGoCode, PackageNamedLikeAFixedImportIsImportedUnderAnotherName) {
                           "Say\"Hi": {"type": "string"})";
   auto a = LoadModel(WidgetsModel(ops, shapes, R"("serviceAbbreviation": "Session")"));
   ASSERT_EQ(a->PackageName(), "session");
-  std::string text = a->ExampleGoCode();
+  std::string text = gen::ExampleGoCode(*a);
   EXPECT_TRUE(StartsWith(text, R"go(import (
 "bytes"
 "fmt"
@@ -303,7 +304,7 @@ Key: qor.String("Say\"Hi"),
 )go"));
 
   auto none = LoadModel(WidgetsModel("", "", R"("serviceAbbreviation": "Fmt")"));
-  EXPECT_TRUE(StartsWith(none->ExampleGoCode(), "import (\n\"bytes\"\n\"fmt\"\n\"time\"\n\n\"qor.example/sdk/qor\"\n"
+  EXPECT_TRUE(StartsWith(gen::ExampleGoCode(*none), "import (\n\"bytes\"\n\"fmt\"\n\"time\"\n\n\"qor.example/sdk/qor\"\n"
                                                 "\"qor.example/sdk/qor/session\"\nfmtsvc \"qor.example/sdk/service/fmt\"\n)\n\n"
                                                 "var _ time.Duration\nvar _ bytes.Buffer\nvar _ = fmt.Println\n"
                                                 "var _ = qor.String\nvar _ = session.New\nvar _ = fmtsvc.New\n"));

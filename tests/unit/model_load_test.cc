@@ -99,7 +99,6 @@ TEST(ModelReader, FieldsWithoutJSONNameAreNeverRead) {
                       a),
             "");
   EXPECT_FALSE(a.initialized);
-  EXPECT_TRUE(a.imports.empty());
   EXPECT_EQ(a.name, "");
   EXPECT_EQ(a.path, "");
   EXPECT_EQ(a.StructName(), "Widgets");

@@ -36,13 +36,24 @@ TEST(ServiceNaming, StructAndPackageNames) {
   }
 }
 
-TEST(ServiceNaming, StructNameCachedOnlyWhenNotEmpty) {
+// Setup fixes the struct name, unless it found none; before Setup the name
+// follows the metadata.
+TEST(ServiceNaming, StructNameFixedBySetupOnlyWhenNotEmpty) {
   API a;
+  a.Setup();
   EXPECT_EQ(a.StructName(), "");
   a.Metadata.ServiceFullName = "Widgets";
   EXPECT_EQ(a.StructName(), "Widgets");
+  a.Setup();
   a.Metadata.ServiceAbbreviation = "Other";
   EXPECT_EQ(a.StructName(), "Widgets");
+  EXPECT_EQ(a.PackageName(), "widgets");
+
+  API before;
+  before.Metadata.ServiceFullName = "Widgets";
+  EXPECT_EQ(before.StructName(), "Widgets");
+  before.Metadata.ServiceAbbreviation = "Other";
+  EXPECT_EQ(before.StructName(), "Other");
 }
 
 TEST(ServiceNaming, ProtocolPackage) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 #include "tests/unit/render_model.h"
 
@@ -22,7 +23,7 @@ TEST(RenderDecl, Structure) {
   m.Member(s, "Zeta", str).Documentation = "// Own text.\n";
   m.Member(s, "alpha", m.Add("Num", "integer"));
   m.Member(s, "Beta", m.Add("Plain", "string"));
-  EXPECT_EQ(GoDecls(s->GoCode()), GoDecls(R"go(// A widget.
+  EXPECT_EQ(GoDecls(gen::ShapeGoCode(*s)), GoDecls(R"go(// A widget.
 type Widget struct {
 	Beta *string `type:"string" required:"true"`
 
@@ -50,7 +51,7 @@ func (s Widget) GoString() string {
 )go"));
   // With an empty own text, the member's shape text is used.
   s->MemberRefs.at("Zeta")->Documentation.clear();
-  EXPECT_NE(s->GoCode().find("\t// Shape text.\n\tZeta *string"), std::string::npos);
+  EXPECT_NE(gen::ShapeGoCode(*s).find("\t// Shape text.\n\tZeta *string"), std::string::npos);
 }
 
 TEST(RenderDecl, EmptyStructureWithoutStringers) {
@@ -58,7 +59,7 @@ TEST(RenderDecl, EmptyStructureWithoutStringers) {
   m.api.NoStringerMethods = true;
   Shape* s = m.Add("Empty", "structure");
   s->Payload = "Body";
-  EXPECT_EQ(GoDecls(s->GoCode()), GoDecls(R"go(type Empty struct {
+  EXPECT_EQ(GoDecls(gen::ShapeGoCode(*s)), GoDecls(R"go(type Empty struct {
 	metadataEmpty `json:"-" xml:"-"`
 }
 
@@ -77,8 +78,9 @@ TEST(RenderDecl, StreamingPayloadMember) {
   Shape* blob = m.Add("Stream", "blob");
   blob->Streaming = true;
   m.Member(s, "Body", blob);
-  EXPECT_NE(s->GoCode().find("\tBody io.ReadCloser `type:\"blob\"`\n"), std::string::npos);
-  EXPECT_EQ(m.api.imports.count("io"), 1u);
+  ImportSet imports;
+  EXPECT_NE(gen::ShapeGoCode(*s, &imports).find("\tBody io.ReadCloser `type:\"blob\"`\n"), std::string::npos);
+  EXPECT_EQ(imports.count("io"), 1u);
 }
 
 TEST(RenderDecl, Enumeration) {
@@ -89,7 +91,7 @@ TEST(RenderDecl, Enumeration) {
   e->EnumConsts = {"ModeSayHi", "ModeAB"};
   // Constant names of one length keep the text free of alignment.
   e->EnumConsts[1] = "ModeAbBa0";
-  EXPECT_EQ(GoDecls(e->GoCode()), GoDecls(R"go(// Modes.
+  EXPECT_EQ(GoDecls(gen::ShapeGoCode(*e)), GoDecls(R"go(// Modes.
 const (
 	// @enum Mode
 	ModeSayHi = "say \"hi\""
@@ -102,21 +104,21 @@ const (
 TEST(RenderDecl, Failures) {
   HandModel m;
   Shape* list = m.Add("Items", "list");
-  EXPECT_EQ(FailureText([&] { list->GoCode(); }), "Cannot generate toplevel shape for list");
+  EXPECT_EQ(FailureText([&] { gen::ShapeGoCode(*list); }), "Cannot generate toplevel shape for list");
   Shape* plain = m.Add("Plain", "string");
   EXPECT_FALSE(plain->IsEnum());
-  EXPECT_EQ(FailureText([&] { plain->GoCode(); }), "Cannot generate toplevel shape for string");
+  EXPECT_EQ(FailureText([&] { gen::ShapeGoCode(*plain); }), "Cannot generate toplevel shape for string");
 
   Shape* s = m.Add("Broken", "structure");
   auto ref = std::make_unique<ShapeRef>();
   ref->ShapeName = "Nowhere";
   s->MemberRefs["Lost"] = std::move(ref);
-  EXPECT_EQ(FailureText([&] { s->GoCode(); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
+  EXPECT_EQ(FailureText([&] { gen::ShapeGoCode(*s); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
 
   // A member slot without a reference record fails the same way.
   Shape* hollow = m.Add("Hollow", "structure");
   hollow->MemberRefs["Gone"] = nullptr;
-  EXPECT_EQ(FailureText([&] { hollow->GoCode(); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
+  EXPECT_EQ(FailureText([&] { gen::ShapeGoCode(*hollow); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/model/gen/generators.h"
 #include "private/util/goquote.h"
 #include "tests/unit/render_fixture.h"
 
@@ -56,14 +57,14 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
   };
   for (const APIFileCase& c : cases) {
     auto a = LoadModel(WidgetsModel(c.operations, c.shapes));
-    EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure);
+    EXPECT_EQ(FailureText([&] { gen::APIGoCode(*a); }), c.failure);
   }
 
   // An enumeration constant name is checked as it is declared.
   auto a = LoadModel(WidgetsModel("", R"("Mode": {"type": "string", "enum": ["on"]})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
   Shape& mode = *a->Shapes.at("Mode");
   mode.EnumConsts = {"Mode On"};
-  EXPECT_EQ(FailureText([&] { mode.GoCode(); }),
+  EXPECT_EQ(FailureText([&] { gen::ShapeGoCode(mode); }),
             R"(enumeration constant "Mode On" of shape "Mode": name is not a valid Go identifier)");
 
   // Service names: the client type and the package must be names other
@@ -90,9 +91,9 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
   for (const auto& c : services) {
     auto bad = LoadModel(std::string(R"({"metadata": {"serviceAbbreviation": ")") + c.abbreviation +
                          R"(", "protocol": "json"}})");
-    EXPECT_EQ(FailureText([&] { bad->APIGoCode(); }), c.failure);
-    EXPECT_EQ(FailureText([&] { bad->ServiceGoCode(); }), c.failure);
-    EXPECT_EQ(FailureText([&] { bad->InterfaceGoCode(); }), c.failure);
+    EXPECT_EQ(FailureText([&] { gen::APIGoCode(*bad); }), c.failure);
+    EXPECT_EQ(FailureText([&] { gen::ServiceGoCode(*bad); }), c.failure);
+    EXPECT_EQ(FailureText([&] { gen::InterfaceGoCode(*bad); }), c.failure);
   }
 
   // The protocol names the package of the client's handlers.
@@ -100,7 +101,7 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
     std::string model = WidgetsModel("", "");
     model.replace(model.find("\"rest-json\""), 11, "\"" + std::string(protocol) + "\"");
     auto p = LoadModel(model);
-    EXPECT_EQ(FailureText([&] { p->ServiceGoCode(); }), "protocol package " + util::GoQuote(p->ProtocolPackage()) +
+    EXPECT_EQ(FailureText([&] { gen::ServiceGoCode(*p); }), "protocol package " + util::GoQuote(p->ProtocolPackage()) +
                                                             " of protocol " + util::GoQuote(protocol) +
                                                             ": name is not a valid Go identifier");
   }
@@ -131,28 +132,28 @@ TEST(RenderFaults, NamesDeclaredTwice) {
   };
   for (const APIFileCase& c : cases) {
     auto a = LoadModel(WidgetsModel(c.operations, c.shapes));
-    EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure) << c.operations;
+    EXPECT_EQ(FailureText([&] { gen::APIGoCode(*a); }), c.failure) << c.operations;
   }
 
   // A waiter method beside an operation of its name.
   auto w = LoadModel(WidgetsModel(R"("WaitUntilReady": {"name": "WaitUntilReady"})", ""));
   w->Waiters.push_back(Waiter{});
   w->Waiters.back().Name = "Ready";
-  EXPECT_EQ(FailureText([&] { w->APIGoCode(); }),
+  EXPECT_EQ(FailureText([&] { gen::APIGoCode(*w); }),
             R"(operation "WaitUntilReady" and waiter "Ready" both declare WaitUntilReady in the methods of the client type Widgets)");
 
   // A waiter without a name would declare the waiter file's package name.
   auto unnamed = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping"})", ""));
   unnamed->Waiters.push_back(Waiter{});
-  EXPECT_EQ(FailureText([&] { unnamed->APIGoCode(); }),
+  EXPECT_EQ(FailureText([&] { gen::APIGoCode(*unnamed); }),
             R"(the waiter file's import of the waiter package and the configuration variable of waiter "" both declare waiter in package widgets)");
 
   // A page walker beside an operation of its name, in both files that list them.
   auto a = LoadModel(WidgetsModel(R"("List": {"name": "List"}, "ListPages": {"name": "ListPages"})", ""));
   a->Operations.at("List")->Paginator.emplace();
   const char* pages = R"(the page walker of operation "List" and operation "ListPages" both declare ListPages in )";
-  EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), std::string(pages) + "the methods of the client type Widgets");
-  EXPECT_EQ(FailureText([&] { a->InterfaceGoCode(); }), std::string(pages) + "the interface WidgetsAPI");
+  EXPECT_EQ(FailureText([&] { gen::APIGoCode(*a); }), std::string(pages) + "the methods of the client type Widgets");
+  EXPECT_EQ(FailureText([&] { gen::InterfaceGoCode(*a); }), std::string(pages) + "the interface WidgetsAPI");
 }
 
 // A list or map whose elements lead back to itself through lists and maps
@@ -180,13 +181,13 @@ TEST(RenderFaults, CollectionsThatContainThemselves) {
         R"("In": {"type": "structure", "members": {"A": {"shape": "L"}}}, )" + std::string(c.shapes);
     auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})", shapes));
     if (*c.failure == 0) {
-      EXPECT_NE(a->APIGoCode().find("\tA []"), std::string::npos) << c.shapes;
-      EXPECT_NE(a->ExampleGoCode().find("A: []"), std::string::npos) << c.shapes;
+      EXPECT_NE(gen::APIGoCode(*a).find("\tA []"), std::string::npos) << c.shapes;
+      EXPECT_NE(gen::ExampleGoCode(*a).find("A: []"), std::string::npos) << c.shapes;
       continue;
     }
-    EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), c.failure) << c.shapes;
-    EXPECT_EQ(FailureText([&] { a->ExampleGoCode(); }), c.failure) << c.shapes;
-    EXPECT_EQ(FailureText([&] { a->InterfaceGoCode(); a->Shapes.at("L")->GoType(); }), c.failure) << c.shapes;
+    EXPECT_EQ(FailureText([&] { gen::APIGoCode(*a); }), c.failure) << c.shapes;
+    EXPECT_EQ(FailureText([&] { gen::ExampleGoCode(*a); }), c.failure) << c.shapes;
+    EXPECT_EQ(FailureText([&] { gen::InterfaceGoCode(*a); a->Shapes.at("L")->GoType(); }), c.failure) << c.shapes;
   }
 }
 
@@ -204,14 +205,14 @@ TEST(RenderFaults, CollectionsNestedTooDeep) {
     shapes += ", \"L" + std::to_string(i) + R"(": {"type": "list", "member": {"shape": ")" + next + "\"}}";
   }
   auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})", shapes));
-  EXPECT_EQ(FailureText([&] { a->APIGoCode(); }), "shape L0 nests lists and maps more than 1000 deep");
+  EXPECT_EQ(FailureText([&] { gen::APIGoCode(*a); }), "shape L0 nests lists and maps more than 1000 deep");
 }
 
 TEST(RenderFaults, StringerMethodsOffAllowStringMembers) {
   auto a = LoadModel(R"({"NoStringerMethods": true, "metadata": {"serviceFullName": "Widgets", "protocol": "json"},
     "operations": {"Ping": {"name": "Ping", "input": {"shape": "In"}}},
     "shapes": {"In": {"type": "structure", "members": {"String": {"shape": "S"}}}, "S": {"type": "string"}}})");
-  EXPECT_NE(a->APIGoCode().find("\tString *string"), std::string::npos);
+  EXPECT_NE(gen::APIGoCode(*a).find("\tString *string"), std::string::npos);
 }
 
 TEST(RenderFaults, CommentForm) {
@@ -254,10 +255,10 @@ TEST(RenderFaults, CommentForm) {
                                     "members": {"A": {"shape": "S", "documentation": "A text"}}},
                                     "S": {"type": "string"})"));
   a->Documentation = "The service.";
-  const std::string code = a->Shapes.at("PingInput")->GoCode();
+  const std::string code = gen::ShapeGoCode(*a->Shapes.at("PingInput"));
   EXPECT_EQ(code.rfind("// Input.\n// }\n// var x = 1\ntype PingInput struct {\n\t// A text\n\tA *string", 0), 0u)
       << code;
-  EXPECT_NE(a->ServiceGoCode().find("\n// The service.\n//The service client's"), std::string::npos);
+  EXPECT_NE(gen::ServiceGoCode(*a).find("\n// The service.\n//The service client's"), std::string::npos);
 }
 
 }  // namespace

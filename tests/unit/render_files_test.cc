@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
+#include "private/util/parallel.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -15,18 +17,12 @@ using testing::WidgetsModel;
 const std::string kRoot(SDKRootPath);
 
 TEST(RenderFiles, ImportBlock) {
-  API a;
-  a.imports = {kRoot + "/qor/request", "time", kRoot + "/qor/qorutil"};
-  EXPECT_EQ(GoDecls(a.importsGoCode()), GoDecls("import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot +
-                                   "/qor/request\"\n)\n\n"));
-  a.imports = {kRoot + "/qor/request"};
-  EXPECT_EQ(GoDecls(a.importsGoCode()), GoDecls("import (\n\t\"" + kRoot + "/qor/request\"\n)\n\n"));
-  a.imports = {"io", "time"};
-  EXPECT_EQ(GoDecls(a.importsGoCode()), GoDecls("import (\n\t\"io\"\n\t\"time\"\n\n)\n\n"));
-  a.imports.clear();
-  EXPECT_EQ(a.importsGoCode(), "");
-  a.resetImports();
-  EXPECT_EQ(a.imports, (std::set<std::string>{kRoot + "/qor"}));
+  using gen::ImportsGoCode;
+  EXPECT_EQ(ImportsGoCode({kRoot + "/qor/request", "time", kRoot + "/qor/qorutil"}),
+            "import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot + "/qor/request\"\n)\n\n");
+  EXPECT_EQ(ImportsGoCode({kRoot + "/qor/request"}), "import (\n\t\"" + kRoot + "/qor/request\"\n)\n\n");
+  EXPECT_EQ(ImportsGoCode({"io", "time"}), "import (\n\t\"io\"\n\t\"time\"\n\n)\n\n");
+  EXPECT_EQ(ImportsGoCode({}), "");
 }
 
 TEST(RenderFiles, APIFileOrderAndImports) {
@@ -37,7 +33,7 @@ TEST(RenderFiles, APIFileOrderAndImports) {
     "ZetaRequest": {"type": "structure", "members": {"When": {"shape": "Stamp"}, "Mode": {"shape": "Mode"}}},
     "Stamp": {"type": "timestamp"},
     "Mode": {"type": "string", "enum": ["on"]})"));
-  const std::string code = a->APIGoCode();
+  const std::string code = gen::APIGoCode(*a);
   EXPECT_EQ(code.rfind("import (\n\t\"time\"\n\n\t\"" + kRoot + "/qor/qorutil\"\n\t\"" + kRoot +
                            "/qor/request\"\n)\n\nconst opAlpha = \"Alpha\"",
                        0),
@@ -57,21 +53,21 @@ TEST(RenderFiles, APIFileOrderAndImports) {
 // The fixed imports follow what the file declares, so that it compiles.
 TEST(RenderFiles, APIFileImportsOnlyWhatItUses) {
   auto empty = LoadModel(WidgetsModel("", ""));
-  EXPECT_EQ(empty->APIGoCode(), "");
+  EXPECT_EQ(gen::APIGoCode(*empty), "");
 
   auto plain = LoadModel(std::string(R"({"NoStringerMethods": true, )") + WidgetsModel(R"("Ping": {"name": "Ping"})", "").substr(1));
-  EXPECT_EQ(plain->APIGoCode().rfind("import (\n\t\"" + kRoot + "/qor/request\"\n)\n\nconst opPing", 0), 0u);
+  EXPECT_EQ(gen::APIGoCode(*plain).rfind("import (\n\t\"" + kRoot + "/qor/request\"\n)\n\nconst opPing", 0), 0u);
 
   // Structures declared by another package: no stringers here.
   auto outside = LoadModel(WidgetsModel("", R"("Row": {"type": "structure"})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
   outside->Shapes.at("Row")->resolvePkg = kRoot + "/service/tabulon";
-  EXPECT_EQ(outside->APIGoCode(), "");
+  EXPECT_EQ(gen::APIGoCode(*outside), "");
 }
 
 TEST(RenderFiles, ClientFileV4RestJSON) {
   auto a = LoadModel(WidgetsModel("", "", R"("signingName": "wid\"gets")"));
   a->Documentation = "// Widgets is a client for Widgets.\n";
-  EXPECT_EQ(GoDecls(a->ServiceGoCode()), GoDecls(R"go(import (
+  EXPECT_EQ(GoDecls(gen::ServiceGoCode(*a)), GoDecls(R"go(import (
 	")go" + kRoot + R"go(/private/protocol/restjson"
 	")go" + kRoot + R"go(/private/signer/v4"
 	")go" + kRoot + R"go(/qor"
@@ -165,7 +161,7 @@ TEST(RenderFiles, ClientFileVariants) {
     model.replace(model.find("\"v4\""), 4, "\"v2\"");
     model.insert(1, R"("NoInitMethods": true, "NoConstServiceNames": true, )");
     auto a = LoadModel(model);
-    const std::string code = a->ServiceGoCode();
+    const std::string code = gen::ServiceGoCode(*a);
     EXPECT_NE(code.find("\t\"" + kRoot + "/private/protocol/jsonrpc\"\n\t\"" + kRoot + "/private/signer/v2\"\n"),
               std::string::npos);
     EXPECT_NE(code.find("\t\"" + kRoot + "/qor/corehandlers\"\n"), std::string::npos);
@@ -190,7 +186,7 @@ TEST(RenderFiles, ClientFileVariants) {
     model.replace(model.find("\"rest-json\""), 11, "\"tarn\"");
     model.replace(model.find("\"v4\""), 4, "\"\"");
     auto a = LoadModel(model);
-    const std::string code = a->ServiceGoCode();
+    const std::string code = gen::ServiceGoCode(*a);
     EXPECT_NE(code.find("\"" + kRoot + "/private/protocol/tarnquery\""), std::string::npos);
     EXPECT_NE(code.find("PushBack(v4.Sign)"), std::string::npos);
     EXPECT_NE(code.find("PushBack(tarnquery.UnmarshalError)"), std::string::npos);
@@ -201,7 +197,7 @@ TEST(RenderFiles, ClientFileVariants) {
 
 TEST(RenderFiles, InterfaceFile) {
   auto a = LoadModel(WidgetsModel(R"("Zeta": {"name": "Zeta"}, "Alpha": {"name": "Alpha"})", ""));
-  EXPECT_EQ(GoDecls(a->InterfaceGoCode()), GoDecls(R"go(import (
+  EXPECT_EQ(GoDecls(gen::InterfaceGoCode(*a)), GoDecls(R"go(import (
 	")go" + kRoot + R"go(/qor/request"
 	")go" + kRoot + R"go(/service/widgets"
 )
@@ -220,11 +216,56 @@ type WidgetsAPI interface {
 var _ WidgetsAPI = (*widgets.Widgets)(nil))go"));
 
   auto empty = LoadModel(WidgetsModel("", ""));
-  const std::string code = empty->InterfaceGoCode();
+  const std::string code = gen::InterfaceGoCode(*empty);
   EXPECT_EQ(GoDecls(code), GoDecls("import (\n\t\"" + kRoot + "/service/widgets\"\n)\n\n"
                   "// WidgetsAPI is the interface type for widgets.Widgets.\n"
                   "type WidgetsAPI interface {\n}\n\nvar _ WidgetsAPI = (*widgets.Widgets)(nil)"));
   EXPECT_EQ(empty->NewAPIGoCodeWithPkgName("sess"), "widgets.New(sess)");
+}
+
+}  // namespace
+}  // namespace smelter::api
+
+namespace smelter::api {
+namespace {
+
+// The generators only read the model: every file of one service rendered
+// many times at once, on the scheduler's threads, is the same text as
+// rendered alone, imports included (a timestamp member, a stream, a
+// structure of another package, a waiter).
+TEST(RenderFiles, FilesOfOneModelRenderSideBySide) {
+  auto a = LoadModel(WidgetsModel(
+      R"("GetThing": {"name": "GetThing", "input": {"shape": "GetThingInput"}, "output": {"shape": "GetThingOutput"}},
+         "PutRow": {"name": "PutRow", "input": {"shape": "PutRowInput"}})",
+      R"("GetThingInput": {"type": "structure", "members": {"When": {"shape": "Stamp"}, "Tags": {"shape": "Tags"}}},
+         "GetThingOutput": {"type": "structure", "payload": "Body",
+           "members": {"Body": {"shape": "Stream", "streaming": true}}},
+         "PutRowInput": {"type": "structure", "members": {"Row": {"shape": "Row"}}},
+         "Row": {"type": "structure", "members": {}},
+         "Tags": {"type": "map", "key": {"shape": "Str"}, "value": {"shape": "Stamp"}},
+         "Str": {"type": "string"}, "Stamp": {"type": "timestamp"}, "Stream": {"type": "blob"})"));
+  a->Shapes.at("Row")->resolvePkg = kRoot + "/service/tabulon";
+  Waiter w;
+  w.Name = "ThingReady";
+  w.OperationName = "GetThing";
+  w.Operation = a->Operations.at("GetThing").get();
+  a->Waiters.push_back(w);
+  const API& model = *a;
+
+  std::string (*const files[])(const API&) = {gen::APIGoCode, gen::ServiceGoCode, gen::InterfaceGoCode,
+                                               gen::ExampleGoCode, gen::WaitersGoCode};
+  constexpr size_t kFiles = std::size(files);
+  std::vector<std::string> alone;
+  for (auto* file : files) alone.push_back(file(model));
+  EXPECT_NE(alone[0].find("\t\"time\"\n"), std::string::npos) << alone[0];
+  EXPECT_NE(alone[0].find("\t\"io\"\n"), std::string::npos) << alone[0];
+  EXPECT_NE(alone[0].find("\t\"" + kRoot + "/service/tabulon\"\n"), std::string::npos) << alone[0];
+  EXPECT_NE(alone[3].find("\"" + kRoot + "/service/tabulon\"\n"), std::string::npos) << alone[3];
+
+  constexpr size_t kRounds = 40;
+  std::vector<std::string> together(kFiles * kRounds);
+  util::ParallelFor(together.size(), [&](size_t i) { together[i] = files[i % kFiles](model); });
+  for (size_t i = 0; i < together.size(); ++i) EXPECT_EQ(together[i], alone[i % kFiles]) << "file " << i % kFiles;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "private/model/api/api.h"
 #include "tests/unit/json_values.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -38,7 +39,7 @@ TEST(RenderOperation, WithMethodPathAndPaginator) {
   auto a = LoadModel(WidgetsModel(kListModel, kListShapes));
   Operation& op = *a->Operations.at("ListWidgets");
   op.Paginator = MakePaginator({"Marker"}, {"NextMarker"}, "", "IsTruncated");
-  EXPECT_EQ(GoDecls(op.GoCode()), GoDecls(R"go(const opListWidgets = "ListWidgets"
+  EXPECT_EQ(GoDecls(gen::OperationGoCode(op)), GoDecls(R"go(const opListWidgets = "ListWidgets"
 
 // ListWidgetsRequest generates a request for the ListWidgets operation.
 func (c *Widgets) ListWidgetsRequest(input *ListWidgetsInput) (req *request.Request, output *ListWidgetsOutput) {
@@ -78,7 +79,7 @@ func (c *Widgets) ListWidgetsPages(input *ListWidgetsInput, fn func(p *ListWidge
 	})
 })go"));
 
-  EXPECT_EQ(GoMethods(op.InterfaceSignature()), GoMethods(R"go(ListWidgetsRequest(*widgets.ListWidgetsInput) (*request.Request, *widgets.ListWidgetsOutput)
+  EXPECT_EQ(GoMethods(gen::InterfaceSignature(op)), GoMethods(R"go(ListWidgetsRequest(*widgets.ListWidgetsInput) (*request.Request, *widgets.ListWidgetsOutput)
 
 	ListWidgets(*widgets.ListWidgetsInput) (*widgets.ListWidgetsOutput, error)
 
@@ -88,7 +89,7 @@ func (c *Widgets) ListWidgetsPages(input *ListWidgetsInput, fn func(p *ListWidge
 TEST(RenderOperation, WithoutMethodPathOrDocumentation) {
   auto a = LoadModel(WidgetsModel(kListModel, kListShapes));
   const Operation& op = *a->Operations.at("Ping");
-  EXPECT_EQ(GoDecls(op.GoCode()), GoDecls(R"go(const opPing = "Ping"
+  EXPECT_EQ(GoDecls(gen::OperationGoCode(op)), GoDecls(R"go(const opPing = "Ping"
 
 // PingRequest generates a request for the Ping operation.
 func (c *Widgets) PingRequest(input *PingInput) (req *request.Request, output *PingOutput) {
@@ -111,7 +112,7 @@ func (c *Widgets) Ping(input *PingInput) (*PingOutput, error) {
 	err := req.Send()
 	return out, err
 })go"));
-  EXPECT_EQ(GoMethods(op.InterfaceSignature()), GoMethods(R"go(PingRequest(*widgets.PingInput) (*request.Request, *widgets.PingOutput)
+  EXPECT_EQ(GoMethods(gen::InterfaceSignature(op)), GoMethods(R"go(PingRequest(*widgets.PingInput) (*request.Request, *widgets.PingOutput)
 
 	Ping(*widgets.PingInput) (*widgets.PingOutput, error))go"));
 }
@@ -123,7 +124,7 @@ TEST(RenderOperation, QuotesWireValues) {
     "Odd": {"name": "Odd \"op\"\\", "http": {"method": "GE\nT", "requestUri": "/a\"b"}})", ""));
   Operation& op = *a->Operations.at("Odd");
   op.Paginator = MakePaginator({"Mark\"er"}, {"A", "B\\"}, "Max\tItems", "");
-  const std::string code = op.GoCode();
+  const std::string code = gen::OperationGoCode(op);
   EXPECT_NE(code.find(R"(const opOdd = "Odd \"op\"\\")"), std::string::npos) << code;
   EXPECT_NE(code.find(R"(HTTPMethod: "GE\nT",)"), std::string::npos) << code;
   EXPECT_NE(code.find(R"(HTTPPath: "/a\"b",)"), std::string::npos) << code;
@@ -136,7 +137,7 @@ TEST(RenderOperation, QuotesWireValues) {
 TEST(RenderOperation, DocumentationStaysInsideTheComment) {
   auto a = LoadModel(WidgetsModel(R"(
     "Ping": {"name": "Ping", "documentation": "Pings.\n}\nfunc evil() {"})", ""));
-  const std::string code = a->Operations.at("Ping")->GoCode();
+  const std::string code = gen::OperationGoCode(*a->Operations.at("Ping"));
   EXPECT_NE(code.find("// Pings.\n// }\n// func evil() {\nfunc (c *Widgets) Ping("), std::string::npos) << code;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 #include "tests/unit/scratch_dir.h"
 
@@ -49,7 +50,7 @@ TEST_F(RenderPagination, TokenForms) {
   EXPECT_EQ(Of("ListB")->InputTokensString(), R"([]string{"A", "B\"q"})");
   EXPECT_EQ(Of("ListB")->OutputTokensString(), "[]string{}");
   api_.Setup();
-  EXPECT_NE(api_.Operations.at("ListA")->GoCode().find("func (c *Widgets) ListAPages("), std::string::npos);
+  EXPECT_NE(gen::OperationGoCode(*api_.Operations.at("ListA")).find("func (c *Widgets) ListAPages("), std::string::npos);
 }
 
 TEST_F(RenderPagination, EntriesWithoutBothTokensAttachNothing) {

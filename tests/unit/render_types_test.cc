@@ -35,8 +35,10 @@ TEST(RenderTypes, ScalarsListsAndMaps) {
   Shape* ts = m.Add("Stamp", "timestamp");
   Shape* stamps = m.Add("Stamps", "list");
   m.Link(stamps->MemberRef, ts);
-  EXPECT_EQ(stamps->GoType(), "[]*time.Time");
-  EXPECT_EQ(m.api.imports, (Imports{"time"}));
+  Imports imports;
+  EXPECT_EQ(stamps->GoType(&imports), "[]*time.Time");
+  EXPECT_EQ(imports, (Imports{"time"}));
+  EXPECT_EQ(stamps->GoType(), "[]*time.Time");  // the same text, nothing recorded
 
   Shape* tag = m.Add("Tag", "structure");
   Shape* tags = m.Add("TagMap", "map");
@@ -63,9 +65,10 @@ TEST(RenderTypes, ScalarsListsAndMaps) {
 TEST(RenderTypes, QualifiedStructures) {
   HandModel m;
   Shape* in = m.Add("FooInput", "structure");
-  EXPECT_EQ(in->GoType(), "*FooInput");
-  EXPECT_EQ(in->GoTypeWithPkgName(), "*widgets.FooInput");
-  EXPECT_TRUE(m.api.imports.empty());
+  Imports imports;
+  EXPECT_EQ(in->GoType(&imports), "*FooInput");
+  EXPECT_EQ(in->GoTypeWithPkgName(&imports), "*widgets.FooInput");
+  EXPECT_TRUE(imports.empty());
 
   Shape* items = m.Add("Items", "list");
   m.Link(items->MemberRef, m.Add("Item", "structure"));
@@ -73,18 +76,23 @@ TEST(RenderTypes, QualifiedStructures) {
 
   Shape* resolved = m.Add("Row", "structure");
   resolved->resolvePkg = kTabulon + "/";
-  EXPECT_EQ(resolved->GoType(), "*tabulon.Row");
-  EXPECT_EQ(resolved->GoTypeWithPkgName(), "*tabulon.Row");
-  EXPECT_EQ(resolved->GoTypeElem(), "tabulon.Row");
-  EXPECT_EQ(m.api.imports, (Imports{kTabulon + "/"}));
+  EXPECT_EQ(resolved->GoType(&imports), "*tabulon.Row");
+  EXPECT_EQ(imports, (Imports{kTabulon + "/"}));
+  imports.clear();
+  EXPECT_EQ(resolved->GoTypeWithPkgName(&imports), "*tabulon.Row");
+  EXPECT_EQ(imports, (Imports{kTabulon + "/"}));
+  imports.clear();
+  EXPECT_EQ(resolved->GoTypeElem(&imports), "tabulon.Row");
+  EXPECT_EQ(imports, (Imports{kTabulon + "/"}));
 
   // resolvePkg matters only for structures.
   HandModel m2;
   Shape* list = m2.Add("L", "list");
   list->resolvePkg = kTabulon;
   m2.Link(list->MemberRef, m2.Add("S", "string"));
-  EXPECT_EQ(list->GoType(), "[]*string");
-  EXPECT_TRUE(m2.api.imports.empty());
+  Imports imports2;
+  EXPECT_EQ(list->GoType(&imports2), "[]*string");
+  EXPECT_TRUE(imports2.empty());
 }
 
 TEST(RenderTypes, ElementTypes) {
@@ -152,11 +160,10 @@ TEST(RenderTypes, StreamingPayload) {
     blob->Streaming = c.onShape;
     ShapeRef& body = m.Member(s, "Body", blob);
     body.Streaming = c.onRef;
-    EXPECT_EQ(s->streamingPayloadType("Body", body), c.want) << c.structName << " " << c.payload;
-    EXPECT_EQ(m.api.imports, c.imports) << c.structName;
-    if (*c.want == '\0') {
-      EXPECT_EQ(body.GoType(), "[]byte");
-    }
+    Imports imports;
+    EXPECT_EQ(s->streamingPayloadType("Body", body, &imports), c.want) << c.structName << " " << c.payload;
+    EXPECT_EQ(imports, c.imports) << c.structName;
+    if (*c.want == '\0') EXPECT_EQ(body.GoType(), "[]byte");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "private/model/api/api.h"
 #include "tests/unit/json_values.h"
+#include "private/model/gen/generators.h"
 #include "tests/unit/render_fixture.h"
 #include "tests/unit/scratch_dir.h"
 
@@ -94,7 +95,7 @@ TEST_F(WaitersTest, RendersConfigurationAndMethod) {
                   {"state": "retry", "matcher": "status", "expected": 404}]},
     "StatusOk": {"operation": "GetStatus"}}})");
   api_.Setup();
-  EXPECT_EQ(GoDecls(api_.WaitersGoCode()), GoDecls(R"go(import (
+  EXPECT_EQ(GoDecls(gen::WaitersGoCode(api_)), GoDecls(R"go(import (
 	"qor.example/sdk/private/waiter"
 )
 
@@ -161,7 +162,7 @@ TEST_F(WaitersTest, ImportsThePackageOfAnInputTypeDeclaredElsewhere) {
   AttachWaiters(R"({"waiters": {"Ready": {"operation": "DescribeInstances"}, "StatusOk": {"operation": "GetStatus"}}})");
   api_.Setup();
   api_.Operations.at("DescribeInstances")->InputRef.Shape->resolvePkg = "qor.example/sdk/service/tabulon";
-  const std::string code = api_.WaitersGoCode();
+  const std::string code = gen::WaitersGoCode(api_);
   EXPECT_EQ(code.rfind(R"go(import (
 	"qor.example/sdk/private/waiter"
 	"qor.example/sdk/service/tabulon"
@@ -196,7 +197,7 @@ TEST_F(WaitersTest, UnwritableWaitersFailRendering) {
   for (const Case& c : cases) {
     AttachWaiters(std::string(R"({"waiters": )") + c.waiters + "}");
     if (!api_.initialized) api_.Setup();
-    EXPECT_EQ(FailureText([&] { api_.WaitersGoCode(); }), c.failure) << c.waiters;
+    EXPECT_EQ(FailureText([&] { gen::WaitersGoCode(api_); }), c.failure) << c.waiters;
   }
 }
 

@@ -71,7 +71,7 @@ void RetireFrom(std::map<std::string, std::unique_ptr<T>>& table, std::vector<st
 
 }  // namespace
 
-std::string API::StructName() {
+std::string API::StructName() const {
   if (!name.empty()) return name;
   std::string n = Metadata.ServiceAbbreviation.empty() ? Metadata.ServiceFullName : Metadata.ServiceAbbreviation;
   RE2::GlobalReplace(&n, nameRegex(), "");
@@ -80,13 +80,14 @@ std::string API::StructName() {
   } else if (n == "Ledgix") {
     n = "LedgixService";
   }
-  name = n;
-  return name;
+  return n;
 }
 
-std::string API::PackageName() { return ToLowerASCII(StructName()); }
+std::string API::PackageName() const { return ToLowerASCII(StructName()); }
 
-std::string API::InterfacePackageName() { return PackageName() + "iface"; }
+std::string API::InterfacePackageName() const { return PackageName() + "iface"; }
+
+std::string API::NewAPIGoCodeWithPkgName(const std::string& cfg) const { return PackageName() + ".New(" + cfg + ")"; }
 
 std::string API::NiceName() const {
   return Metadata.ServiceAbbreviation.empty() ? Metadata.ServiceFullName : Metadata.ServiceAbbreviation;

@@ -1,5 +1,8 @@
-// The in-memory model of one service: its records, their loading, the
-// normalisation passes and the renderers of the generated Go package.
+// The in-memory model of one service: its records, their loading and the
+// normalisation passes. Once Setup has run, the model is only read (through
+// `const API&`): the generators of the Go package's files
+// (private/model/gen) keep what they collect, such as a file's imports, in
+// their own per-file state.
 //
 // Ownership: an API owns its operations and shapes through stable
 // allocations, so links stay valid while passes re-key the tables. A record
@@ -28,6 +31,11 @@ inline constexpr std::string_view SDKRootPath = "qor.example/sdk";
 
 struct API;
 struct Shape;
+
+// The import paths that one generated file needs, in byte order. The type
+// mapping records into it the packages its type texts name.
+using ImportSet = std::set<std::string>;
+
 struct ShapeRef;
 struct Operation;
 
@@ -69,10 +77,11 @@ struct ShapeRef {
   XMLInfo XMLNamespace;
   std::string Payload;
 
-  // Type mapping; raise the missing-shape failure when unlinked.
-  std::string GoType() const;
-  std::string GoTypeWithPkgName() const;
-  std::string GoTypeElem() const;
+  // Type mapping; raise the missing-shape failure when
+  // unlinked. The packages the text names go into `imports` when given.
+  std::string GoType(ImportSet* imports = nullptr) const;
+  std::string GoTypeWithPkgName(ImportSet* imports = nullptr) const;
+  std::string GoTypeElem(ImportSet* imports = nullptr) const;
   // Struct tag text, backquotes included.
   std::string GoTags(bool toplevel, bool isRequired) const;
   // Own documentation, else the shape's.
@@ -116,19 +125,20 @@ struct Shape {
   // Exportable names.
   std::string EnumName(size_t n) const;
 
-  // Type mapping.
-  std::string goType(bool withPkgName) const;
-  std::string GoType() const { return goType(false); }
-  std::string GoTypeWithPkgName() const { return goType(true); }
-  std::string GoTypeElem() const;
+  // Type mapping; the packages the text names go into
+  // `imports` when given.
+  std::string goType(bool withPkgName, ImportSet* imports = nullptr) const;
+  std::string GoType(ImportSet* imports = nullptr) const { return goType(false, imports); }
+  std::string GoTypeWithPkgName(ImportSet* imports = nullptr) const { return goType(true, imports); }
+  std::string GoTypeElem(ImportSet* imports = nullptr) const;
   // Type of the member `name` when it is this structure's streaming payload;
   // empty otherwise.
-  std::string streamingPayloadType(const std::string& name, const ShapeRef& member) const;
+  std::string streamingPayloadType(const std::string& name, const ShapeRef& member,
+                                   ImportSet* imports = nullptr) const;
 
-  // Declarations.
-  std::string GoCode() const;  // goCodeSource() through the formatter
-  std::string goCodeSource() const;  // the declaration before formatting
-  std::string goCodeStringers() const;
+  // The struct tag of the structure's own metadata field: the tag of a
+  // plain top-level reference to the shape.
+  std::string MetadataTags() const;
   std::vector<std::string> MemberNames() const;
   std::string Docstring() const { return Documentation; }
   bool IsEnum() const { return Type == "string" && !Enum.empty(); }
@@ -159,13 +169,6 @@ struct Operation {
 
   bool HasInput() const { return !InputRef.ShapeName.empty(); }
   bool HasOutput() const { return !OutputRef.ShapeName.empty(); }
-
-  // Rendering.
-  std::string GoCode() const;
-  std::string InterfaceSignature() const;
-  // Examples.
-  std::string Example() const;
-  std::string ExampleInput() const;
 };
 
 struct WaitAcceptor {
@@ -184,8 +187,6 @@ struct Waiter {
   std::string OperationName;                         // JSON "operation"
   ::smelter::api::Operation* Operation = nullptr;    // linked when attached
   std::vector<WaitAcceptor> Acceptors;
-
-  std::string GoCode() const;
 };
 
 // One service model.
@@ -202,9 +203,8 @@ struct API {
   bool NoConstServiceNames = false;
 
   bool initialized = false;
-  std::set<std::string> imports;  // import paths of the file being rendered
-  std::string name;               // cache of StructName
-  std::string path;               // directory of the definition file last attached
+  std::string name;  // StructName as Setup fixes it
+  std::string path;  // directory of the definition file last attached
 
   API() = default;
   API(const API&) = delete;
@@ -220,10 +220,12 @@ struct API {
   void AttachDocs(const std::string& filename);
   void AttachWaiters(const std::string& filename);
 
-  // Service naming and listings.
-  std::string StructName();
-  std::string PackageName();
-  std::string InterfacePackageName();
+  // Service naming and listings. Setup fixes the struct name from
+  // the metadata it finds; before that (or when it found none) the name
+  // follows the metadata.
+  std::string StructName() const;
+  std::string PackageName() const;
+  std::string InterfacePackageName() const;
   std::string NiceName() const;
   bool UseInitMethods() const { return !NoInitMethods; }
   std::string ProtocolPackage() const;
@@ -264,24 +266,10 @@ struct API {
   // long as the API.
   Shape* adoptShape(std::unique_ptr<Shape> shape);
 
-  // Rendering.
-  void resetImports();
-  std::string importsGoCode() const;
-  std::string APIGoCode();  // the declarations each formatted
-  // The same declarations as rendered, left for the formatting of the whole
-  // file. When that formatting fails, checkAPIDeclarations() raises the
-  // failure of the first declaration that does not format alone (the one
-  // APIGoCode() would raise), and returns if every one formats.
-  std::string APIGoCodeUnformatted();
-  void checkAPIDeclarations();
-  std::string ServiceGoCode();
-  std::string InterfaceGoCode();
-  std::string ExampleGoCode();
-  std::string WaitersGoCode();
-  std::string NewAPIGoCodeWithPkgName(const std::string& cfg);
+  // `<package>.New(<cfg>)`.
+  std::string NewAPIGoCodeWithPkgName(const std::string& cfg) const;
 
  private:
-  std::string apiGoCode(bool formatDeclarations);
   std::vector<std::unique_ptr<Shape>> retiredShapes_;
   std::vector<std::unique_ptr<Operation>> retiredOperations_;
   std::vector<std::unique_ptr<ShapeRef>> retiredRefs_;
@@ -296,17 +284,5 @@ void tabulonstreamsCustomizations(API& a);
 std::string docstring(std::string_view html);
 std::string wrap(std::string_view text, int width);
 std::string commentify(std::string_view text);
-
-// The example walker for one operation.
-struct example {
-  const Operation* op;
-  std::map<std::string, int> visited;
-
-  std::string traverseAny(const Shape* s, bool required, bool payload);
-  std::string traverseStruct(const Shape* s, bool required, bool payload);
-  std::string traverseList(const Shape* s, bool required, bool payload);
-  std::string traverseMap(const Shape* s, bool required, bool payload);
-  std::string traverseScalar(const Shape* s, bool required, bool payload);
-};
 
 }  // namespace smelter::api

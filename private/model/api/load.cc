@@ -43,6 +43,9 @@ void API::AttachString(std::string_view text) {
 }
 
 void API::Setup() {
+  // The struct name is fixed from here on; the passes and every generator
+  // read this one.
+  name = StructName();
   writeShapeNames();
   resolveReferences();
   fixStutterNames();

@@ -139,11 +139,4 @@ std::string commentContinuation(std::string_view text) {
   return out;
 }
 
-void DeclaredNames::Declare(const std::string& name, std::string who) {
-  auto [it, fresh] = names_.try_emplace(name, std::move(who));
-  if (!fresh) {
-    throw util::Failure(it->second + " and " + who + " both declare " + name + " in " + scope_);
-  }
-}
-
 }  // namespace smelter::api

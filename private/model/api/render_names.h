@@ -1,18 +1,14 @@
-// Checks shared by the renderers: names that must be Go identifiers, names
-// that one generated file declares, and documentation texts in comment form.
+// Checks shared by the model and its generators: names that must be Go
+// identifiers, and documentation texts in comment form.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "private/util/goquote.h"
 
 namespace smelter::api {
 
-struct API;
-struct Operation;
 struct Shape;
 
 // `what` named in failure texts: `shape "Foo"`, `operation "Bar"`, ...
@@ -55,36 +51,5 @@ std::string commentFormOf(std::string_view text);
 // blank). Line breaks are line feeds, carriage returns and CR LF pairs; a
 // final line break starts no further line.
 std::string commentContinuation(std::string_view text);
-
-// `operation "E"` must be a name the code can refer to.
-void checkOperationName(const Operation& op);
-
-// The names that one generated file declares in one scope (the package, the
-// client type's methods, one structure's fields and methods). Declaring a
-// name twice raises a failure naming both declaring model elements.
-class DeclaredNames {
- public:
-  explicit DeclaredNames(std::string scope) : scope_(std::move(scope)) {}
-
-  // `who` says which model element declares the name, e.g.
-  // `the request builder of operation "List"`.
-  void Declare(const std::string& name, std::string who);
-  bool Has(const std::string& name) const { return names_.count(name) != 0; }
-
- private:
-  std::string scope_;
-  std::map<std::string, std::string> names_;
-};
-
-// The declared-name checks of one generated file: every model name it uses as
-// an identifier must be one, and no two declarations may share a name. The
-// API file's check covers the package-level names and client methods that the
-// client and waiter files declare too, since the files form one package.
-// The lists are the service's `OperationList` and `ShapeList`, which the
-// file's renderer has at hand.
-void declareServiceNames(API& a);  // struct and package names
-void declareAPIFileNames(API& a, const std::vector<Operation*>& operations,
-                         const std::vector<Shape*>& shapes);  // api.go (with service.go's and waiters.go's names)
-void declareInterfaceFileNames(API& a, const std::vector<Operation*>& operations);  // interface.go
 
 }  // namespace smelter::api

@@ -59,6 +59,11 @@ std::vector<std::string> Shape::MemberNames() const {
   return names;
 }
 
+std::string ShapeRef::Docstring() const {
+  if (!Documentation.empty() || Shape == nullptr) return Documentation;
+  return Shape->Documentation;
+}
+
 bool Shape::IsRequired(std::string_view member) const {
   return std::find(Required.begin(), Required.end(), member) != Required.end();
 }

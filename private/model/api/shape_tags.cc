@@ -62,33 +62,48 @@ class TagItems {
 
 }  // namespace
 
-std::string ShapeRef::GoTags(bool toplevel, bool isRequired) const {
-  if (Shape == nullptr) throw util::Failure("missing shape definition on reference for " + GoString());
-  const ::smelter::api::Shape& s = *Shape;
-  TagItems tag(*this);
-  if (!Location.empty() || !s.Location.empty()) tag.Add("location", firstNonEmpty(Location, s.Location));
-  if (!LocationName.empty() || !s.LocationName.empty()) {
-    tag.Add("locationName", firstNonEmpty(LocationName, s.LocationName));
+namespace {
+
+// The tag of a reference `ref` to the shape `s`.
+std::string refTags(const ShapeRef& ref, const Shape& s, bool toplevel, bool isRequired) {
+  TagItems tag(ref);
+  if (!ref.Location.empty() || !s.Location.empty()) tag.Add("location", firstNonEmpty(ref.Location, s.Location));
+  if (!ref.LocationName.empty() || !s.LocationName.empty()) {
+    tag.Add("locationName", firstNonEmpty(ref.LocationName, s.LocationName));
   }
-  if (!QueryName.empty()) tag.Add("queryName", QueryName);
+  if (!ref.QueryName.empty()) tag.Add("queryName", ref.QueryName);
   if (!s.MemberRef.LocationName.empty()) tag.Add("locationNameList", s.MemberRef.LocationName);
   if (!s.KeyRef.LocationName.empty()) tag.Add("locationNameKey", s.KeyRef.LocationName);
   if (!s.ValueRef.LocationName.empty()) tag.Add("locationNameValue", s.ValueRef.LocationName);
   if (s.Min > 0) tag.Add("min", std::to_string(s.Min));
   tag.Add("type", s.Type);
-  if (s.Type == "timestamp") tag.Add("timestampFormat", timestampFormat(*this));
-  if (s.Flattened || Flattened) tag.Add("flattened", "true");
-  if (XMLAttribute) tag.Add("xmlAttribute", "true");
+  if (s.Type == "timestamp") tag.Add("timestampFormat", timestampFormat(ref));
+  if (s.Flattened || ref.Flattened) tag.Add("flattened", "true");
+  if (ref.XMLAttribute) tag.Add("xmlAttribute", "true");
   if (isRequired) tag.Add("required", "true");
-  if (s.Type == "string" && !s.Enum.empty()) tag.Add("enum", ShapeName);
+  if (s.Type == "string" && !s.Enum.empty()) tag.Add("enum", ref.ShapeName);
   if (toplevel) {
     if (!s.Payload.empty()) tag.Add("payload", s.Payload);
-    const std::string& prefix = firstNonEmpty(XMLNamespace.Prefix, s.XMLNamespace.Prefix);
+    const std::string& prefix = firstNonEmpty(ref.XMLNamespace.Prefix, s.XMLNamespace.Prefix);
     if (!prefix.empty()) tag.Add("xmlPrefix", prefix);
-    const std::string& uri = firstNonEmpty(XMLNamespace.URI, s.XMLNamespace.URI);
+    const std::string& uri = firstNonEmpty(ref.XMLNamespace.URI, s.XMLNamespace.URI);
     if (!uri.empty()) tag.Add("xmlURI", uri);
   }
   return tag.Tag();
+}
+
+}  // namespace
+
+std::string ShapeRef::GoTags(bool toplevel, bool isRequired) const {
+  if (Shape == nullptr) throw util::Failure("missing shape definition on reference for " + GoString());
+  return refTags(*this, *Shape, toplevel, isRequired);
+}
+
+std::string Shape::MetadataTags() const {
+  ShapeRef self;
+  self.ShapeName = ShapeName;
+  self.API = API;
+  return refTags(self, *this, true, false);
 }
 
 }  // namespace smelter::api

@@ -1,5 +1,5 @@
 // Type mapping: the Go type text of every model value, and the import paths
-// that text needs.
+// that text needs, recorded into the caller's set.
 #include <string>
 #include <unordered_set>
 
@@ -10,8 +10,8 @@
 namespace smelter::api {
 namespace {
 
-void addImport(const Shape& s, const std::string& path) {
-  if (s.API != nullptr) s.API->imports.insert(path);
+void addImport(ImportSet* imports, const std::string& path) {
+  if (imports != nullptr) imports->insert(path);
 }
 
 // The last slash-separated element of an import path, trailing slashes ignored.
@@ -28,11 +28,11 @@ const Shape& linkedShape(const ShapeRef& ref) {
   return *ref.Shape;
 }
 
-std::string structureType(const Shape& s, bool withPkgName) {
+std::string structureType(const Shape& s, bool withPkgName, ImportSet* imports) {
   if (!withPkgName && s.resolvePkg.empty()) return "*" + s.ShapeName;
   std::string pkg;
   if (!s.resolvePkg.empty()) {
-    addImport(s, s.resolvePkg);
+    addImport(imports, s.resolvePkg);
     pkg = lastPathElement(s.resolvePkg);
   } else if (s.API != nullptr) {
     pkg = s.API->PackageName();
@@ -90,15 +90,15 @@ class CollectionType {
 
 }  // namespace
 
-std::string Shape::goType(bool withPkgName) const {
-  if (Type == "structure") return structureType(*this, withPkgName);
+std::string Shape::goType(bool withPkgName, ImportSet* imports) const {
+  if (Type == "structure") return structureType(*this, withPkgName, imports);
   if (Type == "list") {
     CollectionType chain(*this);
-    return "[]" + MemberRef.GoType();
+    return "[]" + MemberRef.GoType(imports);
   }
   if (Type == "map") {
     CollectionType chain(*this);
-    return "map[string]" + ValueRef.GoType();
+    return "map[string]" + ValueRef.GoType(imports);
   }
   if (Type == "string" || Type == "character") return "*string";
   if (Type == "blob") return "[]byte";
@@ -106,35 +106,37 @@ std::string Shape::goType(bool withPkgName) const {
   if (Type == "integer" || Type == "long") return "*int64";
   if (Type == "float" || Type == "double") return "*float64";
   if (Type == "timestamp") {
-    addImport(*this, "time");
+    addImport(imports, "time");
     return "*time.Time";
   }
   throw util::Failure("Unsupported shape type: " + Type);
 }
 
-std::string Shape::GoTypeElem() const {
-  std::string t = GoType();
+std::string Shape::GoTypeElem(ImportSet* imports) const {
+  std::string t = GoType(imports);
   if (!t.empty() && t.front() == '*') t.erase(0, 1);
   return t;
 }
 
-std::string Shape::streamingPayloadType(const std::string& name, const ShapeRef& member) const {
+std::string Shape::streamingPayloadType(const std::string& name, const ShapeRef& member, ImportSet* imports) const {
   bool streaming = member.Streaming || (member.Shape != nullptr && member.Shape->Streaming);
   if (!streaming || name != Payload) return "";
   if (refs.size() >= 2) {
-    addImport(*this, std::string(SDKRootPath) + "/qor");
+    addImport(imports, std::string(SDKRootPath) + "/qor");
     return "qor.ReaderSeekCloser";
   }
-  addImport(*this, "io");
+  addImport(imports, "io");
   const std::string suffix = "Output";
   bool output = ShapeName.size() >= suffix.size() &&
                 ShapeName.compare(ShapeName.size() - suffix.size(), suffix.size(), suffix) == 0;
   return output ? "io.ReadCloser" : "io.ReadSeeker";
 }
 
-std::string ShapeRef::GoType() const { return linkedShape(*this).GoType(); }
-std::string ShapeRef::GoTypeWithPkgName() const { return linkedShape(*this).GoTypeWithPkgName(); }
-std::string ShapeRef::GoTypeElem() const { return linkedShape(*this).GoTypeElem(); }
+std::string ShapeRef::GoType(ImportSet* imports) const { return linkedShape(*this).GoType(imports); }
+std::string ShapeRef::GoTypeWithPkgName(ImportSet* imports) const {
+  return linkedShape(*this).GoTypeWithPkgName(imports);
+}
+std::string ShapeRef::GoTypeElem(ImportSet* imports) const { return linkedShape(*this).GoTypeElem(imports); }
 
 // The record in Go's source-literal style. Links print as nil or as a marker:
 // addresses would make failure texts differ from run to run.

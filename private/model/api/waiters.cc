@@ -1,5 +1,5 @@
-// The waiter file: reading "waiters-2.json", linking each waiter to the
-// operation it polls, and rendering "waiters.go".
+// The waiter file: reading "waiters-2.json" and linking each waiter to the
+// operation it polls.
 #include <array>
 
 #include "private/model/api/api.h"
@@ -8,7 +8,6 @@
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 #include "private/util/json.h"
-#include "private/util/template.h"
 
 namespace smelter::api {
 
@@ -93,93 +92,6 @@ void waiterDefinitions::setup() {
     w.Operation = op->second.get();
     api->Waiters.push_back(std::move(w));
   }
-}
-
-std::string API::WaitersGoCode() {
-  // The import block comes first but is known only once every input type
-  // has been rendered: one that another package declares imports it.
-  imports = {std::string(SDKRootPath) + "/private/waiter"};
-  std::string code;
-  // Keys that differ only in their first letter's case make one name twice.
-  std::set<std::string_view> names;
-  for (const Waiter& w : Waiters) {
-    if (!names.insert(w.Name).second) throw util::Failure("waiter name " + util::GoQuote(w.Name) + " is used twice");
-    code += w.GoCode();
-  }
-  std::string out = importsGoCode();
-  out += util::TrimSpace(code);
-  out += '\n';
-  return out;
-}
-
-std::string Waiter::GoCode() const {
-  util::TraceFrame frame("waiter " + Name);
-  // The name becomes part of two identifiers: waiter<Name> and WaitUntil<Name>
-  // (an empty one would make the variable hide the waiter package).
-  if (Name.empty() || !util::IsGoIdentifier("waiter" + Name)) {
-    throw util::Failure("waiter name " + util::GoQuote(Name) + " does not make a Go identifier");
-  }
-  if (Operation == nullptr || Operation->API == nullptr) {
-    throw util::Failure("waiter " + Name + " is not linked to an operation");
-  }
-  std::string acceptors;
-  for (size_t i = 0; i < Acceptors.size(); ++i) {
-    const WaitAcceptor& a = Acceptors[i];
-    using Kind = util::JsonValue::Kind;
-    if (const Kind k = a.Expected.kind; k == Kind::Null || k == Kind::List || k == Kind::Object) {
-      throw util::Failure("waiters-2.json: waiter " + Name + ", acceptor " + std::to_string(i + 1) +
-                          ": the expected value is " +
-                          (k == Kind::Null ? "null" : k == Kind::List ? "a list" : "an object") +
-                          ", which cannot be written as Go code");
-    }
-    util::Printer p;
-    p.Emit(R"go(
-				waiter.WaitAcceptor{
-					State:    $STATE$,
-					Matcher:  $MATCHER$,
-					Argument: $ARGUMENT$,
-					Expected: $EXPECTED$,
-				},
-)go",
-           {{"STATE", util::GoQuote(a.State)},
-            {"MATCHER", util::GoQuote(a.Matcher)},
-            {"ARGUMENT", util::GoQuote(a.Argument)},
-            {"EXPECTED", a.ExpectedString()}});
-    acceptors += p.take();
-  }
-
-  util::Printer p;
-  p.Append("\n\n");
-  p.Emit(R"go(
-var waiter$N$ *waiter.Config
-
-func (c *$S$) WaitUntil$N$(input $IN$) error {
-	if waiter$N$ == nil {
-		waiter$N$ = &waiter.Config{
-			Operation:   $OP$,
-			Delay:       $DELAY$,
-			MaxAttempts: $MAX$,
-			Acceptors: []waiter.WaitAcceptor{
-$ACCEPTORS$			},
-		}
-	}
-
-	w := waiter.Waiter{
-		Client: c,
-		Input:  input,
-		Config: waiter$N$,
-	}
-	return w.Wait()
-}
-)go",
-         {{"N", Name},
-          {"S", Operation->API->StructName()},
-          {"IN", Operation->InputRef.GoType()},
-          {"OP", util::GoQuote(OperationName)},
-          {"DELAY", std::to_string(Delay)},
-          {"MAX", std::to_string(MaxAttempts)},
-          {"ACCEPTORS", acceptors}});
-  return p.take();
 }
 
 std::string WaitAcceptor::ExpectedString() const {

@@ -42,9 +42,9 @@ struct generateInfo {
   std::shared_ptr<CheckList> Check;
   std::vector<std::string> Written;  // the files the task wrote (or compared), in order
 
-  // The job stands for its model.
-  api::API* operator->() const { return API.get(); }
-  api::API& operator*() const { return *API; }
+  // The job stands for its model, which is only read once loaded.
+  const api::API* operator->() const { return API.get(); }
+  const api::API& operator*() const { return *API; }
 };
 
 }  // namespace smelter::cli

@@ -10,9 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "private/model/cli/smelter/messages.h"
 #include "private/model/api/render_names.h"
+#include "private/model/cli/smelter/messages.h"
 #include "private/model/cli/smelter/signals.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
@@ -58,15 +59,59 @@ bool sameOnDisk(const std::string& path, std::string_view content) {
   return static_cast<size_t>(in.gcount()) == content.size() && std::string_view(buf).substr(0, content.size()) == content;
 }
 
-// The names of the generated files, in the package and interface directories.
-constexpr std::string_view kGeneratedNames[] = {"api.go", "examples_test.go", "service.go", "interface.go",
-                                                "waiters.go"};
+// The package a file belongs to.
+enum class FilePackage {
+  Service,      // the service package
+  ServiceTest,  // its external test package, in the same directory
+  Interface,    // the interface package, in <package>iface/
+};
+
+// When a package has a file.
+enum class FileWhen {
+  Always,
+  WithWaiters,  // only a service with waiters
+};
+
+// One file of a service package: its name, its generator, its package, what
+// its package comment says before the service's name (no comment when
+// empty), when the package has it, and what finds the failing part when the
+// whole file does not format (null: the file's own failure is the one to
+// report). The files are written in this order.
+struct PackageFile {
+  std::string_view name;
+  std::function<std::string(const api::API&)> FileCode::*code;
+  FilePackage package;
+  std::string_view comment;
+  FileWhen when;
+  void (*findFormatFailure)(const api::API&);
+};
+
+// The API file's declarations are formatted with the file; a declaration
+// that does not format alone is the failure to report, with its shape.
+constexpr PackageFile kPackageFiles[] = {
+    {"api.go", &FileCode::API, FilePackage::Service, "provides a client for", FileWhen::Always,
+     gen::CheckAPIDeclarations},
+    {"examples_test.go", &FileCode::Examples, FilePackage::ServiceTest, "", FileWhen::Always, nullptr},
+    {"service.go", &FileCode::Service, FilePackage::Service, "", FileWhen::Always, nullptr},
+    {"interface.go", &FileCode::Interface, FilePackage::Interface, "provides an interface for the", FileWhen::Always,
+     nullptr},
+    {"waiters.go", &FileCode::Waiters, FilePackage::Service, "", FileWhen::WithWaiters, nullptr},
+};
+
+std::string packageOf(const api::API& a, FilePackage package) {
+  switch (package) {
+    case FilePackage::Service: return a.PackageName();
+    case FilePackage::ServiceTest: return a.PackageName() + "_test";
+    case FilePackage::Interface: return a.InterfacePackageName();
+  }
+  return "";
+}
 
 void pruneStale(generateInfo& job) {
   const std::string dirs[] = {job.PackageDir, util::JoinPath(job.PackageDir, job->InterfacePackageName())};
   for (const std::string& dir : dirs) {
-    for (std::string_view name : kGeneratedNames) {
-      const std::string path = util::JoinPath(dir, name);
+    for (const PackageFile& file : kPackageFiles) {
+      const std::string path = util::JoinPath(dir, file.name);
       if (std::find(job.Written.begin(), job.Written.end(), path) != job.Written.end()) continue;
       if (!IsGeneratedFile(path)) continue;
       if (job.Check) {
@@ -91,51 +136,34 @@ void report(const std::string& filename, std::string_view text, const std::vecto
 }  // namespace
 
 const FileCode& ModelFileCode() {
-  static const FileCode code{
-      [](api::API& a) { return a.APIGoCodeUnformatted(); },
-      [](api::API& a) { return a.ExampleGoCode(); },
-      [](api::API& a) { return a.ServiceGoCode(); },
-      [](api::API& a) { return a.InterfaceGoCode(); },
-      [](api::API& a) { return a.WaitersGoCode(); },
-  };
+  static const FileCode code{gen::APIGoCodeUnformatted, gen::ExampleGoCode, gen::ServiceGoCode, gen::InterfaceGoCode,
+                             gen::WaitersGoCode};
   return code;
 }
 
-std::string FillLayout(std::string_view layout, std::initializer_list<std::string_view> values) {
+std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string_view code,
+                         bool goConventions) {
+  const std::string_view banner = kBanners[goConventions ? 1 : 0];
   std::string out;
-  auto next = values.begin();
-  for (size_t i = 0; i < layout.size(); ++i) {
-    char c = layout[i];
-    if (c == '%' && i + 1 < layout.size()) {
-      if (layout[i + 1] == 's') {
-        if (next != values.end()) out.append(*next++);
-        ++i;
-        continue;
-      }
-      if (layout[i + 1] == '%') {
-        out += '%';
-        ++i;
-        continue;
-      }
-    }
-    out += c;
-  }
+  out.reserve(banner.size() + comment.size() + pkg.size() + code.size() + 16);
+  out += banner;
+  out += '\n';
+  out += comment;
+  out += "\npackage ";
+  out += pkg;
+  out += "\n\n";
+  out += code;
+  out += '\n';
   return out;
 }
 
-std::optional<std::string> writeGoFile(const std::string& file, std::string_view layout,
-                                       std::initializer_list<std::string_view> values, bool go_conventions) {
-  if (go_conventions && layout == kFileLayout) layout = kGoFileLayout;
-  std::string formatted =
-      util::GoFmt(FillLayout(layout, values), gofmt::FormatOptions{.canonical_doc_comments = go_conventions});
-  return util::WriteFileAtomic(file, formatted, 0664);
+std::optional<std::string> writeGoFile(const std::string& file, std::string_view source, bool goConventions) {
+  return util::WriteFileAtomic(
+      file, util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = goConventions}), 0664);
 }
 
-std::optional<std::string> emitGoFile(generateInfo& job, const std::string& file, std::string_view layout,
-                                      std::initializer_list<std::string_view> values) {
-  if (job.GoConventions && layout == kFileLayout) layout = kGoFileLayout;
-  std::string formatted =
-      util::GoFmt(FillLayout(layout, values), gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
+std::optional<std::string> emitGoFile(generateInfo& job, const std::string& file, std::string_view source) {
+  std::string formatted = util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
   job.Written.push_back(file);
   if (job.Check) {
     if (!sameOnDisk(file, formatted)) job.Check->Add(file);
@@ -159,54 +187,38 @@ void Must(const std::optional<std::string>& err) {
   if (err) throw util::Failure(*err);
 }
 
-std::optional<std::string> writeAPIFile(generateInfo& job, const FileCode& code) {
-  const std::string pkg = job->PackageName();
-  const std::string comment =
-      FillLayout("\n// Package %s provides a client for %s.", {pkg, api::commentContinuation(job->Metadata.ServiceFullName)});
-  const std::string body = code.API(*job);
+namespace {
+
+// Renders, formats and writes (or checks) one file of the job's package.
+std::optional<std::string> writePackageFile(generateInfo& job, const PackageFile& file, const FileCode& code) {
+  const api::API& model = *job;
+  if (file.when == FileWhen::WithWaiters && model.Waiters.empty()) return std::nullopt;
+  const std::string pkg = packageOf(model, file.package);
+  std::string comment;
+  if (!file.comment.empty()) {
+    comment = "\n// Package " + pkg + " " + std::string(file.comment) + " " +
+              api::commentContinuation(model.Metadata.ServiceFullName) + ".";
+  }
+  const std::string body = (code.*file.code)(model);
+  const std::string dir =
+      file.package == FilePackage::Interface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
+  const std::string path = util::JoinPath(dir, file.name);
+  if (file.findFormatFailure == nullptr) return emitGoFile(job, path, GoFileSource(comment, pkg, body, job.GoConventions));
   try {
-    return emitGoFile(job, util::JoinPath(job.PackageDir, "api.go"), kFileLayout, {comment, pkg, body});
+    return emitGoFile(job, path, GoFileSource(comment, pkg, body, job.GoConventions));
   } catch (const util::Failure&) {
-    // The declarations are formatted with the file; a declaration that does
-    // not format alone is the failure to report, with its shape.
-    job->checkAPIDeclarations();
+    file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
     throw;
   }
 }
 
-std::optional<std::string> writeExamplesFile(generateInfo& job, const FileCode& code) {
-  const std::string pkg = job->PackageName() + "_test";
-  const std::string body = code.Examples(*job);
-  return emitGoFile(job, util::JoinPath(job.PackageDir, "examples_test.go"), kFileLayout, {"", pkg, body});
-}
-
-std::optional<std::string> writeServiceFile(generateInfo& job, const FileCode& code) {
-  const std::string pkg = job->PackageName();
-  const std::string body = code.Service(*job);
-  return emitGoFile(job, util::JoinPath(job.PackageDir, "service.go"), kFileLayout, {"", pkg, body});
-}
-
-std::optional<std::string> writeInterfaceFile(generateInfo& job, const FileCode& code) {
-  const std::string pkg = job->InterfacePackageName();
-  const std::string comment =
-      FillLayout("\n// Package %s provides an interface for the %s.", {pkg, api::commentContinuation(job->Metadata.ServiceFullName)});
-  const std::string body = code.Interface(*job);
-  const std::string file = util::JoinPath(util::JoinPath(job.PackageDir, pkg), "interface.go");
-  return emitGoFile(job, file, kFileLayout, {comment, pkg, body});
-}
-
-std::optional<std::string> writeWaitersFile(generateInfo& job, const FileCode& code) {
-  if (job->Waiters.empty()) return std::nullopt;
-  const std::string pkg = job->PackageName();
-  const std::string body = code.Waiters(*job);
-  return emitGoFile(job, util::JoinPath(job.PackageDir, "waiters.go"), kFileLayout, {"", pkg, body});
-}
+}  // namespace
 
 bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& filename, const FileCode& code) {
   t_currentFile = nullptr;
   bool ok = false;
   try {
-    api::API& model = **job;
+    const api::API& model = **job;
     const std::string pkg = model.PackageName();
     if (!IsPackageName(pkg)) {
       throw util::Failure("package name " + util::GoQuote(pkg) + " is not a Go identifier");
@@ -215,19 +227,19 @@ bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
     // written is finished. A checking run keeps standard output for the paths
     // it lists.
     if (!StopSignal()) {
-      const std::string progress = FillLayout("Generating %s (%s)...\n", {pkg, model.Metadata.APIVersion});
+      const std::string progress = "Generating " + pkg + " (" + model.Metadata.APIVersion + ")...\n";
       job->Check ? PrintError(progress) : Print(progress);
     }
-    // The file's frame covers its rendering, formatting and writing.
-    auto row = [&](const char* name, auto write) {
-      if (StopSignal()) return false;
-      CurrentFile frame(name);
-      Must(write(*job, code));
-      return true;
-    };
-    const bool complete = row("api.go", writeAPIFile) && row("examples_test.go", writeExamplesFile) &&
-                          row("service.go", writeServiceFile) && row("interface.go", writeInterfaceFile) &&
-                          row("waiters.go", writeWaitersFile);
+    bool complete = true;
+    for (const PackageFile& file : kPackageFiles) {
+      if (StopSignal()) {
+        complete = false;
+        break;
+      }
+      // The file's frame covers its rendering, formatting and writing.
+      CurrentFile frame(file.name.data());
+      Must(writePackageFile(*job, file, code));
+    }
     if (complete && job->Prune) pruneStale(*job);
     ok = true;
   } catch (const util::Failure& f) {

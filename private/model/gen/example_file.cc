@@ -1,11 +1,11 @@
 // The example file: one runnable example function per operation.
-#include "private/model/api/api.h"
-#include "private/model/api/example_names.h"
+#include "private/model/gen/example_names.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 #include "private/util/template.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 namespace {
 
 bool IsWordByte(char c) {
@@ -59,7 +59,7 @@ bool usesPackage(std::string_view code, std::string_view pkg) {
   return false;
 }
 
-std::string examplePackageName(API& a) {
+std::string examplePackageName(const API& a) {
   static constexpr std::string_view kTaken[] = {
       "bytes", "fmt", "time", "qor", "session",  // the file's fixed imports
       "svc",                                     // declared before the input is written
@@ -72,8 +72,8 @@ std::string examplePackageName(API& a) {
   return pkg;
 }
 
-std::string exampleStructType(const Shape& s, std::string_view pkg) {
-  std::string elem = s.GoTypeElem();
+std::string exampleStructType(const Shape& s, std::string_view pkg, ImportSet* imports) {
+  std::string elem = s.GoTypeElem(imports);
   if (!s.resolvePkg.empty()) return elem;
   return std::string(pkg) + "." + elem;
 }
@@ -94,31 +94,34 @@ std::string qualifyExampleTypes(std::string_view typeText, std::string_view pkg)
   return out;
 }
 
-std::string API::ExampleGoCode() {
-  const std::string pkg = PackageName();
-  const std::string root(SDKRootPath);
+namespace {
+
+std::string exampleFunction(const Operation& op, ImportSet* imports);
+
+}  // namespace
+
+std::string ExampleGoCode(const API& a) {
+  const std::string pkg = a.PackageName();
+  const std::string root(api::SDKRootPath);
 
   // The type lookups record the packages of structures that another package
-  // declares; those packages are imported too. The imports set belongs to the
-  // file being rendered, so it is restored afterwards.
-  std::set<std::string> saved = std::move(imports);
-  imports.clear();
+  // declares; those packages are imported too.
+  FileContext f(a);
   std::string examples;
-  std::vector<Operation*> ops = OperationList();
+  std::vector<Operation*> ops = a.OperationList();
   for (size_t i = 0; i < ops.size(); ++i) {
     if (i) examples += "\n\n";
-    examples += ops[i]->Example();
+    examples += exampleFunction(*ops[i], &f.imports);
   }
   std::vector<std::string> otherPackages;
   const std::string servicePrefix = root + "/service/";
-  for (const std::string& path : imports) {
+  for (const std::string& path : f.imports) {
     if (path.rfind(servicePrefix, 0) == 0 && path != servicePrefix + pkg) otherPackages.push_back(path);
   }
-  imports = std::move(saved);
 
   // The service package goes under another name where its own would clash
   // with a name the examples use.
-  const std::string name = examplePackageName(*this);
+  const std::string name = examplePackageName(a);
   const std::string alias = name == pkg ? "" : name + " ";
   std::string out = "import (\n";
   auto line = [&out](std::string_view prefix, const std::string& path) {
@@ -146,8 +149,10 @@ std::string API::ExampleGoCode() {
   return out;
 }
 
-std::string Operation::Example() const {
-  util::TraceFrame frame("operation " + ExportedName);
+namespace {
+
+std::string exampleFunction(const Operation& op, ImportSet* imports) {
+  util::TraceFrame frame("operation " + op.ExportedName);
   util::Printer p;
   p.Emit(R"go(
 func Example$S$_$O$() {
@@ -167,19 +172,26 @@ func Example$S$_$O$() {
 	fmt.Println(resp)
 }
 )go",
-         {{"S", API->StructName()}, {"P", examplePackageName(*API)}, {"O", ExportedName}, {"INPUT", ExampleInput()}});
+         {{"S", op.API->StructName()},
+          {"P", examplePackageName(*op.API)},
+          {"O", op.ExportedName},
+          {"INPUT", ExampleInput(op, imports)}});
   return std::string(util::TrimSpace(p.str()));
 }
 
-std::string Operation::ExampleInput() const {
-  const Shape* input = InputRef.Shape;
+}  // namespace
+
+std::string ExampleInput(const Operation& op, ImportSet* imports) {
+  const Shape* input = op.InputRef.Shape;
   if (input == nullptr) {
-    InputRef.GoType();
-    throw util::Failure("missing shape definition on reference for " + InputRef.GoString());
+    op.InputRef.GoType();
+    throw util::Failure("missing shape definition on reference for " + op.InputRef.GoString());
   }
-  if (input->MemberRefs.empty()) return "var params *" + exampleStructType(*input, examplePackageName(*API));
-  example walker{this, {}};
+  if (input->MemberRefs.empty()) {
+    return "var params *" + exampleStructType(*input, examplePackageName(*op.API), imports);
+  }
+  example walker{&op, {}, imports};
   return "params := " + walker.traverseAny(input, false, false);
 }
 
-}  // namespace smelter::api
+}  // namespace smelter::gen

@@ -3,12 +3,11 @@
 // and a cut-off wherever a shape recurs inside itself.
 #include <algorithm>
 
-#include "private/model/api/api.h"
-#include "private/model/api/example_names.h"
+#include "private/model/gen/example_names.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 namespace {
 
 bool IsContainer(const Shape* s) { return s->Type == "list" || s->Type == "structure" || s->Type == "map"; }
@@ -29,7 +28,7 @@ const Shape* MemberShape(const ShapeRef& ref) {
 std::string traverseElements(example* walker, const Shape* s, const ShapeRef& elemRef, std::string_view key,
                              bool required) {
   const std::string pkg = examplePackageName(*walker->op->API);
-  std::string out = qualifyExampleTypes(s->GoTypeElem(), pkg) + "{";
+  std::string out = qualifyExampleTypes(s->GoTypeElem(walker->imports), pkg) + "{";
   if (required) out += " // Required";
   out += "\n";
   if (walker->visited[s->ShapeName] > 1) {
@@ -87,7 +86,7 @@ std::string example::traverseAny(const Shape* s, bool required, bool payload) {
 std::string example::traverseStruct(const Shape* s, bool required, bool payload) {
   const std::string pkg = examplePackageName(*op->API);
   std::string out = "&";
-  out += exampleStructType(*s, pkg);
+  out += exampleStructType(*s, pkg, imports);
   out += "{";
   if (required) out += " // Required";
   out += "\n";
@@ -106,7 +105,7 @@ std::string example::traverseStruct(const Shape* s, bool required, bool payload)
     bool isPayload = name == s->Payload && (ref.Streaming || m->Streaming);
     if (!isPayload) return traverseAny(m, req, false);
     std::string value = m->Type == "blob" ? traverseAny(m, req, true) : "bytes.NewReader([]byte(\"PAYLOAD\"))";
-    std::string declared = s->streamingPayloadType(name, ref);
+    std::string declared = s->streamingPayloadType(name, ref, imports);
     if (declared == "qor.ReaderSeekCloser" || declared == "io.ReadCloser") value = "qor.ReadSeekCloser(" + value + ")";
     return value;
   };
@@ -148,4 +147,4 @@ std::string example::traverseScalar(const Shape* s, bool required, bool payload)
   throw util::Failure("unsupported shape " + t);
 }
 
-}  // namespace smelter::api
+}  // namespace smelter::gen

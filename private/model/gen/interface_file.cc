@@ -3,34 +3,33 @@
 #include <string>
 #include <vector>
 
-#include "private/model/api/api.h"
-#include "private/model/api/render_names.h"
+#include "private/model/gen/declared_names.h"
+#include "private/model/gen/generators.h"
 #include "private/util/template.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 
-std::string API::InterfaceGoCode() {
-  const std::string root(SDKRootPath);
-  resetImports();
-  imports = {root + "/service/" + PackageName()};
+std::string InterfaceGoCode(const API& a) {
+  const std::string root(api::SDKRootPath);
+  FileContext f(a, {root + "/service/" + a.PackageName()});
   // Only the operations' methods name the request package: an interface
   // without methods does not import it, so that it still compiles.
-  const std::vector<Operation*> operations = OperationList();
-  if (!operations.empty()) imports.insert(root + "/qor/request");
+  const std::vector<Operation*> operations = a.OperationList();
+  if (!operations.empty()) f.imports.insert(root + "/qor/request");
 
-  declareInterfaceFileNames(*this, operations);
-  const std::string s = StructName();
-  const std::string pkg = PackageName();
+  declareInterfaceFileNames(a, operations);
+  const std::string s = a.StructName();
+  const std::string pkg = a.PackageName();
 
   std::string methods;
   for (const Operation* op : operations) {
     if (!methods.empty()) methods += "\n";
     methods += '\t';
-    methods += op->InterfaceSignature();
+    methods += InterfaceSignature(*op, &f.imports);
     methods += '\n';
   }
 
-  util::Printer p;
+  util::Printer& p = f.out;
   p.Emit(R"go(
 // $S$API is the interface type for $P$.$S$.
 type $S$API interface {
@@ -38,9 +37,9 @@ $METHODS$}
 
 var _ $S$API = (*$P$.$S$)(nil)
 )go", {{"S", s}, {"P", pkg}, {"METHODS", methods}});
-  std::string out = importsGoCode();
+  std::string out = f.ImportsGoCode();
   out += util::TrimSpace(p.str());
   return out;
 }
 
-}  // namespace smelter::api
+}  // namespace smelter::gen

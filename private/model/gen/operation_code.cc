@@ -1,13 +1,14 @@
 // Operation declarations and interface signatures.
 #include <string>
 
-#include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/model/gen/declared_names.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 #include "private/util/template.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 namespace {
 
 std::string requestOperation(const Operation& op) {
@@ -47,14 +48,15 @@ std::string structName(const Operation& op) { return op.API != nullptr ? op.API-
 
 }  // namespace
 
-std::string Operation::GoCode() const {
-  util::TraceFrame frame("operation " + ExportedName);
-  checkOperationName(*this);
-  const std::string in = InputRef.GoType();
-  const std::string out = OutputRef.GoType();
-  const std::string s = structName(*this);
+std::string OperationGoCode(const Operation& op, ImportSet* imports) {
+  util::TraceFrame frame("operation " + op.ExportedName);
+  checkOperationName(op);
+  const std::string in = op.InputRef.GoType(imports);
+  const std::string out = op.OutputRef.GoType(imports);
+  const std::string s = structName(op);
 
   util::Printer p;
+  util::Printer::Scope vars(p, {{"E", op.ExportedName}, {"S", s}, {"IN", in}, {"OUT", out}});
   p.Emit(R"go(
 const op$E$ = $N$
 
@@ -76,17 +78,13 @@ $DOC$func (c *$S$) $E$(input $IN$) ($OUT$, error) {
 	err := req.Send()
 	return out, err
 }
-)go", {{"E", ExportedName},
-       {"N", util::GoQuote(Name)},
-       {"S", s},
-       {"IN", in},
-       {"OUT", out},
-       {"INE", InputRef.GoTypeElem()},
-       {"OUTE", OutputRef.GoTypeElem()},
-       {"OP", requestOperation(*this)},
-       {"DOC", commentFormOf(Documentation)}});
+)go", {{"N", util::GoQuote(op.Name)},
+       {"INE", op.InputRef.GoTypeElem(imports)},
+       {"OUTE", op.OutputRef.GoTypeElem(imports)},
+       {"OP", requestOperation(op)},
+       {"DOC", commentFormOf(op.Documentation)}});
 
-  if (Paginator) {
+  if (op.Paginator) {
     p.Emit(R"go(
 
 func (c *$S$) $E$Pages(input $IN$, fn func(p $OUT$, lastPage bool) (shouldContinue bool)) error {
@@ -95,30 +93,31 @@ func (c *$S$) $E$Pages(input $IN$, fn func(p $OUT$, lastPage bool) (shouldContin
 		return fn(p.($OUT$), lastPage)
 	})
 }
-)go", {{"E", ExportedName}, {"S", s}, {"IN", in}, {"OUT", out}});
+)go");
   }
   return std::string(util::TrimSpace(p.str()));
 }
 
-std::string Operation::InterfaceSignature() const {
-  util::TraceFrame frame("operation " + ExportedName);
-  checkOperationName(*this);
-  const std::string in = InputRef.GoTypeWithPkgName();
-  const std::string out = OutputRef.GoTypeWithPkgName();
+std::string InterfaceSignature(const Operation& op, ImportSet* imports) {
+  util::TraceFrame frame("operation " + op.ExportedName);
+  checkOperationName(op);
+  const std::string in = op.InputRef.GoTypeWithPkgName(imports);
+  const std::string out = op.OutputRef.GoTypeWithPkgName(imports);
 
   util::Printer p;
+  util::Printer::Scope vars(p, {{"E", op.ExportedName}, {"IN", in}, {"OUT", out}});
   p.Emit(R"go(
 	$E$Request($IN$) (*request.Request, $OUT$)
 
 	$E$($IN$) ($OUT$, error)
-)go", {{"E", ExportedName}, {"IN", in}, {"OUT", out}});
-  if (Paginator) {
+)go");
+  if (op.Paginator) {
     p.Emit(R"go(
 
 	$E$Pages($IN$, func($OUT$, bool) bool) error
-)go", {{"E", ExportedName}, {"IN", in}, {"OUT", out}});
+)go");
   }
   return std::string(util::TrimSpace(p.str()));
 }
 
-}  // namespace smelter::api
+}  // namespace smelter::gen

@@ -2,24 +2,25 @@
 // service's types.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
-#include "private/model/api/api.h"
+#include "private/model/gen/file_context.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 
 // The name under which the example file imports the service package: the
 // package name, unless the example code also uses that name for something
 // else (a fixed import such as qor or session, the local svc, or a
 // predeclared identifier such as string or true); then the package name
 // followed by "svc", and the file imports the package under that name.
-std::string examplePackageName(API& a);
+std::string examplePackageName(const API& a);
 
 // The type text of a structure without its pointer: the service's own
 // structures qualified with the service package (widgets.Tag), a structure
 // that another package declares with that package only (tabulon.Item).
-std::string exampleStructType(const Shape& s, std::string_view pkg);
+std::string exampleStructType(const Shape& s, std::string_view pkg, ImportSet* imports = nullptr);
 
 // A list or map type text with the service's type names qualified: pkg and
 // "." go in front of every upper-case ASCII letter that starts a word and does
@@ -33,4 +34,18 @@ std::string qualifyExampleTypes(std::string_view typeText, std::string_view pkg)
 // "qor." inside them is no use of qor.
 bool usesPackage(std::string_view code, std::string_view pkg);
 
-}  // namespace smelter::api
+// The example walker for one operation: placeholder input values; the
+// packages of the structures it names go into `imports` when given.
+struct example {
+  const Operation* op;
+  std::map<std::string, int> visited;
+  ImportSet* imports = nullptr;
+
+  std::string traverseAny(const Shape* s, bool required, bool payload);
+  std::string traverseStruct(const Shape* s, bool required, bool payload);
+  std::string traverseList(const Shape* s, bool required, bool payload);
+  std::string traverseMap(const Shape* s, bool required, bool payload);
+  std::string traverseScalar(const Shape* s, bool required, bool payload);
+};
+
+}  // namespace smelter::gen

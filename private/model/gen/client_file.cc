@@ -2,16 +2,17 @@
 // request factory.
 #include <string>
 
-#include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/model/gen/declared_names.h"
+#include "private/model/gen/generators.h"
 #include "private/util/goquote.h"
 #include "private/util/template.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 namespace {
 
 std::string clientInfo(const API& a, const std::string& serviceName) {
-  const Metadata& m = a.Metadata;
+  const api::Metadata& m = a.Metadata;
   util::Printer p;
   p.Emit(R"go(
 			metadata.ClientInfo{
@@ -55,40 +56,42 @@ std::string handlers(const API& a, bool signerV2) {
 
 }  // namespace
 
-std::string API::ServiceGoCode() {
-  const std::string root(SDKRootPath);
-  const bool signerV2 = Metadata.SignatureVersion == "v2";
-  resetImports();
-  imports.insert(root + "/qor/client");
-  imports.insert(root + "/qor/client/metadata");
-  imports.insert(root + "/qor/request");
+std::string ServiceGoCode(const API& a) {
+  const std::string root(api::SDKRootPath);
+  const api::Metadata& m = a.Metadata;
+  const bool signerV2 = m.SignatureVersion == "v2";
+  FileContext f(a, {root + "/qor"});
+  f.imports.insert(root + "/qor/client");
+  f.imports.insert(root + "/qor/client/metadata");
+  f.imports.insert(root + "/qor/request");
   if (signerV2) {
-    imports.insert(root + "/private/signer/v2");
-    imports.insert(root + "/qor/corehandlers");
+    f.imports.insert(root + "/private/signer/v2");
+    f.imports.insert(root + "/qor/corehandlers");
   } else {
-    imports.insert(root + "/private/signer/v4");
+    f.imports.insert(root + "/private/signer/v4");
   }
-  imports.insert(root + "/private/protocol/" + ProtocolPackage());
+  f.imports.insert(root + "/private/protocol/" + a.ProtocolPackage());
 
-  declareServiceNames(*this);
-  const std::string protocolPkg = ProtocolPackage();
+  declareServiceNames(a);
+  const std::string protocolPkg = a.ProtocolPackage();
   checkGoName(protocolPkg, [&] {
-    return describe("protocol package", protocolPkg) + " of " + describe("protocol", Metadata.Protocol);
+    return describe("protocol package", protocolPkg) + " of " + describe("protocol", m.Protocol);
   });
-  const std::string s = StructName();
-  const std::string pkg = PackageName();
-  const std::string serviceName = NoConstServiceNames ? util::GoQuote(Metadata.EndpointPrefix) : "ServiceName";
+  const std::string s = a.StructName();
+  const std::string pkg = a.PackageName();
+  const std::string serviceName = a.NoConstServiceNames ? util::GoQuote(m.EndpointPrefix) : "ServiceName";
 
-  util::Printer p;
+  util::Printer& p = f.out;
+  util::Printer::Scope vars(p, {{"S", s}});
   p.Emit(R"go(
 $DOC$//The service client's operations are safe to be used concurrently.
 // It is not safe to mutate any of the client's properties though.
 type $S$ struct {
 	*client.Client
 }
-)go", {{"DOC", commentFormOf(Documentation)}, {"S", s}});
+)go", {{"DOC", commentFormOf(a.Documentation)}});
 
-  if (UseInitMethods()) {
+  if (a.UseInitMethods()) {
     p.Emit(R"go(
 
 // Used for custom client initialization logic
@@ -99,12 +102,12 @@ var initRequest func(*request.Request)
 )go");
   }
 
-  if (!NoConstServiceNames) {
+  if (!a.NoConstServiceNames) {
     p.Emit(R"go(
 
 // A ServiceName is the name of the service the client will make API calls to.
 const ServiceName = $EP$
-)go", {{"EP", util::GoQuote(Metadata.EndpointPrefix)}});
+)go", {{"EP", util::GoQuote(m.EndpointPrefix)}});
   }
 
   p.Emit(R"go(
@@ -133,10 +136,10 @@ $INFO$			handlers,
 		),
 	}
 
-$HANDLERS$)go", {{"S", s}, {"P", pkg}, {"X", serviceName}, {"INFO", clientInfo(*this, serviceName)},
-                  {"HANDLERS", handlers(*this, signerV2)}});
+$HANDLERS$)go", {{"P", pkg}, {"X", serviceName}, {"INFO", clientInfo(a, serviceName)},
+                  {"HANDLERS", handlers(a, signerV2)}});
 
-  if (UseInitMethods()) {
+  if (a.UseInitMethods()) {
     p.Emit(R"go(
 
 	// Run custom client initialization if present
@@ -155,9 +158,9 @@ $HANDLERS$)go", {{"S", s}, {"P", pkg}, {"X", serviceName}, {"INFO", clientInfo(*
 // custom request initialization.
 func (c *$S$) newRequest(op *request.Operation, params, data interface{}) *request.Request {
 	req := c.NewRequest(op, params, data)
-)go", {{"S", s}});
+)go");
 
-  if (UseInitMethods()) {
+  if (a.UseInitMethods()) {
     p.Emit(R"go(
 
 	// Run custom request initialization if present
@@ -172,7 +175,7 @@ func (c *$S$) newRequest(op *request.Operation, params, data interface{}) *reque
 	return req
 }
 )go");
-  return importsGoCode() + p.str();
+  return f.ImportsGoCode() + p.str();
 }
 
-}  // namespace smelter::api
+}  // namespace smelter::gen

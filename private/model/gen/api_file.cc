@@ -1,29 +1,29 @@
-// The API file and the imports set.
+// The API file, and the import block every file starts with.
 #include <string>
 #include <vector>
 
-#include "private/model/api/api.h"
-#include "private/model/api/render_names.h"
+#include "private/model/gen/declared_names.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/gofmt.h"
 #include "private/util/parallel.h"
 #include "private/util/goquote.h"
 #include "private/util/template.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 namespace {
 
-// GoCode of each shape, in order. The texts are rendered here, one after the
-// other (rendering records imports in the model); the formatting, which is
-// most of the cost and touches nothing shared, runs as parallel tasks when
-// there is enough of it. A declaration that does not format raises the same
+// The declaration of each shape, in order. The texts are rendered here, one
+// after the other (rendering records the file's imports); the formatting,
+// which is most of the cost and touches nothing shared, runs as parallel
+// tasks when there is enough of it. A declaration that does not format raises the same
 // failure, in the same order, as formatting them one by one would.
-std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& shapes) {
+std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& shapes, ImportSet* imports) {
   std::vector<std::string> sources;
   sources.reserve(shapes.size());
   size_t total = 0;
   for (const Shape* s : shapes) {
-    sources.push_back(s->goCodeSource());
+    sources.push_back(ShapeGoCodeSource(*s, imports));
     total += sources.back().size();
   }
   constexpr size_t kParallelFrom = 256 * 1024;
@@ -46,18 +46,16 @@ std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& 
   return out;
 }
 
-std::vector<std::string> renderedDeclarations(const std::vector<const Shape*>& shapes) {
+std::vector<std::string> renderedDeclarations(const std::vector<const Shape*>& shapes, ImportSet* imports) {
   std::vector<std::string> sources;
   sources.reserve(shapes.size());
-  for (const Shape* s : shapes) sources.push_back(s->goCodeSource());
+  for (const Shape* s : shapes) sources.push_back(ShapeGoCodeSource(*s, imports));
   return sources;
 }
 
 }  // namespace
 
-void API::resetImports() { imports = {std::string(SDKRootPath) + "/qor"}; }
-
-std::string API::importsGoCode() const {
+std::string ImportsGoCode(const ImportSet& imports) {
   if (imports.empty()) return "";
   std::vector<std::string> standard, sdk;
   for (const std::string& path : imports) {  // the set iterates in byte order
@@ -90,21 +88,22 @@ void appendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& d
 
 }  // namespace
 
-std::string API::apiGoCode(bool formatDeclarations) {
-  resetImports();
-  const std::string root(SDKRootPath);
-  imports.erase(root + "/qor");
+namespace {
 
-  const std::vector<Operation*> operations = OperationList();
-  const std::vector<Shape*> shapes = ShapeList();
-  declareAPIFileNames(*this, operations, shapes);
+std::string apiGoCode(const API& a, bool formatDeclarations) {
+  const std::string root(api::SDKRootPath);
+  FileContext f(a);
+
+  const std::vector<Operation*> operations = a.OperationList();
+  const std::vector<Shape*> shapes = a.ShapeList();
+  declareAPIFileNames(a, operations, shapes);
 
   // The fixed imports are those of the operations (request) and of the
   // stringer methods (qorutil); a file that declares neither does not import
   // them, so that it still compiles.
   std::vector<const Shape*> structures = declaredStructures(shapes);
-  if (!structures.empty() && !NoStringerMethods) imports.insert(root + "/qor/qorutil");
-  if (!operations.empty()) imports.insert(root + "/qor/request");
+  if (!structures.empty() && !a.NoStringerMethods) f.imports.insert(root + "/qor/qorutil");
+  if (!operations.empty()) f.imports.insert(root + "/qor/request");
 
   // Declarations, a blank line apart. The import block comes first in the
   // file but is known only once every type has been rendered.
@@ -115,30 +114,32 @@ std::string API::apiGoCode(bool formatDeclarations) {
     first = false;
     code += item;
   };
-  for (const Operation* op : operations) add(op->GoCode());
+  for (const Operation* op : operations) add(OperationGoCode(*op, &f.imports));
   std::vector<const Shape*> declared = structures;
   appendEnums(shapes, declared);
-  for (std::string& decl : formatDeclarations ? formattedDeclarations(declared) : renderedDeclarations(declared)) {
+  for (std::string& decl : formatDeclarations ? formattedDeclarations(declared, &f.imports)
+                                              : renderedDeclarations(declared, &f.imports)) {
     add(decl);
   }
   const std::string_view body = util::TrimSpace(code);
-  std::string out = importsGoCode();
+  std::string out = f.ImportsGoCode();
   out.reserve(out.size() + body.size());
   out += body;
   return out;
 }
 
-std::string API::APIGoCode() { return apiGoCode(true); }
+}  // namespace
 
-std::string API::APIGoCodeUnformatted() { return apiGoCode(false); }
+std::string APIGoCode(const API& a) { return apiGoCode(a, true); }
 
-void API::checkAPIDeclarations() {
-  const std::vector<Shape*> shapes = ShapeList();
+std::string APIGoCodeUnformatted(const API& a) { return apiGoCode(a, false); }
+
+void CheckAPIDeclarations(const API& a) {
+  const std::vector<Shape*> shapes = a.ShapeList();
   std::vector<const Shape*> declared = declaredStructures(shapes);
   appendEnums(shapes, declared);
-  formattedDeclarations(declared);
+  ImportSet unused;
+  formattedDeclarations(declared, &unused);
 }
 
-std::string API::NewAPIGoCodeWithPkgName(const std::string& cfg) { return PackageName() + ".New(" + cfg + ")"; }
-
-}  // namespace smelter::api
+}  // namespace smelter::gen

@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "private/model/api/api.h"
+#include "private/model/gen/declared_names.h"
+
 #include "private/model/api/render_names.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 namespace {
 
 // The interface and example files use the client type, the operations'
@@ -73,6 +74,13 @@ void declareEnumeration(DeclaredNames& pkg, const Shape& s) {
 
 }  // namespace
 
+void DeclaredNames::Declare(const std::string& name, std::string who) {
+  auto [it, fresh] = names_.try_emplace(name, std::move(who));
+  if (!fresh) {
+    throw util::Failure(it->second + " and " + who + " both declare " + name + " in " + scope_);
+  }
+}
+
 void checkOperationName(const Operation& op) {
   const std::string who = describe("operation", op.ExportedName);
   checkGoName(op.ExportedName, [&] { return who; });
@@ -110,7 +118,7 @@ std::string packageNameFault(std::string_view p) {
 
 }  // namespace
 
-void declareServiceNames(API& a) {
+void declareServiceNames(const API& a) {
   const std::string s = a.StructName();
   const std::string client = describe("client type", s);
   checkGoName(s, [&] { return client; });
@@ -121,7 +129,7 @@ void declareServiceNames(API& a) {
   if (std::string fault = packageNameFault(p); !fault.empty()) throw util::Failure(describe("package", p) + ": " + fault);
 }
 
-void declareAPIFileNames(API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
+void declareAPIFileNames(const API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
   declareServiceNames(a);
   const std::string s = a.StructName();
   DeclaredNames pkg("package " + a.PackageName());
@@ -162,7 +170,7 @@ void declareAPIFileNames(API& a, const std::vector<Operation*>& operations, cons
   }
 }
 
-void declareInterfaceFileNames(API& a, const std::vector<Operation*>& operations) {
+void declareInterfaceFileNames(const API& a, const std::vector<Operation*>& operations) {
   declareServiceNames(a);
   DeclaredNames methods("the interface " + a.StructName() + "API");
   for (const Operation* op : operations) {
@@ -171,4 +179,4 @@ void declareInterfaceFileNames(API& a, const std::vector<Operation*>& operations
   }
 }
 
-}  // namespace smelter::api
+}  // namespace smelter::gen

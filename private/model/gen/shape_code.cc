@@ -1,14 +1,14 @@
 // Structure and enumeration declarations.
 #include <string>
 
-#include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/gofmt.h"
 #include "private/util/goquote.h"
 #include "private/util/template.h"
 
-namespace smelter::api {
+namespace smelter::gen {
 namespace {
 
 // Every line of a comment text behind one tab, so that member comments
@@ -26,12 +26,15 @@ std::string indented(const std::string& text) {
   return out;
 }
 
-std::string structureCode(const Shape& s) {
+std::string stringerMethods(const Shape& s);
+
+std::string structureCode(const Shape& s, ImportSet* imports) {
   checkGoName(s.ShapeName, [&] { return describe("shape", s.ShapeName); });
   util::Printer p;
+  util::Printer::Scope vars(p, {{"S", s.ShapeName}});
   p.Emit(R"go(
 $DOC$type $S$ struct {
-)go", {{"DOC", commentFormOf(s.Documentation)}, {"S", s.ShapeName}});
+)go", {{"DOC", commentFormOf(s.Documentation)}});
 
   for (const std::string& name : s.MemberNames()) {
     util::TraceFrame frame("member " + name);
@@ -41,8 +44,8 @@ $DOC$type $S$ struct {
       throw util::Failure("missing shape definition on reference for " + (ref ? *ref : ShapeRef()).GoString());
     }
     const ShapeRef& member = *ref;
-    std::string type = s.streamingPayloadType(name, member);
-    if (type.empty()) type = member.GoType();
+    std::string type = s.streamingPayloadType(name, member, imports);
+    if (type.empty()) type = member.GoType(imports);
     p.Emit(R"go(
 $DOC$	$N$ $T$ $TAG$
 
@@ -52,10 +55,6 @@ $DOC$	$N$ $T$ $TAG$
        {"TAG", member.GoTags(false, s.IsRequired(name))}});
   }
 
-  ShapeRef metadataRef;
-  metadataRef.ShapeName = s.ShapeName;
-  metadataRef.API = s.API;
-  metadataRef.Shape = const_cast<Shape*>(&s);
   p.Emit(R"go(
 	metadata$S$  `json:"-" xml:"-"`
 }
@@ -63,50 +62,13 @@ $DOC$	$N$ $T$ $TAG$
 type metadata$S$ struct {
 	SDKShapeTraits bool $TAG$
 }
-)go", {{"S", s.ShapeName}, {"TAG", metadataRef.GoTags(true, false)}});
+)go", {{"TAG", s.MetadataTags()}});
 
-  if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(s.goCodeStringers());
+  if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(stringerMethods(s));
   return p.take();
 }
 
-std::string enumerationCode(const Shape& s) {
-  util::Printer p;
-  p.Emit(R"go(
-$DOC$const (
-)go", {{"DOC", commentFormOf(s.Documentation)}});
-  for (size_t i = 0; i < s.Enum.size(); ++i) {
-    const std::string constName = i < s.EnumConsts.size() ? s.EnumConsts[i] : std::string();
-    checkGoIdentifier(constName, [&] { return enumConstOf(constName, s); });
-    p.Emit(R"go(
-	// @enum $S$
-	$C$ = $V$
-)go", {{"S", s.ShapeName}, {"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
-  }
-  p.Append(")\n");
-  return p.take();
-}
-
-}  // namespace
-
-std::string ShapeRef::Docstring() const {
-  if (!Documentation.empty() || Shape == nullptr) return Documentation;
-  return Shape->Documentation;
-}
-
-std::string Shape::goCodeSource() const {
-  util::TraceFrame frame("shape " + ShapeName);
-  if (Type == "structure") return structureCode(*this);
-  if (IsEnum()) return enumerationCode(*this);
-  throw util::Failure("Cannot generate toplevel shape for " + Type);
-}
-
-std::string Shape::GoCode() const {
-  std::string source = goCodeSource();
-  util::TraceFrame frame("shape " + ShapeName);
-  return util::GoFmt(source);
-}
-
-std::string Shape::goCodeStringers() const {
+std::string stringerMethods(const Shape& s) {
   util::Printer p;
   p.Emit(R"go(
 
@@ -119,8 +81,41 @@ func (s $S$) String() string {
 func (s $S$) GoString() string {
 	return s.String()
 }
-)go", {{"S", ShapeName}});
+)go", {{"S", s.ShapeName}});
   return p.take();
 }
 
-}  // namespace smelter::api
+std::string enumerationCode(const Shape& s) {
+  util::Printer p;
+  util::Printer::Scope vars(p, {{"S", s.ShapeName}});
+  p.Emit(R"go(
+$DOC$const (
+)go", {{"DOC", commentFormOf(s.Documentation)}});
+  for (size_t i = 0; i < s.Enum.size(); ++i) {
+    const std::string constName = i < s.EnumConsts.size() ? s.EnumConsts[i] : std::string();
+    checkGoIdentifier(constName, [&] { return enumConstOf(constName, s); });
+    p.Emit(R"go(
+	// @enum $S$
+	$C$ = $V$
+)go", {{"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
+  }
+  p.Append(")\n");
+  return p.take();
+}
+
+}  // namespace
+
+std::string ShapeGoCodeSource(const Shape& s, ImportSet* imports) {
+  util::TraceFrame frame("shape " + s.ShapeName);
+  if (s.Type == "structure") return structureCode(s, imports);
+  if (s.IsEnum()) return enumerationCode(s);
+  throw util::Failure("Cannot generate toplevel shape for " + s.Type);
+}
+
+std::string ShapeGoCode(const Shape& s, ImportSet* imports) {
+  std::string source = ShapeGoCodeSource(s, imports);
+  util::TraceFrame frame("shape " + s.ShapeName);
+  return util::GoFmt(source);
+}
+
+}  // namespace smelter::gen

@@ -1,0 +1,46 @@
+// What one generated file collects while it is rendered: the model stays
+// untouched (it is only read, through `const API&`), the file's own state
+// lives here, one context per file, so that files can render side by side.
+#pragma once
+
+#include <string>
+
+#include "private/model/api/api.h"
+#include "private/model/api/render_names.h"
+#include "private/util/template.h"
+
+namespace smelter::gen {
+
+using api::API;
+using api::ImportSet;
+using api::Operation;
+using api::Shape;
+using api::ShapeRef;
+using api::Waiter;
+
+using api::checkGoIdentifier;
+using api::checkGoName;
+using api::commentContinuation;
+using api::commentFormOf;
+using api::describe;
+using api::enumConstOf;
+using api::memberOf;
+
+// The import block of the paths, `import (...)` and a blank line: the
+// standard library's (no dot in the path) first, then a blank line and the
+// others; empty when there are none.
+std::string ImportsGoCode(const ImportSet& imports);
+
+struct FileContext {
+  explicit FileContext(const API& a, ImportSet paths = {}) : api(a), imports(std::move(paths)) {}
+
+  const API& api;
+  // The import paths the file's code needs, recorded as the code is written.
+  ImportSet imports;
+  // The file's code after its imports.
+  util::Printer out;
+
+  std::string ImportsGoCode() const { return gen::ImportsGoCode(imports); }
+};
+
+}  // namespace smelter::gen
