@@ -10,8 +10,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "private/util/failure.h"
@@ -146,6 +148,40 @@ constexpr int kTempSlots = 256;
 TempSlot g_tempSlots[kTempSlots];
 std::atomic<bool> g_sweeping{false};
 
+// Writes that are between giving their file a temporary name and renaming it
+// (or removing it). A write enters only while no sweep has begun; the sweep
+// waits for those inside to leave, so no temporary name can appear after it.
+// The stop signals are blocked on the writing thread meanwhile, so the sweep
+// never runs on a thread that it waits for.
+std::atomic<int> g_naming{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "used from a signal handler");
+
+class NamingWindow {
+ public:
+  NamingWindow() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &saved_);
+    g_naming.fetch_add(1);
+    open_ = !g_sweeping.load();
+  }
+  ~NamingWindow() {
+    g_naming.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  }
+  NamingWindow(const NamingWindow&) = delete;
+  NamingWindow& operator=(const NamingWindow&) = delete;
+  // False once the process is ending: the write must not name its file.
+  bool open() const { return open_; }
+
+ private:
+  sigset_t saved_;
+  bool open_ = false;
+};
+
 }  // namespace
 
 void InFlightTemporary::Set(const std::string& path) {
@@ -174,6 +210,11 @@ void InFlightTemporary::Clear() {
 
 void RemoveTemporariesInFlight() {
   g_sweeping.store(true);
+  // A write inside its naming window renames or removes its temporary within
+  // moments; wait for that (bounded, for a write stuck in the kernel), then
+  // remove whatever is still marked.
+  const struct timespec step = {0, 200 * 1000};
+  for (int i = 0; i < 10000 && g_naming.load() > 0; ++i) ::nanosleep(&step, nullptr);
   for (TempSlot& s : g_tempSlots) {
     if (s.live.load()) ::unlink(s.path);
   }
@@ -265,6 +306,8 @@ std::optional<std::string> CloseAndRename(int fd, const std::string& tmp, const 
 // renamed over the target once complete.
 std::optional<std::string> WriteViaNamedTemp(const std::string& path, std::string_view data, mode_t mode) {
   std::string tmp = TempNameFor(path);
+  NamingWindow window;
+  if (!window.open()) return Failed("open", path, EINTR);
   InFlightTemporary named;
   named.Set(tmp);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -300,6 +343,11 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
   }
   std::string self = "/proc/self/fd/" + std::to_string(fd);
   std::string tmp;
+  NamingWindow window;
+  if (!window.open()) {
+    ::close(fd);
+    return Failed("link", path, EINTR);
+  }
   InFlightTemporary named;
   for (int attempt = 0;; ++attempt) {
     tmp = TempNameFor(path);

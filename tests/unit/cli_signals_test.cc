@@ -5,7 +5,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 
 #include "private/model/cli/smelter/driver.h"
 #include "private/model/cli/smelter/signals.h"
+#include "private/util/fileutil.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace smelter::cli {
@@ -101,6 +104,57 @@ TEST(CliSignals, StoppedRunEndsWith128PlusTheSignal) {
     EXPECT_FALSE(fs::exists(root / "out"));
   }
   fs::remove_all(root);
+}
+
+
+// A second signal that comes while other threads are giving their files a
+// name leaves no temporary behind: many threads write small files without
+// pause (so some are always between naming and renaming), and the second
+// signal arrives at a different moment each time.
+TEST(CliSignals, SecondSignalDuringWritesLeavesNoTemporary) {
+  ScratchDir scratch;
+  const fs::path root = scratch.path();
+  for (int round = 0; round < 20; ++round) {
+    const fs::path dir = root / ("r" + std::to_string(round));
+    fs::create_directories(dir);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      InstallSignalHandlers();
+      std::vector<std::thread> writers;
+      for (int t = 0; t < 8; ++t) {
+        writers.emplace_back([&dir, t] {
+          const std::string target = (dir / ("f" + std::to_string(t) + ".go")).string();
+          for (;;) (void)util::WriteFileAtomic(target, "package p\n", 0664);
+        });
+      }
+      (void)!::write(fds[1], "x", 1);  // the writers are running
+      // Tell when the first signal has been taken (two signals sent before
+      // the first is delivered count as one).
+      while (StopSignal() == 0) ::usleep(100);
+      (void)!::write(fds[1], "s", 1);
+      for (auto& w : writers) w.join();
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    char c;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::usleep(static_cast<useconds_t>(1000 + 397 * round));
+    ::kill(pid, SIGINT);
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    ::usleep(static_cast<useconds_t>(100 * (round % 5)));
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << "round " << round;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_EQ(name.find(".tmp-"), std::string::npos) << "round " << round << " left " << name;
+    }
+  }
 }
 
 }  // namespace
