@@ -15,7 +15,7 @@ namespace {
 // The steps that keep their pattern. Compiled once per thread: a pattern
 // shared by all threads makes them contend for its match cache.
 struct Patterns {
-  std::unique_ptr<RE2> comments, fullname, examples, link;
+  std::unique_ptr<RE2> fullname, examples;
 };
 
 // The patterns read the text byte by byte (Latin-1): on valid UTF-8 every
@@ -28,10 +28,8 @@ const Patterns& CompiledPatterns() {
     options.set_encoding(RE2::Options::EncodingLatin1);
     auto compile = [&](const char* pattern) { return std::make_unique<RE2>(pattern, options); };
     return Patterns{
-        compile(R"re(<!--.*?-->)re"),
         compile(R"re(\s*<fullname?>.+?<\/fullname?>\s*)re"),
         compile(R"re(<examples?>.+?<\/examples?>)re"),
-        compile(R"re(<a href="(.+?)">(.+?)</a>)re"),
     };
   }();
   return patterns;
@@ -39,13 +37,26 @@ const Patterns& CompiledPatterns() {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
+// A byte the joining of lines and blanks acts on.
+inline bool IsJoinByte(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f'; }
+
 // Steps 1 and 2: every "\r?\n" deleted, then every run of blanks, tabs, form
 // feeds and carriage returns (no line feed is left) made one blank.
 std::string JoinLinesAndBlanks(std::string_view html) {
   std::string out;
   out.reserve(html.size());
   bool inRun = false;
-  for (size_t i = 0; i < html.size(); ++i) {
+  const size_t n = html.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!IsJoinByte(html[i])) {
+      // A run of bytes kept as they are goes in whole.
+      size_t run = i + 1;
+      while (run < n && !IsJoinByte(html[run])) ++run;
+      out.append(html.data() + i, run - i);
+      inRun = false;
+      i = run - 1;
+      continue;
+    }
     char c = html[i];
     if (c == '\n' || (c == '\r' && i + 1 < html.size() && html[i + 1] == '\n')) continue;
     if (c == ' ' || c == '\t' || c == '\f' || c == '\r') {
@@ -146,17 +157,107 @@ void RemoveTags(std::string& text) {
   text.resize(w);
 }
 
+// Where a search for a run goes on: a run that was replaced ends at `next`;
+// otherwise the next opening text is looked for from `next`, and npos means
+// no later opening text starts a run either.
+struct Step {
+  bool replaced;
+  size_t next;
+};
+
+// Finds the first `part` at or after `from`. No run can reach it when a line
+// feed comes first: *step is set to go on past that line feed, or to stop
+// when there is no `part` at all.
+size_t FindOnLine(std::string_view t, size_t from, std::string_view part, Step* step) {
+  size_t at = t.find(part, from);
+  if (at == std::string_view::npos) {
+    *step = {false, std::string_view::npos};
+    return at;
+  }
+  size_t nl = t.substr(from, at - from).find('\n');
+  if (nl != std::string_view::npos) {
+    *step = {false, from + nl + 1};
+    return std::string_view::npos;
+  }
+  return at;
+}
+
+// Every shortest run from an opening text to its closing text on one line is
+// replaced, from the left, each search going on where the last replaced run
+// ended. `match(t, start, inner, out)` tries the run that starts at `start`
+// (its content at `inner`) and appends its replacement to out.
+template <class Match>
+void ReplaceRuns(std::string& text, std::string_view opening, Match match) {
+  const std::string_view t = text;
+  std::string out;
+  size_t pos = 0;
+  bool replaced = false;
+  size_t start = t.find(opening);
+  while (start != std::string_view::npos) {
+    size_t keep = out.size();
+    out.append(t.substr(pos, start - pos));
+    Step step = match(t, start, start + opening.size(), out);
+    if (step.replaced) {
+      pos = step.next;
+      replaced = true;
+    } else {
+      out.resize(keep);
+      if (step.next == std::string_view::npos) break;
+    }
+    start = t.find(opening, step.next);
+  }
+  if (!replaced) return;
+  out.append(t.substr(pos));
+  text = std::move(out);
+}
+
+// Step 3: every comment "<!--" ... "-->" (on one line) is deleted.
+void RemoveComments(std::string& text) {
+  ReplaceRuns(text, "<!--", [](std::string_view t, size_t, size_t inner, std::string&) {
+    Step step;
+    size_t close = FindOnLine(t, inner, "-->", &step);
+    if (close == std::string_view::npos) return step;
+    return Step{true, close + 3};
+  });
+}
+
+// Step 7: every link '<a href="TARGET">TEXT</a>' (TARGET and TEXT at least
+// one byte each, all on one line, each the shortest that lets the rest
+// follow) becomes "TEXT (TARGET)". When the first '">' after the target's
+// first byte is not followed by a text and "</a>" on the same line, no later
+// '">' is either.
+void ReplaceLinks(std::string& text) {
+  ReplaceRuns(text, "<a href=\"", [](std::string_view t, size_t start, size_t inner, std::string& out) {
+    constexpr size_t npos = std::string_view::npos;
+    if (inner >= t.size()) return Step{false, npos};
+    if (t[inner] == '\n') return Step{false, start + 1};
+    Step step;
+    size_t mid = FindOnLine(t, inner + 1, "\">", &step);
+    if (mid == npos) return step;
+    size_t label = mid + 2;
+    if (label >= t.size()) return Step{false, npos};
+    if (t[label] == '\n') return Step{false, start + 1};
+    size_t close = FindOnLine(t, label + 1, "</a>", &step);
+    if (close == npos) return step;
+    out.append(t.substr(label, close - label));
+    out += " (";
+    out.append(t.substr(inner, mid - inner));
+    out += ')';
+    return Step{true, close + 4};
+  });
+}
+
 }  // namespace
 
 std::string cleanDocMarkup(std::string_view html) {
   const Patterns& p = CompiledPatterns();
   std::string text = JoinLinesAndBlanks(html);
   if (text.find('<') != std::string::npos) {
-    if (Contains(text, "<!--")) RE2::GlobalReplace(&text, *p.comments, "");
+    if (Contains(text, "<!--")) RemoveComments(text);
     if (Contains(text, "<fullnam")) RE2::GlobalReplace(&text, *p.fullname, "");
     if (Contains(text, "<example")) RE2::GlobalReplace(&text, *p.examples, "");
     if (Contains(text, "</")) ReplaceParagraphs(text);
-    if (Contains(text, "<a href=\"")) RE2::GlobalReplace(&text, *p.link, "\\2 (\\1)");
+    if (Contains(text, "<a href=\"")) ReplaceLinks(text);
     RemoveTags(text);
   }
   // Step 9: the line feeds at the very end.

@@ -46,6 +46,9 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
+// An ASCII byte that wrapping copies as it is, one column wide.
+inline bool IsPlainByte(unsigned char c) { return c < 0x80 && c != '\r' && c != '\n' && c != ' ' && c != '\t'; }
+
 }  // namespace
 
 std::string docstring(std::string_view html) {
@@ -65,6 +68,16 @@ std::string wrap(std::string_view text, int width) {
   size_t i = 0;
   while (i < text.size()) {
     unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsPlainByte(c)) {
+      // A run of bytes that only take a column each goes in whole.
+      size_t run = i + 1;
+      while (run < text.size() && IsPlainByte(static_cast<unsigned char>(text[run]))) ++run;
+      out.append(text.data() + i, run - i);
+      column += static_cast<int>(run - i);
+      i = run;
+      afterBreak = false;
+      continue;
+    }
     if (c >= 0x80) {
       size_t len;
       if (util::DecodeRune(text, i, &len) < 0) {
