@@ -36,6 +36,16 @@ namespace {
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
+  if (text.find('\r') == std::string_view::npos) {
+    // Without carriage returns (the common case) the line feeds are found by
+    // the library's scan.
+    for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
+      lines.push_back(text.substr(start, nl - start));
+      start = nl + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+  }
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\n' && text[i] != '\r') continue;
     lines.push_back(text.substr(start, i - start));
