@@ -35,8 +35,6 @@ const Patterns& CompiledPatterns() {
   return patterns;
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
 // A byte the joining of lines and blanks acts on.
 inline bool IsJoinByte(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f'; }
 
@@ -94,7 +92,7 @@ size_t ClosingTag(std::string_view text, size_t at) {
   return 0;
 }
 
-void ReplaceParagraphs(std::string& text) {
+bool ReplaceParagraphs(std::string& text) {
   const std::string_view t = text;
   std::string out;
   size_t pos = 0;
@@ -118,9 +116,10 @@ void ReplaceParagraphs(std::string& text) {
     replaced = true;
     start = pos - 1;  // the next search starts at pos
   }
-  if (!replaced) return;
+  if (!replaced) return false;
   out.append(t.substr(pos));
   text = std::move(out);
+  return true;
 }
 
 // Step 8: every remaining tag, the shortest run from a "<" to a later ">"
@@ -187,7 +186,7 @@ size_t FindOnLine(std::string_view t, size_t from, std::string_view part, Step* 
 // ended. `match(t, start, inner, out)` tries the run that starts at `start`
 // (its content at `inner`) and appends its replacement to out.
 template <class Match>
-void ReplaceRuns(std::string& text, std::string_view opening, Match match) {
+bool ReplaceRuns(std::string& text, std::string_view opening, Match match) {
   const std::string_view t = text;
   std::string out;
   size_t pos = 0;
@@ -206,14 +205,15 @@ void ReplaceRuns(std::string& text, std::string_view opening, Match match) {
     }
     start = t.find(opening, step.next);
   }
-  if (!replaced) return;
+  if (!replaced) return false;
   out.append(t.substr(pos));
   text = std::move(out);
+  return true;
 }
 
 // Step 3: every comment "<!--" ... "-->" (on one line) is deleted.
-void RemoveComments(std::string& text) {
-  ReplaceRuns(text, "<!--", [](std::string_view t, size_t, size_t inner, std::string&) {
+bool RemoveComments(std::string& text) {
+  return ReplaceRuns(text, "<!--", [](std::string_view t, size_t, size_t inner, std::string&) {
     Step step;
     size_t close = FindOnLine(t, inner, "-->", &step);
     if (close == std::string_view::npos) return step;
@@ -247,17 +247,41 @@ void ReplaceLinks(std::string& text) {
   });
 }
 
+// Which steps may find something in a text: one pass over its "<" bytes
+// instead of a search per step. Taken again after a step that changed the
+// text, which may make a tag of what was none.
+struct Markup {
+  bool comment = false, fullname = false, example = false, closing = false, link = false;
+};
+
+Markup ScanMarkup(std::string_view t) {
+  Markup m;
+  for (size_t at = t.find('<'); at != std::string_view::npos; at = t.find('<', at + 1)) {
+    const std::string_view rest = t.substr(at + 1);
+    switch (rest.empty() ? '\0' : rest[0]) {
+      case '!': m.comment = m.comment || rest.substr(0, 3) == "!--"; break;
+      case 'f': m.fullname = m.fullname || rest.substr(0, 7) == "fullnam"; break;
+      case 'e': m.example = m.example || rest.substr(0, 7) == "example"; break;
+      case '/': m.closing = true; break;
+      case 'a': m.link = m.link || rest.substr(0, 8) == "a href=\""; break;
+      default: break;
+    }
+  }
+  return m;
+}
+
 }  // namespace
 
 std::string cleanDocMarkup(std::string_view html) {
   const Patterns& p = CompiledPatterns();
   std::string text = JoinLinesAndBlanks(html);
   if (text.find('<') != std::string::npos) {
-    if (Contains(text, "<!--")) RemoveComments(text);
-    if (Contains(text, "<fullnam")) RE2::GlobalReplace(&text, *p.fullname, "");
-    if (Contains(text, "<example")) RE2::GlobalReplace(&text, *p.examples, "");
-    if (Contains(text, "</")) ReplaceParagraphs(text);
-    if (Contains(text, "<a href=\"")) ReplaceLinks(text);
+    Markup m = ScanMarkup(text);
+    if (m.comment && RemoveComments(text)) m = ScanMarkup(text);
+    if (m.fullname && RE2::GlobalReplace(&text, *p.fullname, "") > 0) m = ScanMarkup(text);
+    if (m.example && RE2::GlobalReplace(&text, *p.examples, "") > 0) m = ScanMarkup(text);
+    if (m.closing && ReplaceParagraphs(text)) m = ScanMarkup(text);
+    if (m.link) ReplaceLinks(text);
     RemoveTags(text);
   }
   // Step 9: the line feeds at the very end.
