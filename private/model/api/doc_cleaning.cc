@@ -36,35 +36,32 @@ const Patterns& CompiledPatterns() {
 }
 
 // A byte the joining of lines and blanks acts on.
-inline bool IsJoinByte(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f'; }
+inline bool IsJoinByte(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f');
+}
 
 // Steps 1 and 2: every "\r?\n" deleted, then every run of blanks, tabs, form
 // feeds and carriage returns (no line feed is left) made one blank.
 std::string JoinLinesAndBlanks(std::string_view html) {
-  std::string out;
-  out.reserve(html.size());
+  // The text only shrinks: written through a pointer, cut to size at the end.
+  std::string out(html.size(), '\0');
+  char* o = out.data();
   bool inRun = false;
   const size_t n = html.size();
+  const char* const in = html.data();
   for (size_t i = 0; i < n; ++i) {
-    if (!IsJoinByte(html[i])) {
-      // A run of bytes kept as they are goes in whole.
-      size_t run = i + 1;
-      while (run < n && !IsJoinByte(html[run])) ++run;
-      out.append(html.data() + i, run - i);
+    const char c = in[i];
+    if (!IsJoinByte(c)) {
+      *o++ = c;
       inRun = false;
-      i = run - 1;
       continue;
     }
-    char c = html[i];
-    if (c == '\n' || (c == '\r' && i + 1 < html.size() && html[i + 1] == '\n')) continue;
-    if (c == ' ' || c == '\t' || c == '\f' || c == '\r') {
-      if (!inRun) out.push_back(' ');
-      inRun = true;
-    } else {
-      out.push_back(c);
-      inRun = false;
-    }
+    if (c == '\n' || (c == '\r' && i + 1 < n && in[i + 1] == '\n')) continue;
+    // A blank, tab, form feed or lone carriage return.
+    if (!inRun) *o++ = ' ';
+    inRun = true;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
