@@ -6,6 +6,7 @@
 
 #include <re2/re2.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -36,9 +37,12 @@ const Patterns& CompiledPatterns() {
 }
 
 // A byte the joining of lines and blanks acts on.
-inline bool IsJoinByte(char c) {
-  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f');
-}
+constexpr std::array<bool, 256> kJoinBytes = [] {
+  std::array<bool, 256> t{};
+  t[' '] = t['\n'] = t['\t'] = t['\r'] = t['\f'] = true;
+  return t;
+}();
+inline bool IsJoinByte(char c) { return kJoinBytes[static_cast<unsigned char>(c)]; }
 
 // Steps 1 and 2: every "\r?\n" deleted, then every run of blanks, tabs, form
 // feeds and carriage returns (no line feed is left) made one blank.

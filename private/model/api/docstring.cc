@@ -1,5 +1,6 @@
 // Documentation comments: HTML fragments from the documentation file become
 // wrapped "// " comment lines.
+#include <array>
 #include <cstring>
 
 #include "private/model/api/api.h"
@@ -49,7 +50,12 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
 }
 
 // An ASCII byte that wrapping copies as it is, one column wide.
-inline bool IsPlainByte(unsigned char c) { return c < 0x80 && c != '\r' && c != '\n' && c != ' ' && c != '\t'; }
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x80; ++c) t[c] = c != '\r' && c != '\n' && c != ' ' && c != '\t';
+  return t;
+}();
+inline bool IsPlainByte(unsigned char c) { return kPlainBytes[c]; }
 
 }  // namespace
 
