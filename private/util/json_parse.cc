@@ -10,7 +10,9 @@
 //   the literal -0 becomes the double -0.
 // The parse is iterative, so the depth of a value costs no stack.
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "private/util/json.h"
@@ -156,6 +158,17 @@ class TextReader {
     ++p_;
     for (;;) {
       size_t run = p_;
+      // Eight bytes at a time while none ends the run.
+      constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+      while (run + 8 <= t_.size()) {
+        uint64_t w;
+        std::memcpy(&w, t_.data() + run, 8);
+        const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+        const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                              (w - kOnes * 0x20) | w;
+        if ((stop & kHighs) != 0) break;
+        run += 8;
+      }
       while (run < t_.size()) {
         const auto c = static_cast<unsigned char>(t_[run]);
         if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;

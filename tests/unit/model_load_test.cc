@@ -217,6 +217,28 @@ TEST(JsonText, StringsReadAsValidUTF8) {
   EXPECT_EQ(s.Type, "map");
 }
 
+TEST(JsonText, LongStringsEndRunsAtEveryPosition) {
+  // Plain bytes are read several at a time: a byte that ends a run is found
+  // wherever it falls among them.
+  const std::string R = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> specials[] = {
+      {"\\\"", "\""}, {"\\n", "\n"}, {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", R}, {"\x7F", "\x7F"}, {" ", " "},
+  };
+  for (size_t at = 0; at <= 17; ++at) {
+    for (const auto& [raw, read] : specials) {
+      std::string before(at, 'a'), after(17 - at, 'z');
+      Shape s;
+      ASSERT_EQ(DecodeShape("{\"Documentation\": \"" + before + raw + after + "\"}", s), "") << at << raw;
+      EXPECT_EQ(s.Documentation, before + read + after) << at << raw;
+    }
+    rapidjson::Document doc;
+    std::string err;
+    EXPECT_FALSE(util::ParseWholeJsonValue("\"" + std::string(at, 'a') + "\x1F" + std::string(9, 'b') + "\"", doc, &err))
+        << at;
+    EXPECT_TRUE(util::ParseWholeJsonValue("\"" + std::string(at, 'a') + "\"", doc, &err)) << at;
+  }
+}
+
 TEST(JsonText, MalformedTexts) {
   const char* bad[] = {
       "", " ", "{", R"({"a" 1})", R"({"a": 1,})", "[1,]", "[1 2]", R"({"a": 01})", "nul", "tru", "-",

@@ -6,6 +6,7 @@
 
 #include <re2/re2.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -15,7 +16,7 @@ namespace {
 // The steps that keep their pattern. Compiled once per thread: a pattern
 // shared by all threads makes them contend for its match cache.
 struct Patterns {
-  std::unique_ptr<RE2> comments, fullname, examples, link;
+  std::unique_ptr<RE2> fullname, examples;
 };
 
 // The patterns read the text byte by byte (Latin-1): on valid UTF-8 every
@@ -28,34 +29,43 @@ const Patterns& CompiledPatterns() {
     options.set_encoding(RE2::Options::EncodingLatin1);
     auto compile = [&](const char* pattern) { return std::make_unique<RE2>(pattern, options); };
     return Patterns{
-        compile(R"re(<!--.*?-->)re"),
         compile(R"re(\s*<fullname?>.+?<\/fullname?>\s*)re"),
         compile(R"re(<examples?>.+?<\/examples?>)re"),
-        compile(R"re(<a href="(.+?)">(.+?)</a>)re"),
     };
   }();
   return patterns;
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+// A byte the joining of lines and blanks acts on.
+constexpr std::array<bool, 256> kJoinBytes = [] {
+  std::array<bool, 256> t{};
+  t[' '] = t['\n'] = t['\t'] = t['\r'] = t['\f'] = true;
+  return t;
+}();
+inline bool IsJoinByte(char c) { return kJoinBytes[static_cast<unsigned char>(c)]; }
 
 // Steps 1 and 2: every "\r?\n" deleted, then every run of blanks, tabs, form
 // feeds and carriage returns (no line feed is left) made one blank.
 std::string JoinLinesAndBlanks(std::string_view html) {
-  std::string out;
-  out.reserve(html.size());
+  // The text only shrinks: written through a pointer, cut to size at the end.
+  std::string out(html.size(), '\0');
+  char* o = out.data();
   bool inRun = false;
-  for (size_t i = 0; i < html.size(); ++i) {
-    char c = html[i];
-    if (c == '\n' || (c == '\r' && i + 1 < html.size() && html[i + 1] == '\n')) continue;
-    if (c == ' ' || c == '\t' || c == '\f' || c == '\r') {
-      if (!inRun) out.push_back(' ');
-      inRun = true;
-    } else {
-      out.push_back(c);
+  const size_t n = html.size();
+  const char* const in = html.data();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = in[i];
+    if (!IsJoinByte(c)) {
+      *o++ = c;
       inRun = false;
+      continue;
     }
+    if (c == '\n' || (c == '\r' && i + 1 < n && in[i + 1] == '\n')) continue;
+    // A blank, tab, form feed or lone carriage return.
+    if (!inRun) *o++ = ' ';
+    inRun = true;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
@@ -83,7 +93,7 @@ size_t ClosingTag(std::string_view text, size_t at) {
   return 0;
 }
 
-void ReplaceParagraphs(std::string& text) {
+bool ReplaceParagraphs(std::string& text) {
   const std::string_view t = text;
   std::string out;
   size_t pos = 0;
@@ -107,9 +117,10 @@ void ReplaceParagraphs(std::string& text) {
     replaced = true;
     start = pos - 1;  // the next search starts at pos
   }
-  if (!replaced) return;
+  if (!replaced) return false;
   out.append(t.substr(pos));
   text = std::move(out);
+  return true;
 }
 
 // Step 8: every remaining tag, the shortest run from a "<" to a later ">"
@@ -146,17 +157,132 @@ void RemoveTags(std::string& text) {
   text.resize(w);
 }
 
+// Where a search for a run goes on: a run that was replaced ends at `next`;
+// otherwise the next opening text is looked for from `next`, and npos means
+// no later opening text starts a run either.
+struct Step {
+  bool replaced;
+  size_t next;
+};
+
+// Finds the first `part` at or after `from`. No run can reach it when a line
+// feed comes first: *step is set to go on past that line feed, or to stop
+// when there is no `part` at all.
+size_t FindOnLine(std::string_view t, size_t from, std::string_view part, Step* step) {
+  size_t at = t.find(part, from);
+  if (at == std::string_view::npos) {
+    *step = {false, std::string_view::npos};
+    return at;
+  }
+  size_t nl = t.substr(from, at - from).find('\n');
+  if (nl != std::string_view::npos) {
+    *step = {false, from + nl + 1};
+    return std::string_view::npos;
+  }
+  return at;
+}
+
+// Every shortest run from an opening text to its closing text on one line is
+// replaced, from the left, each search going on where the last replaced run
+// ended. `match(t, start, inner, out)` tries the run that starts at `start`
+// (its content at `inner`) and appends its replacement to out.
+template <class Match>
+bool ReplaceRuns(std::string& text, std::string_view opening, Match match) {
+  const std::string_view t = text;
+  std::string out;
+  size_t pos = 0;
+  bool replaced = false;
+  size_t start = t.find(opening);
+  while (start != std::string_view::npos) {
+    size_t keep = out.size();
+    out.append(t.substr(pos, start - pos));
+    Step step = match(t, start, start + opening.size(), out);
+    if (step.replaced) {
+      pos = step.next;
+      replaced = true;
+    } else {
+      out.resize(keep);
+      if (step.next == std::string_view::npos) break;
+    }
+    start = t.find(opening, step.next);
+  }
+  if (!replaced) return false;
+  out.append(t.substr(pos));
+  text = std::move(out);
+  return true;
+}
+
+// Step 3: every comment "<!--" ... "-->" (on one line) is deleted.
+bool RemoveComments(std::string& text) {
+  return ReplaceRuns(text, "<!--", [](std::string_view t, size_t, size_t inner, std::string&) {
+    Step step;
+    size_t close = FindOnLine(t, inner, "-->", &step);
+    if (close == std::string_view::npos) return step;
+    return Step{true, close + 3};
+  });
+}
+
+// Step 7: every link '<a href="TARGET">TEXT</a>' (TARGET and TEXT at least
+// one byte each, all on one line, each the shortest that lets the rest
+// follow) becomes "TEXT (TARGET)". When the first '">' after the target's
+// first byte is not followed by a text and "</a>" on the same line, no later
+// '">' is either.
+void ReplaceLinks(std::string& text) {
+  ReplaceRuns(text, "<a href=\"", [](std::string_view t, size_t start, size_t inner, std::string& out) {
+    constexpr size_t npos = std::string_view::npos;
+    if (inner >= t.size()) return Step{false, npos};
+    if (t[inner] == '\n') return Step{false, start + 1};
+    Step step;
+    size_t mid = FindOnLine(t, inner + 1, "\">", &step);
+    if (mid == npos) return step;
+    size_t label = mid + 2;
+    if (label >= t.size()) return Step{false, npos};
+    if (t[label] == '\n') return Step{false, start + 1};
+    size_t close = FindOnLine(t, label + 1, "</a>", &step);
+    if (close == npos) return step;
+    out.append(t.substr(label, close - label));
+    out += " (";
+    out.append(t.substr(inner, mid - inner));
+    out += ')';
+    return Step{true, close + 4};
+  });
+}
+
+// Which steps may find something in a text: one pass over its "<" bytes
+// instead of a search per step. Taken again after a step that changed the
+// text, which may make a tag of what was none.
+struct Markup {
+  bool comment = false, fullname = false, example = false, closing = false, link = false;
+};
+
+Markup ScanMarkup(std::string_view t) {
+  Markup m;
+  for (size_t at = t.find('<'); at != std::string_view::npos; at = t.find('<', at + 1)) {
+    const std::string_view rest = t.substr(at + 1);
+    switch (rest.empty() ? '\0' : rest[0]) {
+      case '!': m.comment = m.comment || rest.substr(0, 3) == "!--"; break;
+      case 'f': m.fullname = m.fullname || rest.substr(0, 7) == "fullnam"; break;
+      case 'e': m.example = m.example || rest.substr(0, 7) == "example"; break;
+      case '/': m.closing = true; break;
+      case 'a': m.link = m.link || rest.substr(0, 8) == "a href=\""; break;
+      default: break;
+    }
+  }
+  return m;
+}
+
 }  // namespace
 
 std::string cleanDocMarkup(std::string_view html) {
   const Patterns& p = CompiledPatterns();
   std::string text = JoinLinesAndBlanks(html);
   if (text.find('<') != std::string::npos) {
-    if (Contains(text, "<!--")) RE2::GlobalReplace(&text, *p.comments, "");
-    if (Contains(text, "<fullnam")) RE2::GlobalReplace(&text, *p.fullname, "");
-    if (Contains(text, "<example")) RE2::GlobalReplace(&text, *p.examples, "");
-    if (Contains(text, "</")) ReplaceParagraphs(text);
-    if (Contains(text, "<a href=\"")) RE2::GlobalReplace(&text, *p.link, "\\2 (\\1)");
+    Markup m = ScanMarkup(text);
+    if (m.comment && RemoveComments(text)) m = ScanMarkup(text);
+    if (m.fullname && RE2::GlobalReplace(&text, *p.fullname, "") > 0) m = ScanMarkup(text);
+    if (m.example && RE2::GlobalReplace(&text, *p.examples, "") > 0) m = ScanMarkup(text);
+    if (m.closing && ReplaceParagraphs(text)) m = ScanMarkup(text);
+    if (m.link) ReplaceLinks(text);
     RemoveTags(text);
   }
   // Step 9: the line feeds at the very end.

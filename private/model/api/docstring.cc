@@ -1,5 +1,8 @@
 // Documentation comments: HTML fragments from the documentation file become
 // wrapped "// " comment lines.
+#include <array>
+#include <cstring>
+
 #include "private/model/api/api.h"
 #include "private/model/api/doc_cleaning.h"
 #include "private/model/api/html_entities.h"
@@ -46,6 +49,14 @@ std::string_view TrimUnicodeSpace(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
+// An ASCII byte that wrapping copies as it is, one column wide.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x80; ++c) t[c] = c != '\r' && c != '\n' && c != ' ' && c != '\t';
+  return t;
+}();
+inline bool IsPlainByte(unsigned char c) { return kPlainBytes[c]; }
+
 }  // namespace
 
 std::string docstring(std::string_view html) {
@@ -56,21 +67,39 @@ std::string docstring(std::string_view html) {
 }
 
 std::string wrap(std::string_view text, int width) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 64 + 1);
+  // Written through a pointer into room for the most a byte can become (an
+  // invalid byte: U+FFFD, three bytes), cut to size at the end.
+  std::string out(text.size() * 3, '\0');
+  char* const base = out.data();
+  char* o = base;
   int column = 0;
   // Whether the last character other than a carriage return was a line feed:
   // both the "previous character" and the after-break state of the rules.
   bool afterBreak = false;
   size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
+  const size_t n = text.size();
+  const char* const in = text.data();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(in[i]);
+    if (IsPlainByte(c)) {
+      // A run of bytes that only take a column each goes in whole.
+      size_t run = i;
+      do {
+        *o++ = in[run++];
+      } while (run < n && IsPlainByte(static_cast<unsigned char>(in[run])));
+      column += static_cast<int>(run - i);
+      i = run;
+      afterBreak = false;
+      continue;
+    }
     if (c >= 0x80) {
       size_t len;
       if (util::DecodeRune(text, i, &len) < 0) {
-        out += "\xEF\xBF\xBD";  // U+FFFD
+        std::memcpy(o, "\xEF\xBF\xBD", 3);  // U+FFFD
+        o += 3;
       } else {
-        out.append(text.substr(i, len));
+        std::memcpy(o, in + i, len);
+        o += len;
       }
       i += len;
       ++column;
@@ -82,26 +111,30 @@ std::string wrap(std::string_view text, int width) {
       case '\r':
         continue;
       case '\n':
-        if (column >= width || afterBreak) out += "\n\n";
+        if (column >= width || afterBreak) {
+          *o++ = '\n';
+          *o++ = '\n';
+        }
         column = 0;
         afterBreak = true;
         continue;
       case ' ':
       case '\t':
         if (column >= width) {
-          out.push_back('\n');
+          *o++ = '\n';
           column = 0;
         } else {
-          if (!afterBreak) out.push_back(static_cast<char>(c));
+          if (!afterBreak) *o++ = static_cast<char>(c);
           ++column;
         }
         break;
       default:
-        out.push_back(static_cast<char>(c));
+        *o++ = static_cast<char>(c);
         ++column;
     }
     afterBreak = false;
   }
+  out.resize(static_cast<size_t>(o - base));
   return out;
 }
 

@@ -36,6 +36,16 @@ namespace {
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
+  if (text.find('\r') == std::string_view::npos) {
+    // Without carriage returns (the common case) the line feeds are found by
+    // the library's scan.
+    for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
+      lines.push_back(text.substr(start, nl - start));
+      start = nl + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+  }
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\n' && text[i] != '\r') continue;
     lines.push_back(text.substr(start, i - start));
@@ -66,13 +76,23 @@ std::string_view trimTrailingBlanks(std::string_view line) {
 // Appends text to a comment with what Go source cannot hold anywhere (a
 // byte that is not UTF-8, NUL, a byte order mark) as U+FFFD.
 void appendSourceText(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    // The run of ASCII bytes other than NUL goes in whole.
+    size_t run = i;
+    while (run < n && static_cast<unsigned char>(text[run] - 1) < 0x7F) ++run;
+    if (run != i) {
+      out.append(text.data() + i, run - i);
+      i = run;
+      if (i == n) break;
+    }
     size_t len = 1;
-    int32_t r = static_cast<unsigned char>(text[i]) < 0x80 ? text[i] : util::DecodeRune(text, i, &len);
+    int32_t r = text[i] == 0 ? 0 : util::DecodeRune(text, i, &len);
     if (r <= 0 || r == 0xFEFF) {
       out += "\uFFFD";
     } else {
-      out.append(text.substr(i, len));
+      out.append(text.data() + i, len);
     }
     i += len;
   }

@@ -3,6 +3,9 @@
 // The API file's check also takes in what the client and waiter files declare
 // in the same package.
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -35,40 +38,76 @@ std::string opWho(const char* part, const Operation& op) {
   return std::string(part) + describe("operation", op.ExportedName);
 }
 
+// The names a pass declares. The full pass says who declares each name (the
+// text of a failure); the quick pass only takes the names, and any failure it
+// meets sends the check through the full pass, which fails the same way with
+// the full text. Most files declare no name twice, and building the texts of
+// every declaration costs more than checking the names.
+class QuickNames {
+ public:
+  void Declare(std::string name, std::string_view /*who*/) {
+    if (!names_.insert(std::move(name)).second) throw Clash{};
+  }
+  struct Clash {};
+
+ private:
+  std::unordered_set<std::string> names_;
+};
+
+// Declares `name` in `names`, with the text that `who()` makes in the full pass.
+template <class Names, class Who>
+void declare(Names& names, std::string name, Who&& who) {
+  if constexpr (std::is_same_v<Names, DeclaredNames>) {
+    names.Declare(name, who());
+  } else {
+    names.Declare(std::move(name), {});
+  }
+}
+
 // The names of the methods an operation adds to a method set (the client
 // type, or the interface).
-void declareOperationMethods(DeclaredNames& methods, const Operation& op) {
-  methods.Declare(op.ExportedName, describe("operation", op.ExportedName));
-  methods.Declare(op.ExportedName + "Request", opWho("the request builder of ", op));
-  if (op.Paginator) methods.Declare(op.ExportedName + "Pages", opWho("the page walker of ", op));
+template <class Names>
+void declareOperationMethods(Names& methods, const Operation& op) {
+  declare(methods, op.ExportedName, [&] { return describe("operation", op.ExportedName); });
+  declare(methods, op.ExportedName + "Request", [&] { return opWho("the request builder of ", op); });
+  if (op.Paginator) declare(methods, op.ExportedName + "Pages", [&] { return opWho("the page walker of ", op); });
 }
 
-void declareStructure(DeclaredNames& pkg, const Shape& s) {
-  const std::string who = describe("shape", s.ShapeName);
+template <class Names>
+void declareStructure(Names& pkg, const Shape& s) {
+  constexpr bool kFull = std::is_same_v<Names, DeclaredNames>;
+  const std::string who = kFull ? describe("shape", s.ShapeName) : std::string();
   checkGoName(s.ShapeName, [&] { return who; });
   checkExported(s.ShapeName, who);
-  pkg.Declare(s.ShapeName, who);
-  pkg.Declare("metadata" + s.ShapeName, "the metadata type of " + who);
+  declare(pkg, s.ShapeName, [&] { return who; });
+  declare(pkg, "metadata" + s.ShapeName, [&] { return "the metadata type of " + who; });
 
-  DeclaredNames own("structure " + s.ShapeName);
-  own.Declare("metadata" + s.ShapeName, "the metadata field of " + who);
+  Names own = [&] {
+    if constexpr (kFull) {
+      return DeclaredNames("structure " + s.ShapeName);
+    } else {
+      return QuickNames();
+    }
+  }();
+  declare(own, "metadata" + s.ShapeName, [&] { return "the metadata field of " + who; });
   for (const auto& [name, ref] : s.MemberRefs) {
-    std::string member = memberOf(name, s);
+    std::string member = kFull ? memberOf(name, s) : std::string();
     checkGoIdentifier(name, [&] { return member; });
     checkExported(name, member);
-    own.Declare(name, std::move(member));
+    declare(own, name, [&] { return std::move(member); });
   }
   if (s.API == nullptr || !s.API->NoStringerMethods) {
-    own.Declare("String", "the String method of " + who);
-    own.Declare("GoString", "the GoString method of " + who);
+    declare(own, "String", [&] { return "the String method of " + who; });
+    declare(own, "GoString", [&] { return "the GoString method of " + who; });
   }
 }
 
-void declareEnumeration(DeclaredNames& pkg, const Shape& s) {
+template <class Names>
+void declareEnumeration(Names& pkg, const Shape& s) {
   for (const std::string& c : s.EnumConsts) {
-    std::string who = enumConstOf(c, s);
+    std::string who = std::is_same_v<Names, DeclaredNames> ? enumConstOf(c, s) : std::string();
     checkGoIdentifier(c, [&] { return who; });
-    pkg.Declare(c, std::move(who));
+    declare(pkg, c, [&] { return std::move(who); });
   }
 }
 
@@ -129,29 +168,42 @@ void declareServiceNames(const API& a) {
   if (std::string fault = packageNameFault(p); !fault.empty()) throw util::Failure(describe("package", p) + ": " + fault);
 }
 
-void declareAPIFileNames(const API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
+namespace {
+
+template <class Names>
+Names namesOf(std::string scope) {
+  if constexpr (std::is_same_v<Names, DeclaredNames>) {
+    return DeclaredNames(std::move(scope));
+  } else {
+    return QuickNames();
+  }
+}
+
+template <class Names>
+void declareAPIFile(const API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
   declareServiceNames(a);
   const std::string s = a.StructName();
-  DeclaredNames pkg("package " + a.PackageName());
-  DeclaredNames methods("the methods of the client type " + s);
+  Names pkg = namesOf<Names>("package " + a.PackageName());
+  Names methods = namesOf<Names>("the methods of the client type " + s);
+  auto text = [](const char* t) { return [t] { return std::string(t); }; };
 
   // What the client file declares and uses on the client type.
-  pkg.Declare(s, describe("client type", s));
-  pkg.Declare("New", "the client constructor New");
-  pkg.Declare("newClient", "the client constructor newClient");
-  if (!a.NoConstServiceNames) pkg.Declare("ServiceName", "the service name constant ServiceName");
+  declare(pkg, s, [&] { return describe("client type", s); });
+  declare(pkg, "New", text("the client constructor New"));
+  declare(pkg, "newClient", text("the client constructor newClient"));
+  if (!a.NoConstServiceNames) declare(pkg, "ServiceName", text("the service name constant ServiceName"));
   if (a.UseInitMethods()) {
-    pkg.Declare("initClient", "the client initialization hook initClient");
-    pkg.Declare("initRequest", "the request initialization hook initRequest");
+    declare(pkg, "initClient", text("the client initialization hook initClient"));
+    declare(pkg, "initRequest", text("the request initialization hook initRequest"));
   }
-  methods.Declare("Client", "the client type's embedded field Client");
-  methods.Declare("Handlers", "the client type's field Handlers");
-  methods.Declare("NewRequest", "the client type's method NewRequest");
-  methods.Declare("newRequest", "the client type's request factory newRequest");
+  declare(methods, "Client", text("the client type's embedded field Client"));
+  declare(methods, "Handlers", text("the client type's field Handlers"));
+  declare(methods, "NewRequest", text("the client type's method NewRequest"));
+  declare(methods, "newRequest", text("the client type's request factory newRequest"));
 
   for (const Operation* op : operations) {
     checkOperationName(*op);
-    pkg.Declare("op" + op->ExportedName, opWho("the name constant of ", *op));
+    declare(pkg, "op" + op->ExportedName, [&] { return opWho("the name constant of ", *op); });
     declareOperationMethods(methods, *op);
   }
   for (const Shape* sh : shapes) {
@@ -162,12 +214,24 @@ void declareAPIFileNames(const API& a, const std::vector<Operation*>& operations
   }
   // The waiter file's declarations share the package and the method set; the
   // package name it imports may not be declared in the package either.
-  if (!a.Waiters.empty()) pkg.Declare("waiter", "the waiter file's import of the waiter package");
+  if (!a.Waiters.empty()) declare(pkg, "waiter", text("the waiter file's import of the waiter package"));
   for (const Waiter& w : a.Waiters) {
     const std::string who = describe("waiter", w.Name);
-    pkg.Declare("waiter" + w.Name, "the configuration variable of " + who);
-    methods.Declare("WaitUntil" + w.Name, who);
+    declare(pkg, "waiter" + w.Name, [&] { return "the configuration variable of " + who; });
+    declare(methods, "WaitUntil" + w.Name, [&] { return who; });
   }
+}
+
+}  // namespace
+
+void declareAPIFileNames(const API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
+  try {
+    declareAPIFile<QuickNames>(a, operations, shapes);
+    return;
+  } catch (...) {
+    // A failure of the quick pass: the full pass meets it again and tells it.
+  }
+  declareAPIFile<DeclaredNames>(a, operations, shapes);
 }
 
 void declareInterfaceFileNames(const API& a, const std::vector<Operation*>& operations) {

@@ -89,7 +89,7 @@ Tabwriter::~Tabwriter() {
   ScratchPool().Give(std::move(s));
 }
 
-void Tabwriter::CountWidth() {
+void Tabwriter::CountNewWidth() {
   cell_.width += static_cast<int32_t>(RuneCount(std::string_view(buf_).substr(counted_)));
   counted_ = buf_.size();
 }

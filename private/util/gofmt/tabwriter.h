@@ -66,7 +66,10 @@ class Tabwriter {
   struct Scratch;
   static BufferPool<Scratch>& ScratchPool();
 
-  void CountWidth();
+  void CountWidth() {
+    if (counted_ != buf_.size()) CountNewWidth();  // only what came since the last count
+  }
+  void CountNewWidth();
   void EndEscape();
   // Terminates the current cell; returns the number of cells of the line.
   size_t TerminateCell(bool htab);
