@@ -582,8 +582,7 @@ def install_rule(w):
     prefix = w.path("prefix")
     p = subprocess.run(["cmake", "--install", build, "--prefix", prefix], capture_output=True, text=True)
     check(p.returncode == 0, "cmake --install", p.stdout, p.stderr)
-    names = ["smelter"] + ([] if w.args.stub_formatter else ["smelter-fmt"])
-    for name in names:
+    for name in ("smelter", "smelter-fmt"):
         check(os.access(os.path.join(prefix, "bin", name), os.X_OK), name + " installed under bin/")
     r = subprocess.run([os.path.join(prefix, "bin", "smelter"), "-version"], capture_output=True, text=True)
     check(r.returncode == 0 and r.stdout.startswith("smelter "), "the installed command runs", r.stdout, r.stderr)
@@ -604,7 +603,7 @@ def bundled_samples(w):
     cmp = filecmp.dircmp(w.path("one"), w.path("many"))
     check(same_tree(cmp), "same files with one worker and with many")
     ref = os.path.join(w.args.source_dir, "scripts", "reference-gofmt")
-    if shutil.which("go") and not w.args.stub_formatter:
+    if shutil.which("go"):
         p = subprocess.run([ref, "-l", w.path("one")], capture_output=True, text=True)
         check(p.returncode == 0 and p.stdout == "", "every generated file in canonical layout", p.stdout, p.stderr)
 
@@ -734,8 +733,6 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--smelter")
     ap.add_argument("--source-dir")
-    ap.add_argument("--stub-formatter", action="store_true",
-                    help="the command was built with the pass-through formatter")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("case", nargs="?")
     args = ap.parse_args()
