@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "private/util/goquote.h"
 #include "private/util/json.h"
 #include "private/util/unicode_class.h"
 
@@ -59,9 +60,20 @@ class TextReader {
   }
   bool Invalid(std::string_view context) {
     if (p_ >= t_.size()) return Fail("");
+    // The byte taken for the character of its value, quoted as Go quotes
+    // it; the quotes themselves only as needed between single quotes.
     std::string what = "invalid character '";
-    if (t_[p_] == '\'') what += '\\';
-    what += t_[p_];
+    const char c = t_[p_];
+    if (c == '\'') {
+      what += "\\'";
+    } else if (c == '"') {
+      what += '"';
+    } else {
+      std::string ch;
+      AppendRune(ch, static_cast<unsigned char>(c));
+      const std::string quoted = GoQuote(ch);
+      what.append(quoted, 1, quoted.size() - 2);
+    }
     what += "' ";
     what += context;
     return Fail(what);

@@ -432,6 +432,31 @@ def malformed_model_files(w):
         check(sorted(os.listdir(w.path(out))) == ["dup", "tiny"], "no other directory in " + out, os.listdir(w.path(out)))
 
 
+@case()
+def json_error_quotes_the_character(w):
+    # The character a syntax error is about is quoted as Go quotes one byte
+    # taken for a character: control and non-ASCII bytes never reach the
+    # message raw.
+    cases = [
+        (b"\x01", "1:1", "'\\x01' looking for beginning of value"),
+        (b"\xef\xbb\xbf{}", "1:1", "'\u00ef' looking for beginning of value"),
+        (b"\x80", "1:1", "'\\u0080' looking for beginning of value"),
+        (b"\x7f", "1:1", "'\\x7f' looking for beginning of value"),
+        (b"\\", "1:1", "'\\\\' looking for beginning of value"),
+        (b"'", "1:1", "'\\'' looking for beginning of value"),
+        (b'{"a" "b"}', "1:6", "'\"' after object key"),
+        (b'{"a":\n "x\x01"}', "2:4", "'\\x01' in string literal"),
+        (b'{"a":1\t\x00}', "1:8", "'\\x00' after object key:value pair"),
+    ]
+    for text, where, what in cases:
+        os.makedirs(w.path("models/bad/1"), exist_ok=True)
+        with open(w.path("models/bad/1/api-2.json"), "wb") as f:
+            f.write(text)
+        r = w.run("-path", "out", "models/bad/1/api-2.json")
+        want = "models/bad/1/api-2.json:%s: json: invalid character %s\n" % (where, what)
+        check(r.rc == 2 and r.out == "" and r.err == want, "%r: %r" % (text, want), r)
+
+
 @case(needs_render=True)
 def load_failure_keeps_its_trace(w):
     # A failure raised inside a normalisation pass names what the pass was
