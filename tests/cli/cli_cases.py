@@ -721,6 +721,23 @@ def model_file_not_regular(w):
         check(not w.exists("out%d/tiny/api.go" % n), "nothing generated for %s as %s" % (name, kind))
 
 
+@case(needs_render=True)
+def model_file_is_a_directory(w):
+    # A directory in the place of a model file of any kind cannot be read: a
+    # load failure that names it, never a package generated from nothing.
+    for n, name in enumerate(("api-2.json", "docs-2.json", "waiters-2.json", "paginators-1.json")):
+        d = "dir%d/tiny/2020-01-01" % n
+        shutil.copytree(w.path("models/tiny/2020-01-01"), w.path(d))
+        target = w.path(os.path.join(d, name))
+        if os.path.exists(target):
+            os.remove(target)
+        os.makedirs(target)
+        r = w.run("-path", "out%d" % n, os.path.join(d, "api-2.json"))
+        want = "read %s: is a directory\n" % os.path.join(d, name)
+        check(r.rc == 2 and r.err == want, "%s as a directory: status 2 and %r" % (name, want), r)
+        check(not w.exists("out%d" % n), "nothing generated for %s as a directory" % name)
+
+
 def ended_pid():
     pid = os.fork()
     if pid == 0:
