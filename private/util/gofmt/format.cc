@@ -100,7 +100,11 @@ FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment, con
     wrapped.append(kDeclPrefix).append(source);
     ParseResult file = ParseFile(wrapped);
     if (file.ok()) {
-      std::string code = LayoutFile(*file.file, options);
+      // A build constraint in a fragment stays where it is: moved above the
+      // clause, it would be cut off with it.
+      PrintOptions wrapped_options = options;
+      wrapped_options.statement_list = true;
+      std::string code = LayoutFile(*file.file, wrapped_options);
       std::string_view body = code;
       const size_t cut = static_cast<size_t>(frame.indent) + kDeclPrefix.size();
       body.remove_prefix(cut < body.size() ? cut : body.size());
