@@ -22,8 +22,12 @@ set_tests_properties(e2e_random_models PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90
 
 # The same with -goConventions, judged by the stock gofmt.
 if(EXISTS /usr/bin/gofmt)
+  add_test(NAME e2e_random_models_go_conventions
+    COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/random_models.py $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}
+      ${CMAKE_BINARY_DIR}/e2e-random-go-conventions 1 30 go-conventions)
+  set_tests_properties(e2e_random_models_go_conventions PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)
   add_test(NAME e2e_go_vet_go_conventions
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/go_vet.sh $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}
-      ${CMAKE_BINARY_DIR}/e2e-go-conventions OFF go-conventions)
+      ${CMAKE_BINARY_DIR}/e2e-go-conventions go-conventions)
   set_tests_properties(e2e_go_vet_go_conventions PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)
 endif()

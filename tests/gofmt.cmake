@@ -9,6 +9,11 @@ if(Python3_Interpreter_FOUND)
   set(GOFMT_REF ${CMAKE_SOURCE_DIR}/scripts/reference-gofmt)
   set(GOFMT_CACHE ${CMAKE_BINARY_DIR}/gofmt-reference-cache)
 
+  # The judge, built into an empty cache, leaves nothing else there.
+  add_test(NAME gofmt_reference_cache
+    COMMAND ${GOFMT_TEST_DIR}/reference_cache.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/gofmt-reference-cache-test)
+  set_tests_properties(gofmt_reference_cache PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
+
   add_test(NAME gofmt_cli
     COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/cli_test.py $<TARGET_FILE:smelter-fmt>)
   set_tests_properties(gofmt_cli PROPERTIES LABELS gofmt)

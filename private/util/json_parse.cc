@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "private/util/goquote.h"
 #include "private/util/json.h"
 #include "private/util/unicode_class.h"
 
@@ -61,9 +62,20 @@ class TextReader {
   }
   bool Invalid(std::string_view context) {
     if (p_ >= t_.size()) return Fail("");
+    // The byte taken for the character of its value, quoted as Go quotes
+    // it; the quotes themselves only as needed between single quotes.
     std::string what = "invalid character '";
-    if (t_[p_] == '\'') what += '\\';
-    what += t_[p_];
+    const char c = t_[p_];
+    if (c == '\'') {
+      what += "\\'";
+    } else if (c == '"') {
+      what += '"';
+    } else {
+      std::string ch;
+      AppendRune(ch, static_cast<unsigned char>(c));
+      const std::string quoted = GoQuote(ch);
+      what.append(quoted, 1, quoted.size() - 2);
+    }
     what += "' ";
     what += context;
     return Fail(what);

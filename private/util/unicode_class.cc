@@ -40,6 +40,16 @@ bool IsGoDigit(int32_t r) {
   return inRanges(kDigitRanges, r);
 }
 
+bool IsGoSpace(int32_t r) {
+  switch (r) {
+    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ': case 0x85: case 0xa0:
+    case 0x1680: case 0x2028: case 0x2029: case 0x202f: case 0x205f: case 0x3000:
+      return true;
+    default:
+      return r >= 0x2000 && r <= 0x200a;
+  }
+}
+
 int32_t DecodeRune(std::string_view s, size_t i, size_t* len) {
   auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = b(i);

@@ -22,6 +22,9 @@ bool IsGoGraphic(int32_t r);
 bool IsGoLetter(int32_t r);
 // A Unicode decimal digit (general category Nd).
 bool IsGoDigit(int32_t r);
+// Go's notion of white space (unicode.IsSpace): the ASCII blanks, U+0085,
+// U+00A0 and the characters of the White_Space property.
+bool IsGoSpace(int32_t r);
 
 // The UTF-8 character at s[i] (i < s.size()): its code point, or -1 for a
 // byte that starts no valid sequence (truncated and overlong forms,

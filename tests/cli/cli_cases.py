@@ -243,6 +243,10 @@ def unsupported_service_guard(w):
         r = w.run("-path", "out", "models/none/1/api-2.json", TINY, env={"SERVICES": value})
         check(r.rc == 1 and r.out == "Service cargomir is not supported\n" and r.err == "",
               "SERVICES=" + value, r)
+        # A checking run keeps standard output for the paths it lists.
+        r = w.run("-check", "-path", "out", "models/none/1/api-2.json", TINY, env={"SERVICES": value})
+        check(r.rc == 1 and r.out == "" and r.err == "Service cargomir is not supported\n",
+              "-check with SERVICES=" + value, r)
     check(not w.exists("out"), "nothing created")
 
 
@@ -432,6 +436,31 @@ def malformed_model_files(w):
         check(sorted(os.listdir(w.path(out))) == ["dup", "tiny"], "no other directory in " + out, os.listdir(w.path(out)))
 
 
+@case()
+def json_error_quotes_the_character(w):
+    # The character a syntax error is about is quoted as Go quotes one byte
+    # taken for a character: control and non-ASCII bytes never reach the
+    # message raw.
+    cases = [
+        (b"\x01", "1:1", "'\\x01' looking for beginning of value"),
+        (b"\xef\xbb\xbf{}", "1:1", "'\u00ef' looking for beginning of value"),
+        (b"\x80", "1:1", "'\\u0080' looking for beginning of value"),
+        (b"\x7f", "1:1", "'\\x7f' looking for beginning of value"),
+        (b"\\", "1:1", "'\\\\' looking for beginning of value"),
+        (b"'", "1:1", "'\\'' looking for beginning of value"),
+        (b'{"a" "b"}', "1:6", "'\"' after object key"),
+        (b'{"a":\n "x\x01"}', "2:4", "'\\x01' in string literal"),
+        (b'{"a":1\t\x00}', "1:8", "'\\x00' after object key:value pair"),
+    ]
+    for text, where, what in cases:
+        os.makedirs(w.path("models/bad/1"), exist_ok=True)
+        with open(w.path("models/bad/1/api-2.json"), "wb") as f:
+            f.write(text)
+        r = w.run("-path", "out", "models/bad/1/api-2.json")
+        want = "models/bad/1/api-2.json:%s: json: invalid character %s\n" % (where, what)
+        check(r.rc == 2 and r.out == "" and r.err == want, "%r: %r" % (text, want), r)
+
+
 @case(needs_render=True)
 def load_failure_keeps_its_trace(w):
     # A failure raised inside a normalisation pass names what the pass was
@@ -582,8 +611,7 @@ def install_rule(w):
     prefix = w.path("prefix")
     p = subprocess.run(["cmake", "--install", build, "--prefix", prefix], capture_output=True, text=True)
     check(p.returncode == 0, "cmake --install", p.stdout, p.stderr)
-    names = ["smelter"] + ([] if w.args.stub_formatter else ["smelter-fmt"])
-    for name in names:
+    for name in ("smelter", "smelter-fmt"):
         check(os.access(os.path.join(prefix, "bin", name), os.X_OK), name + " installed under bin/")
     r = subprocess.run([os.path.join(prefix, "bin", "smelter"), "-version"], capture_output=True, text=True)
     check(r.returncode == 0 and r.stdout.startswith("smelter "), "the installed command runs", r.stdout, r.stderr)
@@ -604,7 +632,7 @@ def bundled_samples(w):
     cmp = filecmp.dircmp(w.path("one"), w.path("many"))
     check(same_tree(cmp), "same files with one worker and with many")
     ref = os.path.join(w.args.source_dir, "scripts", "reference-gofmt")
-    if shutil.which("go") and not w.args.stub_formatter:
+    if shutil.which("go"):
         p = subprocess.run([ref, "-l", w.path("one")], capture_output=True, text=True)
         check(p.returncode == 0 and p.stdout == "", "every generated file in canonical layout", p.stdout, p.stderr)
 
@@ -693,6 +721,23 @@ def model_file_not_regular(w):
         check(not w.exists("out%d/tiny/api.go" % n), "nothing generated for %s as %s" % (name, kind))
 
 
+@case(needs_render=True)
+def model_file_is_a_directory(w):
+    # A directory in the place of a model file of any kind cannot be read: a
+    # load failure that names it, never a package generated from nothing.
+    for n, name in enumerate(("api-2.json", "docs-2.json", "waiters-2.json", "paginators-1.json")):
+        d = "dir%d/tiny/2020-01-01" % n
+        shutil.copytree(w.path("models/tiny/2020-01-01"), w.path(d))
+        target = w.path(os.path.join(d, name))
+        if os.path.exists(target):
+            os.remove(target)
+        os.makedirs(target)
+        r = w.run("-path", "out%d" % n, os.path.join(d, "api-2.json"))
+        want = "read %s: is a directory\n" % os.path.join(d, name)
+        check(r.rc == 2 and r.err == want, "%s as a directory: status 2 and %r" % (name, want), r)
+        check(not w.exists("out%d" % n), "nothing generated for %s as a directory" % name)
+
+
 def ended_pid():
     pid = os.fork()
     if pid == 0:
@@ -734,8 +779,6 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--smelter")
     ap.add_argument("--source-dir")
-    ap.add_argument("--stub-formatter", action="store_true",
-                    help="the command was built with the pass-through formatter")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("case", nargs="?")
     args = ap.parse_args()

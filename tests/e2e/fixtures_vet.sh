@@ -5,13 +5,12 @@
 # name is one the example file imports too): generated the same way as
 # the bundled samples, they must compile and vet too.
 #
-#   fixtures_vet.sh <smelter> <source dir> <work dir> <stub: ON|OFF>
+#   fixtures_vet.sh <smelter> <source dir> <work dir>
 set -euo pipefail
 
 smelter="$1"
 src="$2"
 work="$3"
-stub="${4:-OFF}"
 . "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
 
 # go_vet.sh reads the models of <source>/models/apis: give it a source tree
@@ -23,4 +22,4 @@ mkdir -p "$tree/tests" "$tree/models"
 cp -R "$src/tests/sdk" "$tree/tests/sdk"
 ln -s "$src/scripts" "$tree/scripts"
 ln -s "$src/tests/fixtures/models" "$tree/models/apis"
-exec "$src/tests/e2e/go_vet.sh" "$smelter" "$tree" "$work" "$stub"
+exec "$src/tests/e2e/go_vet.sh" "$smelter" "$tree" "$work"

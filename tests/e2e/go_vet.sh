@@ -2,10 +2,10 @@
 # End to end: generate every bundled sample model into a copy of the runtime
 # stand-in module, then compile and vet the result offline. Both are needed:
 # vet type-checks without the compiler, which alone refuses some comment
-# directives and source characters. With the real
-# formatter built, the generated files must also be in canonical layout.
+# directives and source characters. The generated files must also be in
+# canonical layout.
 #
-#   go_vet.sh <smelter> <source dir> <work dir> <stub: ON|OFF> [go-conventions]
+#   go_vet.sh <smelter> <source dir> <work dir> [go-conventions]
 #
 # With go-conventions the files are generated with -goConventions and the
 # layout judge is the stock gofmt (/usr/bin/gofmt) instead of the reference.
@@ -16,8 +16,7 @@ set -euo pipefail
 smelter="$1"
 src="$2"
 work="$3"
-stub="${4:-OFF}"
-mode="${5:-}"
+mode="${4:-}"
 flags=()
 [ "$mode" = go-conventions ] && flags=(-goConventions)
 . "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
@@ -36,11 +35,9 @@ if [ ${#models[@]} -eq 0 ]; then
   exit 1
 fi
 
-# A task failure is reported on standard error while the run still ends with
-# status 0, so the report itself fails the test.
+# A task failure ends the run with status 1 and its report on standard error.
 errors="$work/smelter.stderr"
-"$smelter" "${flags[@]}" -path "$work/sdk/service" "${models[@]}" 2>"$errors"
-if grep -q "Error generating" "$errors"; then
+if ! "$smelter" "${flags[@]}" -path "$work/sdk/service" "${models[@]}" 2>"$errors" || grep -q "Error generating" "$errors"; then
   echo "go_vet: generation failed:" >&2
   cat "$errors" >&2
   exit 1
@@ -58,17 +55,15 @@ if [ -n "$ignored" ]; then
   exit 1
 fi
 
-if [ "$stub" != "ON" ]; then
-  export REFERENCE_GOFMT_CACHE="${REFERENCE_GOFMT_CACHE:-$work/reference-gofmt}"
-  if [ "$mode" = go-conventions ]; then
-    unformatted="$(/usr/bin/gofmt -l "$work/sdk/service")"
-  else
-    unformatted="$("$src/scripts/reference-gofmt" -l "$work/sdk/service")"
-  fi
-  if [ -n "$unformatted" ]; then
-    echo "go_vet: files not in canonical layout:" >&2
-    echo "$unformatted" >&2
-    exit 1
-  fi
+export REFERENCE_GOFMT_CACHE="${REFERENCE_GOFMT_CACHE:-$work/reference-gofmt}"
+if [ "$mode" = go-conventions ]; then
+  unformatted="$(/usr/bin/gofmt -l "$work/sdk/service")"
+else
+  unformatted="$("$src/scripts/reference-gofmt" -l "$work/sdk/service")"
+fi
+if [ -n "$unformatted" ]; then
+  echo "go_vet: files not in canonical layout:" >&2
+  echo "$unformatted" >&2
+  exit 1
 fi
 echo "go_vet: ok (${#models[@]} models)"

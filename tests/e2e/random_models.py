@@ -12,7 +12,11 @@ never a signal, and a run that does not generate everything must say why on
 standard error. The packages of the tasks that succeeded are then built and
 vetted together against the runtime stand-in.
 
-    random_models.py <smelter> <source dir> <work dir> [first seed] [seeds]
+    random_models.py <smelter> <source dir> <work dir> [first seed] [seeds] [go-conventions]
+
+Every file written must also be in canonical layout: by scripts/reference-gofmt,
+or, with go-conventions (the files generated with -goConventions), by the
+stock gofmt (/usr/bin/gofmt).
 
 Exits 77 (skipped) when no Go toolchain is installed.
 """
@@ -187,9 +191,12 @@ def write_json(path, value):
 
 
 def main():
-    smelter, src, work = sys.argv[1:4]
-    first = int(sys.argv[4]) if len(sys.argv) > 4 else 1
-    count = int(sys.argv[5]) if len(sys.argv) > 5 else 30
+    argv = [a for a in sys.argv if a != "go-conventions"]
+    conventions = len(argv) != len(sys.argv)
+    smelter, src, work = argv[1:4]
+    first = int(argv[4]) if len(argv) > 4 else 1
+    count = int(argv[5]) if len(argv) > 5 else 30
+    flags = ["-goConventions"] if conventions else []
     if shutil.which("go") is None:
         print("random_models: no go command; skipped")
         return 77
@@ -207,7 +214,7 @@ def main():
         os.makedirs(d)
         for name, value in files.items():
             write_json(os.path.join(d, name), value)
-        p = subprocess.run([smelter, "-path", out, os.path.join(d, "api-2.json")], capture_output=True, timeout=120)
+        p = subprocess.run([smelter, *flags, "-path", out, os.path.join(d, "api-2.json")], capture_output=True, timeout=120)
         err = p.stderr.decode("utf-8", "replace")
         if p.returncode < 0 or p.returncode > 2:
             faults.append("seed %d: status %d\n%s" % (seed, p.returncode, err))
@@ -244,6 +251,16 @@ def main():
             if p.returncode != 0 or (cmd[1] == "list" and text.strip()):
                 faults.append("%s:\n%s" % (" ".join(cmd), text))
                 break
+        else:
+            if conventions:
+                judge = ["/usr/bin/gofmt"]
+            else:
+                judge = [os.path.join(src, "scripts", "reference-gofmt")]
+                env.setdefault("REFERENCE_GOFMT_CACHE", os.path.join(work, "reference-gofmt"))
+            p = subprocess.run(judge + ["-l", out], env=env, capture_output=True)
+            text = (p.stdout + p.stderr).decode("utf-8", "replace")
+            if p.returncode != 0 or text.strip():
+                faults.append("files not in canonical layout (%s):\n%s" % (judge[0], text))
 
     for f in faults:
         print("random_models: " + f, file=sys.stderr)

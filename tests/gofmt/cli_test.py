@@ -176,6 +176,29 @@ check('-keepdocs with -l', (p.returncode, p.stdout), (0, b''))
 p = run(['-keepdoc'], DOC)
 check('an unknown flag is a usage error', p.returncode, 2)
 
+# Fragments on standard input, laid out as the Go toolchain's gofmt lays them
+# out: declarations as if they followed "package p;" on their first line (a
+# comment on that line trails the package clause and shares its alignment),
+# statements as the body of a function; a fragment of separators alone
+# stays as it is.
+FRAGMENTS = [
+    (b'// doc\nfunc f(){}\n', b'// doc\nfunc f()  {}\n'),
+    (b'// a long comment here\nfunc f(){ x() }\n', b'// a long comment here\nfunc f()  { x() }\n'),
+    (b'/* c */ func f(){}\n', b'/* c */\nfunc f() {}\n'),
+    (b'\t// doc\n\tfunc f(){}\n', b'\t// doc\n\tfunc f()  {}\n'),
+    (b'var x=1 // a\nvar yyy=2 // b\n', b'var x = 1   // a\nvar yyy = 2 // b\n'),
+    (b'func f(){}', b'func f() {}'),
+    (b'x := 1\nif x>0 { y() }\n', b'x := 1\nif x > 0 {\n\ty()\n}\n'),
+    (b';', b';'),
+    (b'\n\t;\n', b'\n\t;\n'),
+]
+for src, want in FRAGMENTS:
+    p = run([], src)
+    check('fragment %r' % src, (p.returncode, p.stdout, p.stderr), (0, want, b''))
+p = run([], b'\xef\xbb\xbfvar x int')
+check('a byte order mark before a fragment', (p.returncode, p.stderr),
+      (2, b'<standard input>:1:11: illegal byte order mark\n'))
+
 for f in failures:
     print(f)
 sys.exit(1 if failures else 0)

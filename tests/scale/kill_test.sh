@@ -9,7 +9,8 @@
 # run removes. SIGTERM and SIGINT stop the run at a file boundary: it ends
 # with status 128 + the signal (or 0 when it was done already) and leaves no
 # temporary file of its own; a second SIGINT ends it at once, still leaving
-# none.
+# none. A checking run (-check) stopped by SIGTERM ends with 143 and writes
+# nothing.
 #
 # The rounds are shared out among LANES lanes (default 4) that run side by
 # side, each with its own output directory that its rounds stop runs in one
@@ -36,6 +37,7 @@ full_us=$(( ($(date +%s%N) - start) / 1000 ))
 
 check() { # check OUTDIR
   local out=$1 f rel bad=0
+  [[ -d $out ]] || return 0  # stopped before the first directory was made
   while IFS= read -r -d '' f; do
     rel=${f#"$out/"}
     name=$(basename "$f")
@@ -80,7 +82,8 @@ lane() { # lane N FIRST LAST: rounds FIRST..LAST in the lane's own directory
         echo "round $i: status $rc after SIG$sig" >&2
         exit 1
       fi
-      left=$(find "$out" -name ".*.tmp-$pid-*")
+      # (no directory at all when the run was stopped before making one)
+      left=$( [[ ! -d $out ]] || find "$out" -name ".*.tmp-$pid-*")
       if [[ -n $left ]]; then
         echo "round $i: temporary files left after SIG$sig:" >&2
         echo "$left" >&2
@@ -89,15 +92,35 @@ lane() { # lane N FIRST LAST: rounds FIRST..LAST in the lane's own directory
     fi
   done
   # A last full run completes the output and removes what killed runs left.
-  "$smelter" -path "$out" "${models[@]}" >/dev/null
-  check "$out"
+  "$smelter" -path "$out" "${models[@]}" >/dev/null || { echo "lane $1: the last full run failed" >&2; exit 1; }
+  check "$out" || { echo "lane $1: partly written or wrong files after the last full run" >&2; exit 1; }
   left=$(find "$out" -name '.*.tmp-*')
   if [[ -n $left ]]; then
     echo "temporary files of killed runs left after a full run:" >&2
     echo "$left" >&2
     exit 1
   fi
-  diff -r "$work/reference" "$out" >/dev/null
+  if ! diff -rq "$work/reference" "$out" >&2; then
+    echo "lane $1: the output of the last full run differs from the reference" >&2
+    exit 1
+  fi
+  # A checking run over the complete output, stopped by SIGTERM somewhere:
+  # status 143 (or 0, done and nothing listed), and nothing written.
+  "$smelter" -check -path "$out" "${models[@]}" >/dev/null 2>&1 &
+  pid=$!
+  delay_us=$(( (RANDOM * 32768 + RANDOM) % full_us ))
+  sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))" 2>/dev/null || sleep 0.01
+  kill -TERM "$pid" 2>/dev/null || true
+  rc=0
+  wait "$pid" 2>/dev/null || rc=$?
+  if [[ $rc != 0 && $rc != 143 ]]; then
+    echo "lane $1: status $rc of a checking run after SIGTERM" >&2
+    exit 1
+  fi
+  if ! diff -rq "$work/reference" "$out" >&2; then
+    echo "lane $1: a checking run stopped by SIGTERM changed the output" >&2
+    exit 1
+  fi
 }
 
 pids=()

@@ -456,11 +456,17 @@ TEST_F(AttachFile, OpenErrorNamesThePath) {
   EXPECT_EQ(b.path, ".");
 }
 
-TEST_F(AttachFile, UnreadableFileFillsNothing) {
-  // A directory opens but cannot be read: like malformed content, no failure.
+TEST_F(AttachFile, UnreadableFileIsAFailure) {
+  // A directory opens but cannot be read: like malformed content, a failure
+  // that names it; nothing is filled.
   API a;
   a.Metadata.APIVersion = "kept";
-  EXPECT_NO_THROW(a.Attach(dir_.string()));
+  try {
+    a.Attach(dir_.string());
+    ADD_FAILURE() << "no failure";
+  } catch (const util::Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "read " + dir_.string() + ": is a directory");
+  }
   EXPECT_EQ(a.Metadata.APIVersion, "kept");
   EXPECT_EQ(a.path, dir_.parent_path().string());
 }

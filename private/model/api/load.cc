@@ -8,15 +8,9 @@ namespace smelter::api {
 
 void API::Attach(const std::string& filename) {
   path = util::DirName(filename);
-  std::string text;
-  try {
-    text = util::ReadFile(filename);
-  } catch (const util::Failure& f) {
-    // Only a file that cannot be opened is an error; one that opens but
-    // cannot be read (a directory) fills nothing, like malformed content.
-    if (std::string_view(f.what()).starts_with("open ")) throw;
-    return;
-  }
+  // A file that cannot be opened or read (a directory) is an error, as
+  // malformed content is.
+  const std::string text = util::ReadFile(filename);
   // The first value of the file must be a well-formed object (what follows
   // it is ignored); inside it, fields of the wrong kind are skipped without a
   // report.

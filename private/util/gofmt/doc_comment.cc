@@ -10,29 +10,20 @@ namespace {
 
 using Lines = std::vector<std::string_view>;
 
-bool IsSpaceByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
-
-// White space at either end, U+0085 and U+00A0 included.
+// Without the white space at either end, Unicode white space included.
 std::string_view TrimSpace(std::string_view s) {
-  for (;;) {
-    if (!s.empty() && IsSpaceByte(s.front())) {
-      s.remove_prefix(1);
-    } else if (s.size() >= 2 && static_cast<unsigned char>(s[0]) == 0xc2 &&
-               (static_cast<unsigned char>(s[1]) == 0x85 || static_cast<unsigned char>(s[1]) == 0xa0)) {
-      s.remove_prefix(2);
-    } else {
-      break;
-    }
+  while (!s.empty()) {
+    size_t len = 0;
+    if (!util::IsGoSpace(util::DecodeRune(s, 0, &len))) break;
+    s.remove_prefix(len);
   }
-  for (;;) {
-    if (!s.empty() && IsSpaceByte(s.back())) {
-      s.remove_suffix(1);
-    } else if (s.size() >= 2 && static_cast<unsigned char>(s[s.size() - 2]) == 0xc2 &&
-               (static_cast<unsigned char>(s.back()) == 0x85 || static_cast<unsigned char>(s.back()) == 0xa0)) {
-      s.remove_suffix(2);
-    } else {
-      break;
-    }
+  while (!s.empty()) {
+    size_t start = s.size() - 1;
+    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xc0) == 0x80) --start;
+    size_t len = 0;
+    const int32_t r = util::DecodeRune(s, start, &len);
+    if (start + len != s.size() || !util::IsGoSpace(r)) break;
+    s.remove_suffix(len);
   }
   return s;
 }

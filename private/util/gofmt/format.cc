@@ -18,6 +18,9 @@ bool IsIdentByte(char c) {
 }
 
 constexpr std::string_view kStatementsPrefix = "package p; func _() {";
+// What a declaration list follows on its first line; laid out, it is
+// "package p" and a line break, the same number of bytes.
+constexpr std::string_view kDeclPrefix = "package p;";
 
 }  // namespace
 
@@ -82,11 +85,41 @@ FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment, con
     return {true, LayoutFile(*parsed.file, options), {}};
   }
   // A byte order mark may start a file, not a fragment.
-  if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:1: illegal byte order mark"};
+  if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:11: illegal byte order mark"};  // after "package p;"
   FragmentFrame frame = FrameOf(source);
   if (frame.blank) return {true, std::string(source), {}};
   options.sort_imports = false;
   options.indent = frame.indent;
+  {
+    // Declarations are laid out as the file they make after "package p;" on
+    // their first line: a comment on that line trails the package clause,
+    // and the clause's line takes part in the first line's alignment. The
+    // clause and its line break are then cut off again.
+    std::string wrapped;
+    wrapped.reserve(kDeclPrefix.size() + source.size());
+    wrapped.append(kDeclPrefix).append(source);
+    ParseResult file = ParseFile(wrapped);
+    if (file.ok()) {
+      // A build constraint in a fragment stays where it is: moved above the
+      // clause, it would be cut off with it.
+      PrintOptions wrapped_options = options;
+      wrapped_options.statement_list = true;
+      std::string code = LayoutFile(*file.file, wrapped_options);
+      std::string_view body = code;
+      const size_t cut = static_cast<size_t>(frame.indent) + kDeclPrefix.size();
+      body.remove_prefix(cut < body.size() ? cut : body.size());
+      size_t first = body.find_first_not_of(" \t\n\r");
+      body.remove_prefix(first == std::string_view::npos ? body.size() : first);
+      size_t last = body.find_last_not_of(" \t\n\r");
+      body = body.substr(0, last == std::string_view::npos ? 0 : last + 1);
+      if (body.empty()) return {true, std::string(source), {}};  // nothing but separators
+      std::string out;
+      out.reserve(frame.leading.size() + frame.indent + body.size() + frame.trailing.size());
+      out.append(frame.leading).append(static_cast<size_t>(frame.indent), '\t');
+      out.append(body).append(frame.trailing);
+      return {true, std::move(out), {}};
+    }
+  }
   ParseResult parsed = ParseDeclList(source);
   if (!parsed.ok() && parsed.error.find("expected declaration") != std::string::npos) {
     // Not declarations: a list of statements, read as the body of a function
@@ -113,6 +146,7 @@ FormatResult FormatOnThisStack(std::string_view source, bool allow_fragment, con
     inner.remove_prefix(first == std::string_view::npos ? inner.size() : first);
     size_t last = inner.find_last_not_of(" \t\n\r");
     inner = inner.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    if (inner.empty()) return {true, std::string(source), {}};  // nothing but separators
     std::string out;
     out.reserve(frame.leading.size() + frame.indent + inner.size() + frame.trailing.size());
     out.append(frame.leading).append(static_cast<size_t>(frame.indent), '\t');

@@ -23,8 +23,9 @@ struct PrintOptions {
   bool sort_imports = true;
   // Tabs written before every line (a fragment's indentation).
   int indent = 0;
-  // The file is a statement list wrapped in a function ("package p; func _()
-  // {" before it, "}" after it): its build constraint comments stay in place.
+  // The file wraps a fragment: declarations after "package p;", or a
+  // statement list in a function ("package p; func _() {" before it, "}"
+  // after it). Its build constraint comments stay in place.
   bool statement_list = false;
   // Rewrite doc comments in their canonical form (see doc_comment.h).
   bool canonical_doc_comments = false;

@@ -5,23 +5,22 @@
 
 #include "private/util/gofmt/doc_comment.h"
 #include "private/util/gofmt/printer_impl.h"
+#include "private/util/unicode_class.h"
 
 namespace smelter::gofmt::printer_detail {
 namespace {
 
 bool IsLineComment(const Comment* c) { return c->text.size() >= 2 && c->text[1] == '/'; }
 
+// Without the white space at its end, Unicode white space included.
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty()) {
-    char c = s.back();
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-      s.remove_suffix(1);
-    } else if (s.size() >= 2 && static_cast<unsigned char>(s[s.size() - 2]) == 0xc2 &&
-               (static_cast<unsigned char>(c) == 0x85 || static_cast<unsigned char>(c) == 0xa0)) {
-      s.remove_suffix(2);  // U+0085, U+00A0
-    } else {
-      break;
-    }
+    size_t start = s.size() - 1;
+    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xc0) == 0x80) --start;
+    size_t len = 0;
+    const int32_t r = util::DecodeRune(s, start, &len);
+    if (start + len != s.size() || !util::IsGoSpace(r)) break;
+    s.remove_suffix(len);
   }
   return s;
 }

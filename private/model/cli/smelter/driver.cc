@@ -178,7 +178,9 @@ int runChecked(int argc, char** argv) {
   std::vector<std::string> paths = ExpandArgs(parsed.paths);
   const std::string services = env("SERVICES");
   if (std::optional<std::string> name = UnsupportedService(services)) {
-    Print("Service " + *name + " is not supported\n");
+    // A checking run keeps standard output for the paths it lists.
+    const std::string message = "Service " + *name + " is not supported\n";
+    opts.Check ? PrintError(message) : Print(message);
     return 1;
   }
   if (paths.empty()) PrintError("smelter: no models given\n");
