@@ -122,6 +122,7 @@ TEST(CliSignals, SecondSignalDuringWritesLeavesNoTemporary) {
     pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
+      ::alarm(30);  // a child that never ends fails the round instead of hanging the test
       InstallSignalHandlers();
       std::vector<std::thread> writers;
       for (int t = 0; t < 8; ++t) {
