@@ -29,7 +29,7 @@ std::string DumpExpr(const std::string& expr) {
   ParseResult r = ParseFile("package p\nvar _ = " + expr + "\n");
   if (!r.ok()) return "error: " + r.error;
   auto* d = As<GenDecl>(r.file->decls.front());
-  return DumpNode(As<ValueSpec>(d->specs.front())->values.front());
+  return DumpNode(As<ValueEntry>(d->entries.front())->values.front());
 }
 
 // The tree of the statements of a function body.
@@ -173,7 +173,7 @@ TEST(GofmtParser, GenericDeclarations) {
   }
 }
 
-TEST(GofmtParser, CommentsAttachToDeclarationsSpecsAndFields) {
+TEST(GofmtParser, CommentsAttachToDeclarationsEntriesAndFields) {
   const char* src =
       "// Package doc.\n"
       "package p // trailing\n"
@@ -203,7 +203,7 @@ TEST(GofmtParser, CommentsAttachToDeclarationsSpecsAndFields) {
   auto* t = As<GenDecl>(f.decls[0]);
   ASSERT_NE(t->doc, nullptr);
   EXPECT_EQ(t->doc->list.front()->text, "// Doc of T.");
-  auto* st = As<StructType>(As<TypeSpec>(t->specs[0])->type);
+  auto* st = As<StructType>(As<TypeEntry>(t->entries[0])->type);
   Field* a = st->fields->list[0];
   ASSERT_NE(a->doc, nullptr);
   EXPECT_EQ(a->doc->list.front()->text, "// Doc of A.");
@@ -213,7 +213,7 @@ TEST(GofmtParser, CommentsAttachToDeclarationsSpecsAndFields) {
 
   auto* v = As<GenDecl>(f.decls[1]);
   EXPECT_EQ(v->doc, nullptr);
-  auto* x = As<ValueSpec>(v->specs[0]);
+  auto* x = As<ValueEntry>(v->entries[0]);
   ASSERT_NE(x->doc, nullptr);
   EXPECT_EQ(x->doc->list.front()->text, "// Doc of x.");
   ASSERT_NE(x->comment, nullptr);

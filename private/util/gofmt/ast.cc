@@ -123,12 +123,12 @@ Pos Node::pos() const {
     case NodeKind::kSelectStmt: return Cast<SelectStmt>(this).select_pos;
     case NodeKind::kForStmt: return Cast<ForStmt>(this).for_pos;
     case NodeKind::kRangeStmt: return Cast<RangeStmt>(this).for_pos;
-    case NodeKind::kImportSpec: {
-      const auto& s = Cast<ImportSpec>(this);
+    case NodeKind::kImportEntry: {
+      const auto& s = Cast<ImportEntry>(this);
       return s.name != nullptr ? s.name->pos() : s.path->pos();
     }
-    case NodeKind::kValueSpec: return Cast<ValueSpec>(this).names.front()->pos();
-    case NodeKind::kTypeSpec: return Cast<TypeSpec>(this).name->pos();
+    case NodeKind::kValueEntry: return Cast<ValueEntry>(this).names.front()->pos();
+    case NodeKind::kTypeEntry: return Cast<TypeEntry>(this).name->pos();
     case NodeKind::kGenDecl: return Cast<GenDecl>(this).tok_pos;
     case NodeKind::kFuncDecl: return Cast<FuncDecl>(this).func_pos;
     case NodeKind::kFile: {
@@ -237,21 +237,21 @@ Pos Node::end() const {
     case NodeKind::kSelectStmt: return Cast<SelectStmt>(this).body->end();
     case NodeKind::kForStmt: return Cast<ForStmt>(this).body->end();
     case NodeKind::kRangeStmt: return Cast<RangeStmt>(this).body->end();
-    case NodeKind::kImportSpec: {
-      const auto& s = Cast<ImportSpec>(this);
+    case NodeKind::kImportEntry: {
+      const auto& s = Cast<ImportEntry>(this);
       return s.end_pos.IsValid() ? s.end_pos : s.path->end();
     }
-    case NodeKind::kValueSpec: {
-      const auto& s = Cast<ValueSpec>(this);
+    case NodeKind::kValueEntry: {
+      const auto& s = Cast<ValueEntry>(this);
       if (!s.values.empty()) return s.values.back()->end();
       if (s.type != nullptr) return s.type->end();
       return s.names.back()->end();
     }
-    case NodeKind::kTypeSpec: return Cast<TypeSpec>(this).type->end();
+    case NodeKind::kTypeEntry: return Cast<TypeEntry>(this).type->end();
     case NodeKind::kGenDecl: {
       const auto& d = Cast<GenDecl>(this);
       if (d.rparen.IsValid()) return After(d.rparen);
-      return d.specs.empty() ? d.tok_pos : d.specs.front()->end();
+      return d.entries.empty() ? d.tok_pos : d.entries.front()->end();
     }
     case NodeKind::kFuncDecl: {
       const auto& d = Cast<FuncDecl>(this);

@@ -134,10 +134,10 @@ enum class NodeKind : uint8_t {
   kSelectStmt,
   kForStmt,
   kRangeStmt,
-  // Specs.
-  kImportSpec,
-  kValueSpec,
-  kTypeSpec,
+  // Entries.
+  kImportEntry,
+  kValueEntry,
+  kTypeEntry,
   // Declarations.
   kGenDecl,
   kFuncDecl,
@@ -170,7 +170,7 @@ struct Node {
 // Category bases, for typing only.
 struct Expr : Node { using Node::Node; };
 struct Stmt : Node { using Node::Node; };
-struct Spec : Node { using Node::Node; };
+struct Entry : Node { using Node::Node; };
 struct Decl : Node { using Node::Node; };
 
 // Checked down-casts: As<CallExpr>(e) is null unless e is a CallExpr.
@@ -581,10 +581,10 @@ struct RangeStmt : Stmt {
   BlockStmt* body = nullptr;
 };
 
-// ---------------------------------------------------------------- specs
+// ---------------------------------------------------------------- entries
 
-struct ImportSpec : Spec {
-  SMELTER_GOFMT_NODE(ImportSpec, Spec)
+struct ImportEntry : Entry {
+  SMELTER_GOFMT_NODE(ImportEntry, Entry)
   CommentGroup* doc = nullptr;
   Ident* name = nullptr;  // local name (including "." and "_"), or null
   BasicLit* path = nullptr;
@@ -593,8 +593,8 @@ struct ImportSpec : Spec {
 };
 
 // One line of a const or var declaration: names [type] [= values].
-struct ValueSpec : Spec {
-  SMELTER_GOFMT_NODE(ValueSpec, Spec)
+struct ValueEntry : Entry {
+  SMELTER_GOFMT_NODE(ValueEntry, Entry)
   CommentGroup* doc = nullptr;
   NodeList<Ident*> names;
   Expr* type = nullptr;  // or null
@@ -603,8 +603,8 @@ struct ValueSpec : Spec {
 };
 
 // name [typeparams] [=] type
-struct TypeSpec : Spec {
-  SMELTER_GOFMT_NODE(TypeSpec, Spec)
+struct TypeEntry : Entry {
+  SMELTER_GOFMT_NODE(TypeEntry, Entry)
   CommentGroup* doc = nullptr;
   Ident* name = nullptr;
   FieldList* type_params = nullptr;  // or null
@@ -615,15 +615,15 @@ struct TypeSpec : Spec {
 
 // ---------------------------------------------------------------- declarations
 
-// import, const, type or var, with one unparenthesised spec (lparen
-// invalid) or a parenthesised list of specs.
+// import, const, type or var, with one unparenthesised entry (lparen
+// invalid) or a parenthesised list of entries.
 struct GenDecl : Decl {
   SMELTER_GOFMT_NODE(GenDecl, Decl)
   CommentGroup* doc = nullptr;
   Pos tok_pos;
   Token tok = Token::kIllegal;  // kImport, kConst, kType or kVar
   Pos lparen;  // or invalid
-  NodeList<Spec*> specs;
+  NodeList<Entry*> entries;
   Pos rparen;  // or invalid
 };
 
@@ -647,7 +647,7 @@ struct File : Node {
   Pos package_pos;
   Ident* name = nullptr;
   std::vector<Decl*> decls;
-  std::vector<ImportSpec*> imports;  // every import spec, in source order
+  std::vector<ImportEntry*> imports;  // every import entry, in source order
   std::vector<CommentGroup*> comments;  // every comment group, in source order
   Pos start;  // position of the first byte (after a byte order mark)
   Pos eof;    // position just after the last byte

@@ -195,11 +195,11 @@ class Dumper {
         Sub(s->body);
         break;
       }
-      case NodeKind::kImportSpec:
+      case NodeKind::kImportEntry:
         Open("import");
-        Groups(As<ImportSpec>(n)->doc, As<ImportSpec>(n)->comment); Sub(As<ImportSpec>(n)->name); Sub(As<ImportSpec>(n)->path); break;
-      case NodeKind::kValueSpec: {
-        auto* s = As<ValueSpec>(n);
+        Groups(As<ImportEntry>(n)->doc, As<ImportEntry>(n)->comment); Sub(As<ImportEntry>(n)->name); Sub(As<ImportEntry>(n)->path); break;
+      case NodeKind::kValueEntry: {
+        auto* s = As<ValueEntry>(n);
         Open("value");
         Groups(s->doc, s->comment);
         for (auto* id : s->names) Sub(id);
@@ -207,8 +207,8 @@ class Dumper {
         for (auto* e : s->values) Sub(e);
         break;
       }
-      case NodeKind::kTypeSpec: {
-        auto* s = As<TypeSpec>(n);
+      case NodeKind::kTypeEntry: {
+        auto* s = As<TypeEntry>(n);
         Open(s->assign.IsValid() ? "alias" : "type");
         Extra(s->assign);
         Groups(s->doc, s->comment);
@@ -223,7 +223,7 @@ class Dumper {
         Extra(d->lparen);
         Groups(d->doc, nullptr);
         Tok(d->tok);
-        for (auto* s : d->specs) Sub(s);
+        for (auto* s : d->entries) Sub(s);
         break;
       }
       case NodeKind::kFuncDecl: {

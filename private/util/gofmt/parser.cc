@@ -239,24 +239,24 @@ GenDecl* Parser::ParseGenDecl(Token keyword) {
   if (tok_ == Token::kLParen) {
     d->lparen = pos_;
     Next();
-    auto specs = List<Spec>();
+    auto entries = List<Entry>();
     for (int i = 0; tok_ != Token::kRParen && tok_ != Token::kEOF; ++i) {
-      specs.push_back(ParseSpec(lead_comment_, keyword, i));
+      entries.push_back(ParseEntry(lead_comment_, keyword, i));
     }
-    specs.MoveTo(&d->specs);
+    entries.MoveTo(&d->entries);
     d->rparen = Expect(Token::kRParen);
     ExpectSemi();
   } else {
-    d->specs.push_back(ParseSpec(nullptr, keyword, 0));
+    d->entries.push_back(ParseEntry(nullptr, keyword, 0));
   }
   return d;
 }
 
-Spec* Parser::ParseSpec(CommentGroup* doc, Token keyword, int index) {
+Entry* Parser::ParseEntry(CommentGroup* doc, Token keyword, int index) {
   switch (keyword) {
-    case Token::kImport: return ParseImportSpec(doc);
-    case Token::kType: return ParseTypeSpec(doc);
-    default: return ParseValueSpec(doc, keyword, index);
+    case Token::kImport: return ParseImportEntry(doc);
+    case Token::kType: return ParseTypeEntry(doc);
+    default: return ParseValueEntry(doc, keyword, index);
   }
 }
 
@@ -320,8 +320,8 @@ bool ValidImportPath(std::string_view lit) {
 
 }  // namespace
 
-ImportSpec* Parser::ParseImportSpec(CommentGroup* doc) {
-  auto* s = New<ImportSpec>();
+ImportEntry* Parser::ParseImportEntry(CommentGroup* doc) {
+  auto* s = New<ImportEntry>();
   s->doc = doc;
   if (tok_ == Token::kIdent) {
     s->name = ParseIdent();
@@ -346,8 +346,8 @@ ImportSpec* Parser::ParseImportSpec(CommentGroup* doc) {
   return s;
 }
 
-ValueSpec* Parser::ParseValueSpec(CommentGroup* doc, Token keyword, int index) {
-  auto* s = New<ValueSpec>();
+ValueEntry* Parser::ParseValueEntry(CommentGroup* doc, Token keyword, int index) {
+  auto* s = New<ValueEntry>();
   s->doc = doc;
   Pos pos = pos_;
   s->names = ParseIdentList();
@@ -370,8 +370,8 @@ ValueSpec* Parser::ParseValueSpec(CommentGroup* doc, Token keyword, int index) {
   return s;
 }
 
-TypeSpec* Parser::ParseTypeSpec(CommentGroup* doc) {
-  auto* s = New<TypeSpec>();
+TypeEntry* Parser::ParseTypeEntry(CommentGroup* doc) {
+  auto* s = New<TypeEntry>();
   s->doc = doc;
   s->name = ParseIdent();
   if (tok_ == Token::kLBrack) {

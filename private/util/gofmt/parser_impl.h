@@ -72,11 +72,11 @@ class Parser {
   void ParseFileBody();
   Decl* ParseDecl();
   GenDecl* ParseGenDecl(Token keyword);
-  Spec* ParseSpec(CommentGroup* doc, Token keyword, int index);
-  ImportSpec* ParseImportSpec(CommentGroup* doc);
-  ValueSpec* ParseValueSpec(CommentGroup* doc, Token keyword, int index);
-  TypeSpec* ParseTypeSpec(CommentGroup* doc);
-  void ParseGenericTypeRest(TypeSpec* spec, Pos lbrack, Ident* first);
+  Entry* ParseEntry(CommentGroup* doc, Token keyword, int index);
+  ImportEntry* ParseImportEntry(CommentGroup* doc);
+  ValueEntry* ParseValueEntry(CommentGroup* doc, Token keyword, int index);
+  TypeEntry* ParseTypeEntry(CommentGroup* doc);
+  void ParseGenericTypeRest(TypeEntry* entry, Pos lbrack, Ident* first);
   FuncDecl* ParseFuncDecl();
 
   // ---- types and parameters (parser_type.cc)

@@ -196,7 +196,7 @@ std::pair<Ident*, Expr*> ExtractName(File* f, Expr* x, bool force) {
 
 }  // namespace
 
-void Parser::ParseGenericTypeRest(TypeSpec* spec, Pos lbrack, Ident* first) {
+void Parser::ParseGenericTypeRest(TypeEntry* entry, Pos lbrack, Ident* first) {
   std::vector<std::pair<Ident*, Expr*>> entries;
   if (tok_ == Token::kLBrack) {
     // P []int, P [N]int or C[T] as the first entry: type parameters.
@@ -216,7 +216,7 @@ void Parser::ParseGenericTypeRest(TypeSpec* spec, Pos lbrack, Ident* first) {
       a->lbrack = lbrack;
       a->len = x;
       a->elt = ParseType();
-      spec->type = a;
+      entry->type = a;
       return;
     }
     if (name != nullptr && constraint == nullptr && tok_ != Token::kComma &&
@@ -234,12 +234,12 @@ void Parser::ParseGenericTypeRest(TypeSpec* spec, Pos lbrack, Ident* first) {
   ParseParamEntries(&entries, Token::kRBrack, true);
   GroupParams(fl, entries, true);
   fl->closing = Expect(Token::kRBrack);
-  spec->type_params = fl;
+  entry->type_params = fl;
   if (tok_ == Token::kAssign) {
-    spec->assign = pos_;
+    entry->assign = pos_;
     Next();
   }
-  spec->type = ParseType();
+  entry->type = ParseType();
 }
 
 }  // namespace smelter::gofmt::internal

@@ -7,8 +7,8 @@ namespace {
 // For a group of const or var lines: whether each line keeps a (maybe empty)
 // type column. Within a run of lines with values, all keep it if one of them
 // has a type.
-std::vector<bool> KeepTypeColumn(const NodeList<Spec*>& specs) {
-  std::vector<bool> keep(specs.size(), false);
+std::vector<bool> KeepTypeColumn(const NodeList<Entry*>& entries) {
+  std::vector<bool> keep(entries.size(), false);
   auto populate = [&](size_t i, size_t j, bool keep_type) {
     if (keep_type) {
       for (; i < j; ++i) keep[i] = true;
@@ -16,8 +16,8 @@ std::vector<bool> KeepTypeColumn(const NodeList<Spec*>& specs) {
   };
   long i0 = -1;
   bool keep_type = false;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const auto* t = static_cast<const ValueSpec*>(specs[i]);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto* t = static_cast<const ValueEntry*>(entries[i]);
     if (!t->values.empty()) {
       if (i0 < 0) {
         i0 = static_cast<long>(i);
@@ -29,7 +29,7 @@ std::vector<bool> KeepTypeColumn(const NodeList<Spec*>& specs) {
     }
     if (t->type != nullptr) keep_type = true;
   }
-  if (i0 >= 0) populate(static_cast<size_t>(i0), specs.size(), keep_type);
+  if (i0 >= 0) populate(static_cast<size_t>(i0), entries.size(), keep_type);
   return keep;
 }
 
@@ -297,7 +297,7 @@ void Printer::FuncDecl(const gofmt::FuncDecl* d) {
   FuncBody(DistanceFrom(d->func_pos, start_col), Ws::kVtab, d->body);
 }
 
-void Printer::ValueSpecInGroup(const ValueSpec* s, bool keep_type) {
+void Printer::ValueEntryInGroup(const ValueEntry* s, bool keep_type) {
   IdentList(s->names, false);
   int extra_tabs = 3;
   if (s->type != nullptr || keep_type) {
@@ -317,10 +317,10 @@ void Printer::ValueSpecInGroup(const ValueSpec* s, bool keep_type) {
   }
 }
 
-void Printer::SpecOf(const Spec* spec, int n, bool do_indent) {
-  switch (spec->kind) {
-    case NodeKind::kImportSpec: {
-      const auto* s = static_cast<const ImportSpec*>(spec);
+void Printer::EntryOf(const Entry* entry, int n, bool do_indent) {
+  switch (entry->kind) {
+    case NodeKind::kImportEntry: {
+      const auto* s = static_cast<const ImportEntry*>(entry);
       if (s->name != nullptr) {
         Expr(s->name);
         Space(Ws::kBlank);
@@ -338,8 +338,8 @@ void Printer::SpecOf(const Spec* spec, int n, bool do_indent) {
       SetPos(s->end_pos);
       break;
     }
-    case NodeKind::kValueSpec: {
-      const auto* s = static_cast<const ValueSpec*>(spec);
+    case NodeKind::kValueEntry: {
+      const auto* s = static_cast<const ValueEntry*>(entry);
       IdentList(s->names, do_indent);
       if (s->type != nullptr) {
         Space(Ws::kBlank);
@@ -353,8 +353,8 @@ void Printer::SpecOf(const Spec* spec, int n, bool do_indent) {
       }
       break;
     }
-    case NodeKind::kTypeSpec: {
-      const auto* s = static_cast<const TypeSpec*>(spec);
+    case NodeKind::kTypeEntry: {
+      const auto* s = static_cast<const TypeEntry*>(entry);
       Expr(s->name);
       if (s->type_params != nullptr) Parameters(s->type_params, ParamMode::kTypeTypeParam);
       Space(n == 1 ? Ws::kBlank : Ws::kVtab);
@@ -373,34 +373,34 @@ void Printer::GenDecl(const gofmt::GenDecl* d) {
   if (auto it = shared_->sorted_decls.find(d); it != shared_->sorted_decls.end()) d = it->second;
   Tok(d->tok_pos, d->tok);
   Space(Ws::kBlank);
-  if (d->lparen.IsValid() || d->specs.size() > 1) {
+  if (d->lparen.IsValid() || d->entries.size() > 1) {
     Tok(d->lparen, Token::kLParen);
-    if (size_t n = d->specs.size(); n > 0) {
+    if (size_t n = d->entries.size(); n > 0) {
       Space(Ws::kIndent);
       Space(Ws::kFormfeed);
       int line = 0;
       if (n > 1 && (d->tok == Token::kConst || d->tok == Token::kVar)) {
-        std::vector<bool> keep = KeepTypeColumn(d->specs);
+        std::vector<bool> keep = KeepTypeColumn(d->entries);
         for (size_t i = 0; i < n; ++i) {
-          const Spec* s = d->specs[i];
+          const Entry* s = d->entries[i];
           if (i > 0) Linebreak(LineFor(s->pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
           RecordLine(&line);
-          ValueSpecInGroup(static_cast<const ValueSpec*>(s), keep[i]);
+          ValueEntryInGroup(static_cast<const ValueEntry*>(s), keep[i]);
         }
       } else {
         for (size_t i = 0; i < n; ++i) {
-          const Spec* s = d->specs[i];
+          const Entry* s = d->entries[i];
           if (i > 0) Linebreak(LineFor(s->pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
           RecordLine(&line);
-          SpecOf(s, static_cast<int>(n), false);
+          EntryOf(s, static_cast<int>(n), false);
         }
       }
       Space(Ws::kUnindent);
       Space(Ws::kFormfeed);
     }
     Tok(d->rparen, Token::kRParen);
-  } else if (!d->specs.empty()) {
-    SpecOf(d->specs[0], 1, true);
+  } else if (!d->entries.empty()) {
+    EntryOf(d->entries[0], 1, true);
   }
 }
 

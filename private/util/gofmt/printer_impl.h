@@ -308,8 +308,8 @@ class Printer {
   void GenDecl(const gofmt::GenDecl* d);
   void FuncDecl(const gofmt::FuncDecl* d);
   void DeclList(const std::vector<gofmt::Decl*>& list);
-  void SpecOf(const Spec* s, int n, bool do_indent);
-  void ValueSpecInGroup(const ValueSpec* s, bool keep_type);
+  void EntryOf(const Entry* s, int n, bool do_indent);
+  void ValueEntryInGroup(const ValueEntry* s, bool keep_type);
 
   // ------------------------------------------------------------ statements
   void Stmt(const gofmt::Stmt* s, bool next_is_rbrace);

@@ -17,13 +17,13 @@
 namespace smelter::gofmt::printer_detail {
 namespace {
 
-std::string_view PathOf(const ImportSpec* s) {
+std::string_view PathOf(const ImportEntry* s) {
   std::string_view v = s->path->value;
   if (v.size() >= 2) v = v.substr(1, v.size() - 2);
   return v;
 }
 
-std::string_view NameOf(const ImportSpec* s) {
+std::string_view NameOf(const ImportEntry* s) {
   return s->name != nullptr ? std::string_view(s->name->name) : std::string_view();
 }
 
@@ -93,7 +93,7 @@ class ImportSorter {
     for (const gofmt::Decl* decl : p_.file_.decls) {
       const auto* d = As<gofmt::GenDecl>(decl);
       if (d == nullptr || d->tok != Token::kImport) break;  // imports come first
-      if (!d->lparen.IsValid() || d->specs.empty()) continue;
+      if (!d->lparen.IsValid() || d->entries.empty()) continue;
       SortDecl(d);
     }
     if (!moved_.empty()) {
@@ -109,16 +109,16 @@ class ImportSorter {
 
  private:
   void SortDecl(const gofmt::GenDecl* d) {
-    NodeList<Spec*> out;
-    const auto& specs = d->specs;
+    NodeList<Entry*> out;
+    const auto& entries = d->entries;
     size_t i = 0;
-    for (size_t j = 0; j < specs.size(); ++j) {
-      if (j > i && p_.LineFor(specs[j]->pos()) > 1 + p_.LineFor(specs[j - 1]->end())) {
-        SortRun(specs, i, j, &out);
+    for (size_t j = 0; j < entries.size(); ++j) {
+      if (j > i && p_.LineFor(entries[j]->pos()) > 1 + p_.LineFor(entries[j - 1]->end())) {
+        SortRun(entries, i, j, &out);
         i = j;
       }
     }
-    SortRun(specs, i, specs.size(), &out);
+    SortRun(entries, i, entries.size(), &out);
     // No blank lines between the last entry and the closing parenthesis (a
     // dropped duplicate could leave one): the lines in between are joined.
     int32_t last_line = p_.LineFor(out.back()->pos());
@@ -126,25 +126,25 @@ class ImportSorter {
       --rparen_line;
       MergeLine(rparen_line);
     }
-    if (out == specs) return;
+    if (out == entries) return;
     auto* copy = New<gofmt::GenDecl>();
     copy->doc = d->doc;
     copy->tok_pos = d->tok_pos;
     copy->tok = d->tok;
     copy->lparen = d->lparen;
-    copy->specs = std::move(out);
+    copy->entries = std::move(out);
     copy->rparen = d->rparen;
     p_.shared_->sorted_decls[d] = copy;
   }
 
-  void SortRun(const NodeList<Spec*>& all, size_t i, size_t j, NodeList<Spec*>* out) {
-    NodeList<ImportSpec*> specs;
-    for (size_t k = i; k < j; ++k) specs.push_back(static_cast<ImportSpec*>(all[k]));
+  void SortRun(const NodeList<Entry*>& all, size_t i, size_t j, NodeList<Entry*>* out) {
+    NodeList<ImportEntry*> entries;
+    for (size_t k = i; k < j; ++k) entries.push_back(static_cast<ImportEntry*>(all[k]));
     struct Span {
       Pos start, end;
     };
     std::vector<Span> slots;
-    for (const ImportSpec* s : specs) slots.push_back({s->pos(), s->end()});
+    for (const ImportEntry* s : entries) slots.push_back({s->pos(), s->end()});
 
     // The comments on the lines of the run, each with the entry on its line
     // (a comment that starts on a line without one goes with the entry
@@ -155,28 +155,28 @@ class ImportSorter {
     int32_t end = static_cast<size_t>(end_line) >= f.line_starts.size()
                       ? slots.back().end.offset
                       : f.line_starts[static_cast<size_t>(end_line)];
-    std::unordered_map<const ImportSpec*, std::vector<const CommentGroup*>> attached;
-    size_t spec_index = 0;
+    std::unordered_map<const ImportEntry*, std::vector<const CommentGroup*>> attached;
+    size_t entry_index = 0;
     for (const CommentGroup* g : p_.comments_) {
       if (g->list.back()->end_.offset >= end) break;
       int32_t gpos = g->list.front()->slash.offset;
       if (gpos < beg) continue;
       const int32_t gline = g->list.front()->slash.line;
-      while (spec_index + 1 < specs.size() && slots[spec_index + 1].start.line <= gline) {
-        ++spec_index;
+      while (entry_index + 1 < entries.size() && slots[entry_index + 1].start.line <= gline) {
+        ++entry_index;
       }
-      attached[specs[spec_index]].push_back(g);
+      attached[entries[entry_index]].push_back(g);
     }
 
-    NodeList<ImportSpec*> sorted = specs;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const ImportSpec* a, const ImportSpec* b) {
+    NodeList<ImportEntry*> sorted = entries;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ImportEntry* a, const ImportEntry* b) {
       if (PathOf(a) != PathOf(b)) return PathOf(a) < PathOf(b);
       if (NameOf(a) != NameOf(b)) return NameOf(a) < NameOf(b);
       return CommentText(a->comment) < CommentText(b->comment);
     });
-    NodeList<ImportSpec*> kept;
+    NodeList<ImportEntry*> kept;
     for (size_t k = 0; k < sorted.size(); ++k) {
-      const ImportSpec* s = sorted[k];
+      const ImportEntry* s = sorted[k];
       if (k + 1 < sorted.size() && PathOf(s) == PathOf(sorted[k + 1]) &&
           NameOf(s) == NameOf(sorted[k + 1]) && s->comment == nullptr) {
         MergeLine(p_.LineFor(s->pos()));
@@ -186,13 +186,13 @@ class ImportSorter {
     }
 
     for (size_t k = 0; k < kept.size(); ++k) {
-      ImportSpec* s = kept[k];
+      ImportEntry* s = kept[k];
       const Span& slot = slots[k];
-      if (s == specs[k]) {  // in its own place, with its comments
+      if (s == entries[k]) {  // in its own place, with its comments
         out->push_back(s);
         continue;
       }
-      auto* c = New<ImportSpec>();
+      auto* c = New<ImportEntry>();
       c->doc = s->doc;
       if (s->name != nullptr) {
         auto* name = New<Ident>();

@@ -141,10 +141,10 @@ bool HasBareCompositeLit(const Node* n) {
     // Statements (in the body of a function literal).
     case NodeKind::kBlockStmt: return AnyBare(static_cast<const BlockStmt*>(n)->list);
     case NodeKind::kDeclStmt: {
-      for (const Spec* sp : static_cast<const DeclStmt*>(n)->decl->specs) {
-        if (const auto* v = As<ValueSpec>(sp)) {
+      for (const Entry* sp : static_cast<const DeclStmt*>(n)->decl->entries) {
+        if (const auto* v = As<ValueEntry>(sp)) {
           if (HasBareCompositeLit(v->type) || AnyBare(v->values)) return true;
-        } else if (const auto* t = As<TypeSpec>(sp)) {
+        } else if (const auto* t = As<TypeEntry>(sp)) {
           if (HasBareCompositeLit(t->type_params) || HasBareCompositeLit(t->type)) return true;
         }
       }
