@@ -1,10 +1,10 @@
 #include "private/util/gofmt/format.h"
-#include "private/util/gofmt/large_stack.h"
 
 #include <string>
 
 #include "private/util/gofmt/parser.h"
 #include "private/util/gofmt/printer.h"
+#include "private/util/parallel.h"
 
 namespace smelter::gofmt {
 namespace {
@@ -16,6 +16,25 @@ bool IsIdentByte(char c) {
   return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
          u >= 0x80;
 }
+
+// Sources below this size are formatted on the caller's stack. The parser
+// bounds nesting and operator chains, and within those bounds a tree's walk
+// fits in a few megabytes: the default stack of a process or a thread, and
+// far less than the stacks of the scheduler's threads. Larger sources may
+// come from callers with smaller stacks and move to a scheduler thread.
+// Sanitizer builds, whose frames are many times larger, use the large stack
+// for every source.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kSmallSource = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kSmallSource = 0;
+#else
+constexpr size_t kSmallSource = 4 * 1024 * 1024;
+#endif
+#else
+constexpr size_t kSmallSource = 4 * 1024 * 1024;
+#endif
 
 constexpr std::string_view kStatementsPrefix = "package p; func _() {";
 
@@ -139,7 +158,7 @@ FormatResult FormatSource(std::string_view source, bool allow_fragment, const Fo
   // formatted on a thread with a stack to match.
   if (source.size() < kSmallSource) return FormatOnThisStack(source, allow_fragment, options);
   FormatResult result;
-  RunWithLargeStack([&] { result = FormatOnThisStack(source, allow_fragment, options); });
+  util::RunOnScheduler([&] { result = FormatOnThisStack(source, allow_fragment, options); });
   return result;
 }
 
