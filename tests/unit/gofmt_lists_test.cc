@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "private/util/gofmt/ast.h"
-#include "private/util/gofmt/parser.h"
+#include "private/gofmt/ast.h"
+#include "private/gofmt/parser.h"
 
 namespace smelter::gofmt {
 namespace {

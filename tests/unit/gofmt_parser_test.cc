@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "private/util/gofmt/ast_dump.h"
-#include "private/util/gofmt/parser.h"
+#include "private/gofmt/ast_dump.h"
+#include "private/gofmt/parser.h"
 
 namespace smelter::gofmt {
 namespace {
