@@ -72,7 +72,9 @@ void TrimLines(std::string* text) {
 std::string LayoutFile(const File& file, const PrintOptions& options) {
   // The printed text is dropped once aligned: its buffer serves the next file.
   static BufferPool<std::string> pool;
-  printer_detail::Printer p(file, options);
+  SortedImports imports;
+  if (options.sort_imports) imports = SortImports(file);
+  printer_detail::Printer p(file, options, options.sort_imports ? &imports : nullptr);
   p.UseBuffer(pool.Take());
   p.PrintWholeFile();
   std::string printed = p.TakeOutput();

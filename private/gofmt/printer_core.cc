@@ -24,10 +24,16 @@ bool MayCombine(Token prev, char next) {
 
 }  // namespace
 
-Printer::Printer(const File& file, const PrintOptions& options)
+Printer::Printer(const File& file, const PrintOptions& options, const SortedImports* imports)
     : file_(file), options_(options), own_shared_(std::make_unique<Shared>()) {
   shared_ = own_shared_.get();
-  comments_.assign(file.comments.begin(), file.comments.end());
+  shared_->imports = imports;
+  has_merged_lines_ = imports != nullptr && !imports->merged_lines.empty();
+  if (imports != nullptr) {
+    comments_ = imports->comments;
+  } else {
+    comments_.assign(file.comments.begin(), file.comments.end());
+  }
   // Room for the escapes around literals and comments, and some re-indenting.
   const auto size = static_cast<size_t>(file.eof.offset > 0 ? file.eof.offset : 0);
   out_.reserve(size + size / 8 + 4096);
@@ -50,7 +56,7 @@ Printer::Printer(const Printer& parent, int limit)
 
 SrcPos Printer::PosForMerged(Pos p) const {
   SrcPos s{p.offset, p.line, p.column};
-  const auto& merged = shared_->merged_lines;
+  const auto& merged = shared_->imports->merged_lines;
   if (p.IsValid()) {
     // Each merged line L joins line L+1 to it: lines after L move up by one,
     // and the columns of a joined line count from the start of the line it

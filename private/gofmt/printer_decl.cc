@@ -370,7 +370,9 @@ void Printer::EntryOf(const Entry* entry, int n, bool do_indent) {
 }
 
 void Printer::GenDecl(const gofmt::GenDecl* d) {
-  if (auto it = shared_->sorted_decls.find(d); it != shared_->sorted_decls.end()) d = it->second;
+  if (const SortedImports* imports = shared_->imports; imports != nullptr) {
+    if (auto it = imports->decls.find(d); it != imports->decls.end()) d = it->second;
+  }
   Tok(d->tok_pos, d->tok);
   Space(Ws::kBlank);
   if (d->lparen.IsValid() || d->entries.size() > 1) {
@@ -429,7 +431,6 @@ void Printer::DeclList(const std::vector<gofmt::Decl*>& list) {
 }
 
 void Printer::PrintWholeFile() {
-  if (options_.sort_imports) SortImports();
   NextComment();
   if (file_.name != nullptr) {
     Tok(file_.package_pos, Token::kPackage);

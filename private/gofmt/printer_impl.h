@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "private/gofmt/ast.h"
+#include "private/gofmt/imports.h"
 #include "private/gofmt/printer.h"
 #include "private/gofmt/token.h"
 
@@ -116,10 +117,8 @@ using BinaryFactsCache = std::unordered_map<const Node*, int>;
 struct Shared {
   SizeTable sizes;
   BinaryFactsCache binary_facts;
-  // Import sorting: replacement declarations, nodes it made, lines it merged.
-  std::unordered_map<const GenDecl*, const GenDecl*> sorted_decls;
-  std::vector<std::unique_ptr<Node>> owned;
-  std::vector<int32_t> merged_lines;  // sorted; each merges line L+1 into L
+  // The sorted imports printed over the file's own, if any.
+  const SortedImports* imports = nullptr;
 };
 
 // Pending white space: a queue that is nearly always short, held inline up to
@@ -199,7 +198,9 @@ class WsBuffer {
 
 class Printer {
  public:
-  Printer(const File& file, const PrintOptions& options);
+  // With `imports`, the sorted import blocks and their comments are printed
+  // in place of the file's own.
+  Printer(const File& file, const PrintOptions& options, const SortedImports* imports = nullptr);
 
   // Prints the whole file (or fragment).
   void PrintWholeFile();
@@ -208,7 +209,6 @@ class Printer {
   void UseBuffer(std::string buf);
 
  private:
-  friend class ImportSorter;
   // A measuring printer for NodeSize(): no comments, stops when too long.
   Printer(const Printer& parent, int limit);
   void SetTooLong() { too_long_ = true; }
@@ -319,9 +319,6 @@ class Printer {
                      const gofmt::Stmt* post);
   bool IndentList(const NodeList<gofmt::Expr*>& list) const;
 
-  // ------------------------------------------------------------ imports
-  void SortImports();
-
   const File& file_;
   PrintOptions options_;
   bool measuring_ = false;  // a NodeSize() printer
@@ -354,7 +351,7 @@ class Printer {
   // Output offsets and texts of the build constraint comments.
   std::vector<std::pair<size_t, std::string>> go_build_, plus_build_;
 
-  // Comments, in source order (import sorting may move some).
+  // Comments, in source order (import sorting may have moved some).
   std::vector<const CommentGroup*> comments_;
   // Comments made for rewritten doc comments, and their texts.
   std::vector<std::unique_ptr<Comment>> doc_comments_;

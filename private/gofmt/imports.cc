@@ -1,20 +1,12 @@
-// Sorting the entries of import blocks before they are printed.
-//
-// Within a parenthesised import declaration, each run of entries on consecutive
-// lines is sorted by path, then name, then line comment, and exact duplicates
-// (same path and name, the earlier one without a comment) are dropped. The
-// sorted entries take the places (positions) of the entries of the run in their
-// old order, and a comment on an entry's line moves with it, staying before or
-// after it. Nodes whose positions change are copied; the file itself is left
-// as it is.
+// Sorting the entries of import blocks (see imports.h).
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "private/gofmt/printer_impl.h"
+#include "private/gofmt/imports.h"
 
-namespace smelter::gofmt::printer_detail {
+namespace smelter::gofmt {
 namespace {
 
 std::string_view PathOf(const ImportEntry* s) {
@@ -83,24 +75,24 @@ std::string CommentText(const CommentGroup* g) {
   return text;
 }
 
-}  // namespace
-
 class ImportSorter {
  public:
-  explicit ImportSorter(Printer& p) : p_(p) {}
+  ImportSorter(const File& file, SortedImports* out) : file_(file), r_(*out) {
+    r_.comments.assign(file.comments.begin(), file.comments.end());
+  }
 
   void Run() {
-    for (const gofmt::Decl* decl : p_.file_.decls) {
+    for (const gofmt::Decl* decl : file_.decls) {
       const auto* d = As<gofmt::GenDecl>(decl);
       if (d == nullptr || d->tok != Token::kImport) break;  // imports come first
       if (!d->lparen.IsValid() || d->entries.empty()) continue;
       SortDecl(d);
     }
     if (!moved_.empty()) {
-      for (auto& c : p_.comments_) {
+      for (auto& c : r_.comments) {
         if (auto it = moved_.find(c); it != moved_.end()) c = it->second;
       }
-      std::stable_sort(p_.comments_.begin(), p_.comments_.end(),
+      std::stable_sort(r_.comments.begin(), r_.comments.end(),
                        [](const CommentGroup* a, const CommentGroup* b) {
                          return a->list.front()->slash.offset < b->list.front()->slash.offset;
                        });
@@ -108,12 +100,14 @@ class ImportSorter {
   }
 
  private:
+  // The line of p with the lines merged so far joined.
+  int LineFor(Pos p) const { return p.IsValid() ? LineAfterMerges(r_.merged_lines, p.line) : 0; }
   void SortDecl(const gofmt::GenDecl* d) {
     NodeList<Entry*> out;
     const auto& entries = d->entries;
     size_t i = 0;
     for (size_t j = 0; j < entries.size(); ++j) {
-      if (j > i && p_.LineFor(entries[j]->pos()) > 1 + p_.LineFor(entries[j - 1]->end())) {
+      if (j > i && LineFor(entries[j]->pos()) > 1 + LineFor(entries[j - 1]->end())) {
         SortRun(entries, i, j, &out);
         i = j;
       }
@@ -121,8 +115,8 @@ class ImportSorter {
     SortRun(entries, i, entries.size(), &out);
     // No blank lines between the last entry and the closing parenthesis (a
     // dropped duplicate could leave one): the lines in between are joined.
-    int32_t last_line = p_.LineFor(out.back()->pos());
-    for (int32_t rparen_line = p_.LineFor(d->rparen); rparen_line > last_line + 1;) {
+    int32_t last_line = LineFor(out.back()->pos());
+    for (int32_t rparen_line = LineFor(d->rparen); rparen_line > last_line + 1;) {
       --rparen_line;
       MergeLine(rparen_line);
     }
@@ -134,7 +128,7 @@ class ImportSorter {
     copy->lparen = d->lparen;
     copy->entries = std::move(out);
     copy->rparen = d->rparen;
-    p_.shared_->sorted_decls[d] = copy;
+    r_.decls[d] = copy;
   }
 
   void SortRun(const NodeList<Entry*>& all, size_t i, size_t j, NodeList<Entry*>* out) {
@@ -149,7 +143,7 @@ class ImportSorter {
     // The comments on the lines of the run, each with the entry on its line
     // (a comment that starts on a line without one goes with the entry
     // before it).
-    const File& f = p_.file_;
+    const File& f = file_;
     int32_t beg = f.line_starts[static_cast<size_t>(slots.front().start.line - 1)];
     int32_t end_line = slots.back().end.line;
     int32_t end = static_cast<size_t>(end_line) >= f.line_starts.size()
@@ -157,7 +151,7 @@ class ImportSorter {
                       : f.line_starts[static_cast<size_t>(end_line)];
     std::unordered_map<const ImportEntry*, std::vector<const CommentGroup*>> attached;
     size_t entry_index = 0;
-    for (const CommentGroup* g : p_.comments_) {
+    for (const CommentGroup* g : r_.comments) {
       if (g->list.back()->end_.offset >= end) break;
       int32_t gpos = g->list.front()->slash.offset;
       if (gpos < beg) continue;
@@ -179,7 +173,7 @@ class ImportSorter {
       const ImportEntry* s = sorted[k];
       if (k + 1 < sorted.size() && PathOf(s) == PathOf(sorted[k + 1]) &&
           NameOf(s) == NameOf(sorted[k + 1]) && s->comment == nullptr) {
-        MergeLine(p_.LineFor(s->pos()));
+        MergeLine(LineFor(s->pos()));
         continue;
       }
       kept.push_back(sorted[k]);
@@ -233,7 +227,7 @@ class ImportSorter {
   Pos PosBefore(Pos p) const {
     if (p.column > 1) return Pos{p.offset - 1, p.line, p.column - 1};
     if (p.line <= 1) return p;
-    const auto& starts = p_.file_.line_starts;
+    const auto& starts = file_.line_starts;
     int32_t line = p.line - 1;
     int32_t start = starts[static_cast<size_t>(line - 1)];
     return Pos{p.offset - 1, line, p.offset - 1 - start + 1};
@@ -242,7 +236,7 @@ class ImportSorter {
   // Joins (current) line `line` and the one after it, as if the line break
   // between them had not been there: the lines after move up by one.
   void MergeLine(int32_t line) {
-    auto& merged = p_.shared_->merged_lines;
+    auto& merged = r_.merged_lines;
     auto current = [&](int32_t raw) {
       return raw - static_cast<int32_t>(
                        std::lower_bound(merged.begin(), merged.end(), raw) - merged.begin());
@@ -251,21 +245,27 @@ class ImportSorter {
     int32_t raw = line + 1;
     while (current(raw) < line + 1) ++raw;
     merged.insert(std::upper_bound(merged.begin(), merged.end(), raw - 1), raw - 1);
-    p_.has_merged_lines_ = true;
   }
 
   template <typename T>
   T* New() {
     auto n = std::make_unique<T>();
     T* raw = n.get();
-    p_.shared_->owned.push_back(std::move(n));
+    r_.owned.push_back(std::move(n));
     return raw;
   }
 
-  Printer& p_;
+  const File& file_;
+  SortedImports& r_;
   std::unordered_map<const CommentGroup*, const CommentGroup*> moved_;
 };
 
-void Printer::SortImports() { ImportSorter(*this).Run(); }
+}  // namespace
 
-}  // namespace smelter::gofmt::printer_detail
+SortedImports SortImports(const File& file) {
+  SortedImports r;
+  ImportSorter(file, &r).Run();
+  return r;
+}
+
+}  // namespace smelter::gofmt
