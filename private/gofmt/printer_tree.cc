@@ -2,6 +2,7 @@
 // parentheses may go, and the canonical spelling of number literals.
 #include <algorithm>
 
+#include "private/gofmt/ast_walk.h"
 #include "private/gofmt/printer_impl.h"
 
 namespace smelter::gofmt::printer_detail {
@@ -64,142 +65,16 @@ bool IsTypeName(const gofmt::Expr* x) {
 // Whether a composite literal with a type name occurs outside parentheses
 // (then parentheses around a control clause expression must stay). Function
 // literals are searched too, bodies included.
-bool HasBareCompositeLit(const Node* n);
-
-template <typename T>
-bool AnyBare(const NodeList<T*>& v) {
-  for (const auto* e : v) {
-    if (HasBareCompositeLit(e)) return true;
-  }
-  return false;
-}
-
 bool HasBareCompositeLit(const Node* n) {
   if (n == nullptr) return false;
   switch (n->kind) {
     case NodeKind::kParenExpr: return false;
     case NodeKind::kCompositeLit: return IsTypeName(static_cast<const CompositeLit*>(n)->type);
-    case NodeKind::kSelectorExpr: return HasBareCompositeLit(static_cast<const gofmt::SelectorExpr*>(n)->x);
-    case NodeKind::kIndexExpr: {
-      const auto* x = static_cast<const IndexExpr*>(n);
-      return HasBareCompositeLit(x->x) || HasBareCompositeLit(x->index);
-    }
-    case NodeKind::kIndexListExpr: {
-      const auto* x = static_cast<const IndexListExpr*>(n);
-      return HasBareCompositeLit(x->x) || AnyBare(x->indices);
-    }
-    case NodeKind::kSliceExpr: {
-      const auto* x = static_cast<const SliceExpr*>(n);
-      return HasBareCompositeLit(x->x) || HasBareCompositeLit(x->low) ||
-             HasBareCompositeLit(x->high) || HasBareCompositeLit(x->max);
-    }
-    case NodeKind::kTypeAssertExpr: {
-      const auto* x = static_cast<const TypeAssertExpr*>(n);
-      return HasBareCompositeLit(x->x) || HasBareCompositeLit(x->type);
-    }
-    case NodeKind::kCallExpr: {
-      const auto* x = static_cast<const CallExpr*>(n);
-      return HasBareCompositeLit(x->fun) || AnyBare(x->args);
-    }
-    case NodeKind::kStarExpr: return HasBareCompositeLit(static_cast<const StarExpr*>(n)->x);
-    case NodeKind::kUnaryExpr: return HasBareCompositeLit(static_cast<const UnaryExpr*>(n)->x);
-    case NodeKind::kBinaryExpr: {
-      const auto* x = static_cast<const gofmt::BinaryExpr*>(n);
-      return HasBareCompositeLit(x->x) || HasBareCompositeLit(x->y);
-    }
-    case NodeKind::kKeyValueExpr: {
-      const auto* x = static_cast<const KeyValueExpr*>(n);
-      return HasBareCompositeLit(x->key) || HasBareCompositeLit(x->value);
-    }
-    case NodeKind::kFuncLit: {
-      const auto* x = static_cast<const FuncLit*>(n);
-      return HasBareCompositeLit(x->type) || HasBareCompositeLit(x->body);
-    }
-    case NodeKind::kEllipsis: return HasBareCompositeLit(static_cast<const Ellipsis*>(n)->elt);
-    case NodeKind::kArrayType: {
-      const auto* x = static_cast<const ArrayType*>(n);
-      return HasBareCompositeLit(x->len) || HasBareCompositeLit(x->elt);
-    }
-    case NodeKind::kStructType: return HasBareCompositeLit(static_cast<const StructType*>(n)->fields);
-    case NodeKind::kFuncType: {
-      const auto* x = static_cast<const FuncType*>(n);
-      return HasBareCompositeLit(x->type_params) || HasBareCompositeLit(x->params) ||
-             HasBareCompositeLit(x->results);
-    }
-    case NodeKind::kInterfaceType:
-      return HasBareCompositeLit(static_cast<const InterfaceType*>(n)->methods);
-    case NodeKind::kMapType: {
-      const auto* x = static_cast<const MapType*>(n);
-      return HasBareCompositeLit(x->key) || HasBareCompositeLit(x->value);
-    }
-    case NodeKind::kChanType: return HasBareCompositeLit(static_cast<const ChanType*>(n)->value);
-    case NodeKind::kFieldList:
-      for (const Field* f : static_cast<const FieldList*>(n)->list) {
-        if (HasBareCompositeLit(f->type)) return true;
-      }
-      return false;
-    // Statements (in the body of a function literal).
-    case NodeKind::kBlockStmt: return AnyBare(static_cast<const BlockStmt*>(n)->list);
-    case NodeKind::kDeclStmt: {
-      for (const Entry* sp : static_cast<const DeclStmt*>(n)->decl->entries) {
-        if (const auto* v = As<ValueEntry>(sp)) {
-          if (HasBareCompositeLit(v->type) || AnyBare(v->values)) return true;
-        } else if (const auto* t = As<TypeEntry>(sp)) {
-          if (HasBareCompositeLit(t->type_params) || HasBareCompositeLit(t->type)) return true;
-        }
-      }
-      return false;
-    }
-    case NodeKind::kLabeledStmt: return HasBareCompositeLit(static_cast<const LabeledStmt*>(n)->stmt);
-    case NodeKind::kExprStmt: return HasBareCompositeLit(static_cast<const ExprStmt*>(n)->x);
-    case NodeKind::kSendStmt: {
-      const auto* x = static_cast<const SendStmt*>(n);
-      return HasBareCompositeLit(x->chan) || HasBareCompositeLit(x->value);
-    }
-    case NodeKind::kIncDecStmt: return HasBareCompositeLit(static_cast<const IncDecStmt*>(n)->x);
-    case NodeKind::kAssignStmt: {
-      const auto* x = static_cast<const AssignStmt*>(n);
-      return AnyBare(x->lhs) || AnyBare(x->rhs);
-    }
-    case NodeKind::kGoStmt: return HasBareCompositeLit(static_cast<const GoStmt*>(n)->call);
-    case NodeKind::kDeferStmt: return HasBareCompositeLit(static_cast<const DeferStmt*>(n)->call);
-    case NodeKind::kReturnStmt: return AnyBare(static_cast<const ReturnStmt*>(n)->results);
-    case NodeKind::kIfStmt: {
-      const auto* x = static_cast<const IfStmt*>(n);
-      return HasBareCompositeLit(x->init) || HasBareCompositeLit(x->cond) ||
-             HasBareCompositeLit(x->body) || HasBareCompositeLit(x->else_);
-    }
-    case NodeKind::kCaseClause: {
-      const auto* x = static_cast<const CaseClause*>(n);
-      return AnyBare(x->list) || AnyBare(x->body);
-    }
-    case NodeKind::kSwitchStmt: {
-      const auto* x = static_cast<const SwitchStmt*>(n);
-      return HasBareCompositeLit(x->init) || HasBareCompositeLit(x->tag) ||
-             HasBareCompositeLit(x->body);
-    }
-    case NodeKind::kTypeSwitchStmt: {
-      const auto* x = static_cast<const TypeSwitchStmt*>(n);
-      return HasBareCompositeLit(x->init) || HasBareCompositeLit(x->assign) ||
-             HasBareCompositeLit(x->body);
-    }
-    case NodeKind::kCommClause: {
-      const auto* x = static_cast<const CommClause*>(n);
-      return HasBareCompositeLit(x->comm) || AnyBare(x->body);
-    }
-    case NodeKind::kSelectStmt: return HasBareCompositeLit(static_cast<const SelectStmt*>(n)->body);
-    case NodeKind::kForStmt: {
-      const auto* x = static_cast<const ForStmt*>(n);
-      return HasBareCompositeLit(x->init) || HasBareCompositeLit(x->cond) ||
-             HasBareCompositeLit(x->post) || HasBareCompositeLit(x->body);
-    }
-    case NodeKind::kRangeStmt: {
-      const auto* x = static_cast<const RangeStmt*>(n);
-      return HasBareCompositeLit(x->key) || HasBareCompositeLit(x->value) ||
-             HasBareCompositeLit(x->x) || HasBareCompositeLit(x->body);
-    }
-    default: return false;  // names, literals, empty and branch statements
+    default: break;
   }
+  bool found = false;
+  ForEachChild(n, [&](const Node* c) { found = found || HasBareCompositeLit(c); });
+  return found;
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "private/gofmt/ast_dump.h"
+#include "private/gofmt/ast_walk.h"
 #include "private/gofmt/parser.h"
 
 namespace smelter::gofmt {
@@ -343,8 +345,47 @@ TEST(GofmtParser, DeepNestingFailsCleanly) {
   EXPECT_TRUE(ParseFile(ok).ok());
 }
 
+// The first place where the children of the node walk are not in source
+// order, one after another within their parent; empty if there is none.
+std::string WalkOrderFault(const Node* n) {
+  std::string fault;
+  Pos prev_end = n->pos();
+  ForEachChild(n, [&](const Node* c) {
+    if (!fault.empty()) return;
+    if (c->pos().offset < prev_end.offset || c->end().offset > n->end().offset) {
+      fault = std::to_string(c->pos().line) + ":" + std::to_string(c->pos().column) + ": child " + DumpNode(c) +
+              " out of place in " + DumpNode(n);
+      return;
+    }
+    prev_end = c->end();
+    fault = WalkOrderFault(c);
+  });
+  return fault;
+}
+
+TEST(GofmtParser, ChildWalkFollowsTheSource) {
+  const std::string src =
+      "package p\n\nimport m \"fmt\"\n\ntype T[P any] struct{ a, b int `t` }\n\n"
+      "func (t *T[P]) F(x ...int) (r int) {\nL:\n\tfor i, v := range x[1:2:3] {\n"
+      "\t\tswitch y := v.(type) {\n\t\tcase int:\n\t\t\t_ = y\n\t\t}\n\t\tgo f(i)\n\t}\n"
+      "\tselect {\n\tcase c <- 1:\n\t}\n\tif a := 1; a > 0 {\n\t} else {\n\t}\n"
+      "\tvar _ = map[string][]chan int{\"k\": nil}\n\tgoto L\n}\n";
+  ParseResult r = ParseFile(src);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(WalkOrderFault(r.file.get()), "");
+  // Every name of the file is reached.
+  int names = 0;
+  std::function<void(const Node*)> count = [&](const Node* n) {
+    if (n->kind == NodeKind::kIdent) ++names;
+    ForEachChild(n, count);
+  };
+  count(r.file.get());
+  EXPECT_EQ(names, 35);  // counted by hand, nil and the blank identifiers included
+}
+
 // Every Go file of the installed toolchain's library (test data aside)
-// parses. Skipped when no Go toolchain is installed.
+// parses, and the child walk of its tree follows the source. Skipped when no
+// Go toolchain is installed.
 TEST(GofmtParser, ParsesTheStandardLibrary) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("go env GOROOT 2>/dev/null", "r"), pclose);
   std::string goroot;
@@ -371,7 +412,11 @@ TEST(GofmtParser, ParsesTheStandardLibrary) {
     ss << in.rdbuf();
     ParseResult r = ParseFile(ss.str());
     ++files;
-    if (!r.ok()) failures += it->path().string() + ":" + r.error + "\n";
+    if (!r.ok()) {
+      failures += it->path().string() + ":" + r.error + "\n";
+    } else if (std::string fault = WalkOrderFault(r.file.get()); !fault.empty()) {
+      failures += it->path().string() + ":" + fault + "\n";
+    }
   }
   EXPECT_GT(files, 1000);
   EXPECT_EQ(failures, "");
