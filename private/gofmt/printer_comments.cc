@@ -9,7 +9,7 @@
 namespace smelter::gofmt::printer_detail {
 namespace {
 
-bool IsLineComment(const Comment* c) { return c->text.size() >= 2 && c->text[1] == '/'; }
+bool IsLineComment(const Comment* c) { return CommentQueue::IsLineComment(c); }
 
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty()) {
@@ -113,42 +113,17 @@ void StripCommonPrefix(std::vector<std::string>& lines) {
 }  // namespace
 
 void Printer::NextComment() {
-  while (cindex_ < comments_.size()) {
-    const CommentGroup* g = comments_[cindex_++];
-    if (g->list.empty()) continue;
-    comment_ = g;
-    comment_offset_ = PosFor(g->list.front()->slash).offset;
-    // Whether the group spans lines (or holds a // comment, which ends one).
-    comment_newline_ = false;
-    int line = LineFor(g->list.front()->slash);
-    for (size_t i = 0; i < g->list.size(); ++i) {
-      const Comment* c = g->list[i];
-      if ((i > 0 && LineFor(c->slash) != line) || IsLineComment(c) ||
-          c->text.find('\n') != std::string::npos) {
-        comment_newline_ = true;
-        break;
-      }
-    }
-    return;
-  }
-  comment_ = nullptr;
-  comment_offset_ = kInfinity;
+  comments_.Next([this](Pos p) { return PosFor(p); });
 }
 
 int Printer::CommentSizeBefore(SrcPos next) {
-  size_t saved_index = cindex_;
-  const CommentGroup* saved = comment_;
-  int32_t saved_offset = comment_offset_;
-  bool saved_newline = comment_newline_;
+  const CommentQueue::Cursor saved = comments_.Save();
   int size = 0;
   while (CommentBefore(next)) {
-    for (const Comment* c : comment_->list) size += static_cast<int>(c->text.size());
+    for (const Comment* c : comments_.group()->list) size += static_cast<int>(c->text.size());
     NextComment();
   }
-  cindex_ = saved_index;
-  comment_ = saved;
-  comment_offset_ = saved_offset;
-  comment_newline_ = saved_newline;
+  comments_.Restore(saved);
   return size;
 }
 
@@ -162,11 +137,11 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
       last = c;
     };
     if (options_.canonical_doc_comments && DocCommentReplacement(next, tok, &replaced)) {
-      const Comment* original_end = comment_->list.back();
+      const Comment* original_end = comments_.group()->list.back();
       if (replaced.empty()) {
         // Nothing left of it: keep the white space before it, and go on
         // from the token it preceded (no comment can come between).
-        WriteCommentPrefix(PosFor(comment_->list.front()->slash), next, last, tok);
+        WriteCommentPrefix(PosFor(comments_.group()->list.front()->slash), next, last, tok);
         pos_ = last_ = next;
         NextComment();
         WriteCommentSuffix(false, wrote_newline, dropped_ff);
@@ -177,7 +152,7 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
       pos_ = last_ = PosFor(original_end->end_);
       last = original_end;
     } else {
-      for (const Comment* c : comment_->list) write(c);
+      for (const Comment* c : comments_.group()->list) write(c);
     }
     NextComment();
   }
@@ -205,7 +180,7 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
 }
 
 bool Printer::DocCommentReplacement(SrcPos next, Token tok, std::vector<const Comment*>* out) {
-  const auto& list = comment_->list;
+  const auto& list = comments_.group()->list;
   if (tok == Token::kEOF || measuring_ || last_tok_ == Token::kImport) return false;
   if (PosFor(list.front()->slash).column != 1) return false;
   if (list.back()->end_.offset + 1 != next.offset) return false;
@@ -218,14 +193,7 @@ bool Printer::DocCommentReplacement(SrcPos next, Token tok, std::vector<const Co
     return false;  // already canonical: printed as it is
   }
   out->clear();
-  for (std::string& t : rewritten) {
-    auto c = std::make_unique<Comment>();
-    c->slash = list.front()->slash;
-    c->end_ = list.back()->end_;
-    c->text = std::string_view(doc_texts_.emplace_back(std::move(t)));
-    out->push_back(c.get());
-    doc_comments_.push_back(std::move(c));
-  }
+  for (std::string& t : rewritten) out->push_back(comments_.Make(list.front()->slash, list.back()->end_, std::move(t)));
   return true;
 }
 

@@ -30,9 +30,9 @@ Printer::Printer(const File& file, const PrintOptions& options, const SortedImpo
   shared_->imports = imports;
   has_merged_lines_ = imports != nullptr && !imports->merged_lines.empty();
   if (imports != nullptr) {
-    comments_ = imports->comments;
+    comments_.Assign(imports->comments);
   } else {
-    comments_.assign(file.comments.begin(), file.comments.end());
+    comments_.Assign({file.comments.begin(), file.comments.end()});
   }
   // Room for the escapes around literals and comments, and some re-indenting.
   const auto size = static_cast<size_t>(file.eof.offset > 0 ? file.eof.offset : 0);
@@ -138,7 +138,7 @@ void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
   if (too_long_) return;
   SrcPos next = pos_;
   bool wrote_newline = false, dropped_ff = false;
-  if (!ws_.empty() || comment_offset_ < next.offset) {
+  if (!ws_.empty() || comments_.offset() < next.offset) {
     Flush(next, last_tok_, &wrote_newline, &dropped_ff);
   }
   // Keep the line breaks of the source where they cannot end a statement.

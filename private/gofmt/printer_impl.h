@@ -196,6 +196,72 @@ class WsBuffer {
   size_t n_ = 0;
 };
 
+// The comments still to print, in source order, with the group that comes
+// next; and the comments made while printing (rewritten doc comments), kept
+// as long as the printer.
+class CommentQueue {
+ public:
+  // Where the queue stands: taken and given back to look ahead.
+  struct Cursor {
+    size_t index = 0;                     // of the group after the current one
+    const CommentGroup* group = nullptr;  // the next group to print, or null
+    int32_t offset = kInfinity;           // its printed offset (kInfinity: none)
+    bool newline = false;                 // it spans lines or ends one
+  };
+
+  void Assign(std::vector<const CommentGroup*> groups) {
+    groups_ = std::move(groups);
+    cur_ = Cursor{};
+  }
+  // Moves to the next group; pos_for maps a source position to the printed one.
+  template <typename PosFor>
+  void Next(const PosFor& pos_for) {
+    while (cur_.index < groups_.size()) {
+      const CommentGroup* g = groups_[cur_.index++];
+      if (g->list.empty()) continue;
+      cur_.group = g;
+      cur_.offset = pos_for(g->list.front()->slash).offset;
+      // Whether the group spans lines (or holds a // comment, which ends one).
+      cur_.newline = false;
+      const int32_t line = pos_for(g->list.front()->slash).line;
+      for (size_t i = 0; i < g->list.size(); ++i) {
+        const Comment* c = g->list[i];
+        if ((i > 0 && pos_for(c->slash).line != line) || IsLineComment(c) ||
+            c->text.find('\n') != std::string::npos) {
+          cur_.newline = true;
+          break;
+        }
+      }
+      return;
+    }
+    cur_.group = nullptr;
+    cur_.offset = kInfinity;
+  }
+  const CommentGroup* group() const { return cur_.group; }
+  int32_t offset() const { return cur_.offset; }
+  bool newline() const { return cur_.newline; }
+  Cursor Save() const { return cur_; }
+  void Restore(const Cursor& c) { cur_ = c; }
+
+  // A comment made while printing, with its text, kept here.
+  const Comment* Make(Pos slash, Pos end, std::string text) {
+    auto c = std::make_unique<Comment>();
+    c->slash = slash;
+    c->end_ = end;
+    c->text = std::string_view(texts_.emplace_back(std::move(text)));
+    made_.push_back(std::move(c));
+    return made_.back().get();
+  }
+
+  static bool IsLineComment(const Comment* c) { return c->text.size() >= 2 && c->text[1] == '/'; }
+
+ private:
+  std::vector<const CommentGroup*> groups_;
+  Cursor cur_;
+  std::vector<std::unique_ptr<Comment>> made_;
+  std::deque<std::string> texts_;
+};
+
 class Printer {
  public:
   // With `imports`, the sorted import blocks and their comments are printed
@@ -264,7 +330,7 @@ class Printer {
   // ------------------------------------------------------------ comments
   void NextComment();
   bool CommentBefore(SrcPos next) const {
-    return comment_offset_ < next.offset && (!implied_semi_ || !comment_newline_);
+    return comments_.offset() < next.offset && (!implied_semi_ || !comments_.newline());
   }
   int CommentSizeBefore(SrcPos next);
   void IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff);
@@ -352,14 +418,7 @@ class Printer {
   std::vector<std::pair<size_t, std::string>> go_build_, plus_build_;
 
   // Comments, in source order (import sorting may have moved some).
-  std::vector<const CommentGroup*> comments_;
-  // Comments made for rewritten doc comments, and their texts.
-  std::vector<std::unique_ptr<Comment>> doc_comments_;
-  std::deque<std::string> doc_texts_;
-  size_t cindex_ = 0;
-  const CommentGroup* comment_ = nullptr;
-  int32_t comment_offset_ = kInfinity;
-  bool comment_newline_ = false;
+  CommentQueue comments_;
 };
 
 // Facts about the tree (printer_tree.cc).
