@@ -181,7 +181,7 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
 
 bool Printer::DocCommentReplacement(SrcPos next, Token tok, std::vector<const Comment*>* out) {
   const auto& list = comments_.group()->list;
-  if (tok == Token::kEOF || measuring_ || last_tok_ == Token::kImport) return false;
+  if (tok == Token::kEOF || out_.measuring() || last_tok_ == Token::kImport) return false;
   if (PosFor(list.front()->slash).column != 1) return false;
   if (list.back()->end_.offset + 1 != next.offset) return false;
   std::vector<std::string_view> texts;
@@ -198,7 +198,7 @@ bool Printer::DocCommentReplacement(SrcPos next, Token tok, std::vector<const Co
 }
 
 void Printer::WriteCommentPrefix(SrcPos pos, SrcPos next, const Comment* prev, Token tok) {
-  if (NothingWritten()) return;  // the first thing written: no separation needed
+  if (out_.empty()) return;  // the first thing written: no separation needed
   if (pos.IsValid() && pos.line == last_.line && (prev == nullptr || !IsLineComment(prev))) {
     // On the line of the previous item: separate with one blank or tab.
     bool has_sep = false;
@@ -275,7 +275,7 @@ void Printer::WriteComment(const Comment* c) {
     options_.indent = 0;
   }
   if (IsLineComment(c)) {
-    if (!measuring_) NoteBuildComment(text);
+    if (!out_.measuring()) NoteBuildComment(text);
     WriteString(pos, TrimRight(text), true);
   } else {
     std::vector<std::string> lines;

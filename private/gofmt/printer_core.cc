@@ -36,21 +36,20 @@ Printer::Printer(const File& file, const PrintOptions& options, const SortedImpo
   }
   // Room for the escapes around literals and comments, and some re-indenting.
   const auto size = static_cast<size_t>(file.eof.offset > 0 ? file.eof.offset : 0);
-  out_.reserve(size + size / 8 + 4096);
+  out_.text().reserve(size + size / 8 + 4096);
 }
 
 void Printer::UseBuffer(std::string buf) {
   buf.clear();
-  if (buf.capacity() > out_.capacity()) out_.swap(buf);
+  if (buf.capacity() > out_.text().capacity()) out_.text().swap(buf);
 }
 
 Printer::Printer(const Printer& parent, int limit)
     : file_(parent.file_),
       options_(parent.options_),
-      measuring_(true),
-      limit_(limit),
       shared_(parent.shared_),
-      has_merged_lines_(parent.has_merged_lines_) {
+      has_merged_lines_(parent.has_merged_lines_),
+      out_(Output::Measure(limit)) {
   options_.indent = 0;
 }
 
@@ -84,7 +83,7 @@ void Printer::Space(Ws w) {
   if (w == Ws::kNewline || w == Ws::kFormfeed) {
     implied_semi_ = false;
     // Measuring, with no comments to drop it: this line break will be written.
-    if (measuring_) SetTooLong();
+    if (out_.measuring()) SetTooLong();
   }
   last_tok_ = Token::kIllegal;
 }
@@ -135,7 +134,7 @@ void Printer::Lit(const BasicLit* lit) {
 }
 
 void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
-  if (too_long_) return;
+  if (out_.too_long()) return;
   SrcPos next = pos_;
   bool wrote_newline = false, dropped_ff = false;
   if (!ws_.empty() || comments_.offset() < next.offset) {
@@ -151,7 +150,7 @@ void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
     }
   }
   if (line_ptr_ != nullptr) {
-    *line_ptr_ = out_line_;
+    *line_ptr_ = out_.line();
     line_ptr_ = nullptr;
   }
   WriteString(next, text, is_lit);
@@ -163,79 +162,39 @@ void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
 void Printer::WriteIndent() {
   int n = options_.indent + indent_;
   if (n <= 0) return;
-  if (measuring_) {
-    written_ += n;
-  } else {
-    out_.append(static_cast<size_t>(n), '\t');
-  }
+  out_.Tabs(n);
   pos_.offset += n;
   pos_.column += n;
-  out_column_ += n;
 }
 
 void Printer::WriteByte(char c, int n) {
-  if (out_column_ == 1) WriteIndent();
+  if (out_.column() == 1) WriteIndent();
   if (c == '\n' || c == '\f') {
-    if (measuring_) {
-      SetTooLong();
-      return;
-    }
-    out_.append(static_cast<size_t>(n), c);
-    after_multiline_lit_ = false;
+    out_.Breaks(c, n);
+    if (out_.measuring()) return;
     pos_.offset += n;
     pos_.line += n;
-    out_line_ += n;
     pos_.column = 1;
-    out_column_ = 1;
     return;
   }
-  if (measuring_) {
-    written_ += n;
-    if (written_ > limit_) SetTooLong();
-  } else {
-    if (after_multiline_lit_ && (c == '\t' || c == '\v')) c = ' ';
-    out_.append(static_cast<size_t>(n), c);
-  }
+  out_.Blanks(c, n);
   pos_.offset += n;
   pos_.column += n;
-  out_column_ += n;
 }
 
 void Printer::WriteString(SrcPos pos, std::string_view s, bool is_lit) {
-  if (out_column_ == 1) WriteIndent();
+  if (out_.column() == 1) WriteIndent();
   // The new position is computed in locals and stored once (pos_ and last_
   // alike), which keeps this hot path free of partial-store reloads.
   SrcPos at = pos.IsValid() ? pos : pos_;
   const auto n = static_cast<int32_t>(s.size());
-  if (measuring_) {
-    written_ += n;
-    if (written_ > limit_) SetTooLong();
-  } else if (is_lit) {
-    out_ += kTabwriterEscape;
-    out_ += s;
-    out_ += kTabwriterEscape;
-  } else {
-    out_ += s;
-  }
+  const int nlines = out_.Write(s, is_lit);
   at.offset += n;
-  int nlines = 0;
-  size_t last_nl = 0;
-  if (is_lit) {  // only literals and comments hold line breaks
-    for (size_t i = s.find('\n'); i != std::string_view::npos; i = s.find('\n', i + 1)) {
-      ++nlines;
-      last_nl = i;
-    }
-  }
   if (nlines > 0) {
-    if (measuring_) SetTooLong();
-    after_multiline_lit_ = true;
     at.line += nlines;
-    out_line_ += nlines;
-    at.column = static_cast<int32_t>(s.size() - last_nl);
-    out_column_ = at.column;
+    at.column = out_.column();
   } else {
     at.column += n;
-    out_column_ += n;
   }
   pos_ = at;
   last_ = at;
@@ -336,14 +295,14 @@ int Printer::NodeSize(const Node* n, int limit) {
       default: m.Expr(static_cast<const gofmt::Expr*>(n)); break;
     }
   }
-  int size = m.too_long_ ? limit + 1 : m.written_;
+  int size = m.out_.too_long() ? limit + 1 : m.out_.written();
   sizes.Set(n, size, limit);
   return size;
 }
 
 int Printer::DistanceFrom(Pos start, int start_col) const {
   if (start.IsValid() && pos_.IsValid() && PosFor(start).line == pos_.line) {
-    return out_column_ - start_col;
+    return out_.column() - start_col;
   }
   return kInfinity;
 }

@@ -287,7 +287,7 @@ void Printer::FuncDecl(const gofmt::FuncDecl* d) {
   Space(Ws::kBlank);
   // The header size counts from the func keyword; take the column only now
   // that the white space before the keyword has been written.
-  int start_col = out_column_ - 5;
+  int start_col = out_.column() - 5;
   if (d->recv != nullptr) {
     Parameters(d->recv, ParamMode::kFuncParam);
     Space(Ws::kBlank);
@@ -419,7 +419,7 @@ void Printer::DeclList(const std::vector<gofmt::Decl*>& list) {
   for (const gofmt::Decl* d : list) {
     Token prev = tok;
     tok = DeclToken(d);
-    if (!NothingWritten()) {
+    if (!out_.empty()) {
       // A blank line between declarations of different kinds and before
       // documented ones; a function spanning lines starts a new section.
       int min = prev != tok || DocOf(d) != nullptr ? 2 : 1;

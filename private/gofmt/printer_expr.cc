@@ -52,7 +52,7 @@ void Printer::ExprListOf(Pos prev0, const NodeList<T*>& list, int depth, unsigne
   int count = 0;
   int prev_line = prev.line;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (too_long_) return;
+    if (out_.too_long()) return;
     const gofmt::Expr* x = list[i];
     line = LineFor(x->pos());
     bool use_ff = true;
@@ -173,7 +173,7 @@ bool Printer::PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth) {
 void Printer::FuncLitExpr(const FuncLit* x) {
   Tok(x->type->pos(), Token::kFunc);
   // The header starts at the func keyword.
-  int start_col = out_column_ - 4;
+  int start_col = out_.column() - 4;
   Signature(x->type);
   FuncBody(DistanceFrom(x->type->pos(), start_col), Ws::kBlank, x->body);
 }
@@ -200,7 +200,7 @@ static bool StartsWithOperand(const gofmt::Expr* x) {
 }
 
 void Printer::Expr1(const gofmt::Expr* expr, int prec1, int depth) {
-  if (too_long_) return;
+  if (out_.too_long()) return;
   if (!StartsWithOperand(expr)) SetPos(expr->pos());
   switch (expr->kind) {
     case NodeKind::kIdent: Name(static_cast<const Ident*>(expr)); break;

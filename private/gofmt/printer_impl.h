@@ -21,6 +21,7 @@
 #include "private/gofmt/ast.h"
 #include "private/gofmt/imports.h"
 #include "private/gofmt/printer.h"
+#include "private/gofmt/printer_output.h"
 #include "private/gofmt/token.h"
 
 namespace smelter::gofmt::printer_detail {
@@ -270,14 +271,14 @@ class Printer {
 
   // Prints the whole file (or fragment).
   void PrintWholeFile();
-  std::string TakeOutput() { return std::move(out_); }
+  std::string TakeOutput() { return std::move(out_.text()); }
   // Prints into buf's storage when it holds more than the reserved buffer.
   void UseBuffer(std::string buf);
 
  private:
   // A measuring printer for NodeSize(): no comments, stops when too long.
   Printer(const Printer& parent, int limit);
-  void SetTooLong() { too_long_ = true; }
+  void SetTooLong() { out_.SetTooLong(); }
 
   // ------------------------------------------------------------ positions
   SrcPos PosFor(Pos p) const {
@@ -324,7 +325,7 @@ class Printer {
   void Flush(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff);
   int Linebreak(int line, int min, Ws ws, bool new_section);
   void RecordLine(int* line) { line_ptr_ = line; }
-  int LinesFrom(int line) const { return out_line_ - line; }
+  int LinesFrom(int line) const { return out_.line() - line; }
   bool ContainsLinebreak() const;
 
   // ------------------------------------------------------------ comments
@@ -387,22 +388,13 @@ class Printer {
 
   const File& file_;
   PrintOptions options_;
-  bool measuring_ = false;  // a NodeSize() printer
-  int limit_ = kInfinity;   // measuring: the most bytes that fit
-  bool too_long_ = false;   // measuring: it does not fit (printing stops)
-  int written_ = 0;         // measuring: bytes written (the text is not kept)
-  bool NothingWritten() const { return measuring_ ? written_ == 0 : out_.empty(); }
   std::unique_ptr<Shared> own_shared_;
   Shared* shared_;
   bool has_merged_lines_ = false;  // import sorting dropped lines
 
-  std::string out_;
-  int out_line_ = 1;    // output position
-  int out_column_ = 1;
-  // A literal spanning lines ended on the current output line: the cell
-  // separators after it on this line are written as blanks, so that it
-  // ends the alignment of the cells before it.
-  bool after_multiline_lit_ = false;
+  // The text so far, or the measure of a NodeSize() printer (whose
+  // printing stops once it is too long).
+  Output out_;
   SrcPos pos_;          // source position of the output point (estimated)
   SrcPos last_;         // source position after the last item written
   int indent_ = 0;

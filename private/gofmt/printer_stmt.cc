@@ -10,7 +10,7 @@ void Printer::StmtList(const NodeList<gofmt::Stmt*>& list, int nindent, bool nex
   for (size_t k = 0; k < list.size(); ++k) {
     const gofmt::Stmt* s = list[k];
     if (As<EmptyStmt>(s) != nullptr) continue;
-    if (!NothingWritten()) {
+    if (!out_.empty()) {
       // Case clauses (nindent 0) and statements after one spanning lines
       // start a new section.
       Linebreak(LineFor(s->pos()), 1, Ws::kIgnore, i == 0 || nindent == 0 || LinesFrom(line) > 0);
@@ -86,7 +86,7 @@ void Printer::ControlClause(bool is_for, const gofmt::Stmt* init, const gofmt::E
 }
 
 void Printer::Stmt(const gofmt::Stmt* stmt, bool next_is_rbrace) {
-  if (too_long_) return;
+  if (out_.too_long()) return;
   SetPos(stmt->pos());
   switch (stmt->kind) {
     case NodeKind::kDeclStmt: Decl(static_cast<const DeclStmt*>(stmt)->decl); break;
