@@ -14,6 +14,7 @@
 #include "private/gofmt/ast_dump.h"
 #include "private/gofmt/ast_walk.h"
 #include "private/gofmt/parser.h"
+#include "private/util/parallel.h"
 
 namespace smelter::gofmt {
 namespace {
@@ -414,8 +415,12 @@ TEST(GofmtParser, ParsesTheStandardLibrary) {
     ++files;
     if (!r.ok()) {
       failures += it->path().string() + ":" + r.error + "\n";
-    } else if (std::string fault = WalkOrderFault(r.file.get()); !fault.empty()) {
-      failures += it->path().string() + ":" + fault + "\n";
+    } else {
+      // Some trees are as deep as a long operator chain: walked on a deep
+      // stack (sanitizer frames are large).
+      std::string fault;
+      util::RunOnScheduler([&] { fault = WalkOrderFault(r.file.get()); });
+      if (!fault.empty()) failures += it->path().string() + ":" + fault + "\n";
     }
   }
   EXPECT_GT(files, 1000);
