@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "private/util/gofmt.h"
-#include "private/util/gofmt/doc_comment.h"
+#include "private/gofmt/doc_comment.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ int stepsFor(std::string_view text) {
 
 void CheckFile(const std::string& src, std::string_view text) {
   const int steps = stepsFor(text);
-  smelter::gofmt::FormatOptions canonical{.canonical_doc_comments = true};
+  static const smelter::gofmt::FormatOptions canonical{.canonical_doc_comments = true,
+                                                       .runner = smelter::util::SchedulerRunner()};
   smelter::gofmt::FormatResult r = smelter::gofmt::Format(src, canonical);
   if (!r.ok) return;  // text that is no comment content (a NUL byte ...)
   for (int step = 0; step < steps; ++step) {

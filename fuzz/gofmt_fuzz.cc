@@ -49,9 +49,11 @@ bool Reference(std::string_view text, std::string* out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view src(reinterpret_cast<const char*>(data), size);
-  smelter::gofmt::FormatResult first = smelter::gofmt::Format(src);
+  // Deep trees are walked on the scheduler's stacks, as the command does.
+  static const smelter::gofmt::FormatOptions options{.runner = smelter::util::SchedulerRunner()};
+  smelter::gofmt::FormatResult first = smelter::gofmt::Format(src, options);
   if (!first.ok || !CheckIdempotence()) return 0;
-  smelter::gofmt::FormatResult second = smelter::gofmt::Format(first.output);
+  smelter::gofmt::FormatResult second = smelter::gofmt::Format(first.output, options);
   if (second.ok && second.output == first.output) return 0;
   std::string reference;
   if (second.ok && Reference(first.output, &reference) && reference == second.output) return 0;

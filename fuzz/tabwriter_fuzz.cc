@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "private/util/gofmt/tabwriter.h"
+#include "private/gofmt/tabwriter.h"
 
 using smelter::gofmt::Tabwriter;
 using smelter::gofmt::TabwriterOptions;

@@ -1,25 +1,30 @@
 #include "private/util/gofmt.h"
 
 #include "private/util/failure.h"
-#include "private/util/gofmt_split.h"
 #include "private/util/parallel.h"
 
 namespace smelter::util {
 namespace {
 
-// Files below this size are formatted in one piece; larger ones in pieces of
-// about this size, in parallel on the scheduler.
+// Files below twice this size are formatted in one piece; larger ones in
+// pieces of about this size, in parallel on the scheduler.
 constexpr size_t kPieceSize = 96 * 1024;
 
 }  // namespace
 
+gofmt::Runner SchedulerRunner() {
+  gofmt::Runner r;
+  r.deep = [](const std::function<void()>& fn) { RunOnScheduler(fn); };
+  r.each = [](size_t n, const std::function<void(size_t)>& fn) { ParallelFor(n, fn); };
+  r.jobs = Parallelism();
+  return r;
+}
+
 std::string GoFmt(std::string_view source, const gofmt::FormatOptions& options) {
-  if (source.size() >= 2 * kPieceSize) {
-    if (std::optional<std::string> out = FormatInPieces(source, kPieceSize, Parallelism(), options)) {
-      return std::move(*out);
-    }
-  }
-  gofmt::FormatResult r = gofmt::Format(source, options);
+  gofmt::FormatOptions o = options;
+  if (o.piece_bytes == 0) o.piece_bytes = kPieceSize;
+  o.runner = SchedulerRunner();
+  gofmt::FormatResult r = gofmt::Format(source, o);
   if (!r.ok) {
     std::string msg = r.error;
     msg += "\nOriginal code:\n";

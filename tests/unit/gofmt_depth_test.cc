@@ -17,11 +17,12 @@ std::string Chain(int terms, const char* op) {
 }
 
 TEST(GofmtDepth, LongOperatorChainsFormatOrFailCleanly) {
-  FormatResult ok = Format(Chain(19000, "+"));
+  const FormatOptions onScheduler{.runner = util::SchedulerRunner()};
+  FormatResult ok = Format(Chain(19000, "+"), onScheduler);
   ASSERT_TRUE(ok.ok) << ok.error;
   EXPECT_EQ(ok.output, Chain(19000, " + "));
 
-  FormatResult refused = Format(Chain(30000, "+"));
+  FormatResult refused = Format(Chain(30000, "+"), onScheduler);
   EXPECT_FALSE(refused.ok);
   EXPECT_NE(refused.error.find("exceeded max nesting depth"), std::string::npos) << refused.error;
 }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "private/util/gofmt.h"
-#include "private/util/gofmt/doc_comment.h"
+#include "private/gofmt/doc_comment.h"
 
 namespace smelter::gofmt {
 namespace {

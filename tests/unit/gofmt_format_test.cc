@@ -2,7 +2,7 @@
 // and how a fragment keeps its surroundings. Expected layouts are those of
 // the reference formatter on the same input (except for the import order of
 // fragments, which is kept as written).
-#include "private/util/gofmt/format.h"
+#include "private/gofmt/format.h"
 
 #include <gtest/gtest.h>
 #include <re2/re2.h>
@@ -110,8 +110,9 @@ TEST(GofmtFormat, ReportsTheFirstSyntaxError) {
     EXPECT_TRUE(RE2::FullMatch(r.error, position)) << r.error;
   }
   // A file named on the command line must have a package clause.
-  EXPECT_FALSE(FormatSource("type A int\n", false).ok);
-  EXPECT_TRUE(FormatSource("type A int\n", true).ok);
+  EXPECT_FALSE(Format("type A int\n", {.allow_fragment = false}).ok);
+  EXPECT_TRUE(Format("type A int\n", {.allow_fragment = true}).ok);
+  EXPECT_TRUE(Format("package p\ntype A int\n", {.allow_fragment = false}).ok);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "private/util/gofmt/ast.h"
-#include "private/util/gofmt/parser.h"
+#include "private/gofmt/ast.h"
+#include "private/gofmt/parser.h"
 
 namespace smelter::gofmt {
 namespace {
@@ -20,19 +20,19 @@ TEST(GofmtLists, ParsedListsLiveInTheFileAndLaterOnesOnTheHeap) {
   const File& file = *parsed.file;
   ASSERT_EQ(file.decls.size(), 2u);
   const auto* gen = static_cast<const GenDecl*>(file.decls[0]);
-  ASSERT_EQ(gen->specs.size(), 1u);
-  const auto* spec = static_cast<const ValueSpec*>(gen->specs[0]);
-  EXPECT_EQ(spec->names.size(), 3u);
-  EXPECT_TRUE(InFileBlocks(spec->names.data()));
-  EXPECT_TRUE(InFileBlocks(spec->values.data()));
+  ASSERT_EQ(gen->entries.size(), 1u);
+  const auto* entry = static_cast<const ValueEntry*>(gen->entries[0]);
+  EXPECT_EQ(entry->names.size(), 3u);
+  EXPECT_TRUE(InFileBlocks(entry->names.data()));
+  EXPECT_TRUE(InFileBlocks(entry->values.data()));
 
   // Made outside a parse: on the heap (a leak or a bad free shows under the
   // sanitizers), also when grown from a list of the file.
-  NodeList<Expr*> copy = spec->values;
+  NodeList<Expr*> copy = entry->values;
   EXPECT_FALSE(InFileBlocks(copy.data()));
-  auto* mutableSpec = const_cast<ValueSpec*>(spec);
-  for (int i = 0; i < 100; ++i) mutableSpec->values.push_back(nullptr);
-  EXPECT_FALSE(InFileBlocks(mutableSpec->values.data()));
+  auto* mutableEntry = const_cast<ValueEntry*>(entry);
+  for (int i = 0; i < 100; ++i) mutableEntry->values.push_back(nullptr);
+  EXPECT_FALSE(InFileBlocks(mutableEntry->values.data()));
   NodeList<Expr*> moved = std::move(copy);
   EXPECT_EQ(moved.size(), 3u);
 }

@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "private/util/gofmt/ast_dump.h"
-#include "private/util/gofmt/parser.h"
+#include "private/gofmt/ast_dump.h"
+#include "private/gofmt/ast_walk.h"
+#include "private/gofmt/parser.h"
+#include "private/util/parallel.h"
 
 namespace smelter::gofmt {
 namespace {
@@ -29,7 +32,7 @@ std::string DumpExpr(const std::string& expr) {
   ParseResult r = ParseFile("package p\nvar _ = " + expr + "\n");
   if (!r.ok()) return "error: " + r.error;
   auto* d = As<GenDecl>(r.file->decls.front());
-  return DumpNode(As<ValueSpec>(d->specs.front())->values.front());
+  return DumpNode(As<ValueEntry>(d->entries.front())->values.front());
 }
 
 // The tree of the statements of a function body.
@@ -173,7 +176,7 @@ TEST(GofmtParser, GenericDeclarations) {
   }
 }
 
-TEST(GofmtParser, CommentsAttachToDeclarationsSpecsAndFields) {
+TEST(GofmtParser, CommentsAttachToDeclarationsEntriesAndFields) {
   const char* src =
       "// Package doc.\n"
       "package p // trailing\n"
@@ -203,7 +206,7 @@ TEST(GofmtParser, CommentsAttachToDeclarationsSpecsAndFields) {
   auto* t = As<GenDecl>(f.decls[0]);
   ASSERT_NE(t->doc, nullptr);
   EXPECT_EQ(t->doc->list.front()->text, "// Doc of T.");
-  auto* st = As<StructType>(As<TypeSpec>(t->specs[0])->type);
+  auto* st = As<StructType>(As<TypeEntry>(t->entries[0])->type);
   Field* a = st->fields->list[0];
   ASSERT_NE(a->doc, nullptr);
   EXPECT_EQ(a->doc->list.front()->text, "// Doc of A.");
@@ -213,7 +216,7 @@ TEST(GofmtParser, CommentsAttachToDeclarationsSpecsAndFields) {
 
   auto* v = As<GenDecl>(f.decls[1]);
   EXPECT_EQ(v->doc, nullptr);
-  auto* x = As<ValueSpec>(v->specs[0]);
+  auto* x = As<ValueEntry>(v->entries[0]);
   ASSERT_NE(x->doc, nullptr);
   EXPECT_EQ(x->doc->list.front()->text, "// Doc of x.");
   ASSERT_NE(x->comment, nullptr);
@@ -343,8 +346,47 @@ TEST(GofmtParser, DeepNestingFailsCleanly) {
   EXPECT_TRUE(ParseFile(ok).ok());
 }
 
+// The first place where the children of the node walk are not in source
+// order, one after another within their parent; empty if there is none.
+std::string WalkOrderFault(const Node* n) {
+  std::string fault;
+  Pos prev_end = n->pos();
+  ForEachChild(n, [&](const Node* c) {
+    if (!fault.empty()) return;
+    if (c->pos().offset < prev_end.offset || c->end().offset > n->end().offset) {
+      fault = std::to_string(c->pos().line) + ":" + std::to_string(c->pos().column) + ": child " + DumpNode(c) +
+              " out of place in " + DumpNode(n);
+      return;
+    }
+    prev_end = c->end();
+    fault = WalkOrderFault(c);
+  });
+  return fault;
+}
+
+TEST(GofmtParser, ChildWalkFollowsTheSource) {
+  const std::string src =
+      "package p\n\nimport m \"fmt\"\n\ntype T[P any] struct{ a, b int `t` }\n\n"
+      "func (t *T[P]) F(x ...int) (r int) {\nL:\n\tfor i, v := range x[1:2:3] {\n"
+      "\t\tswitch y := v.(type) {\n\t\tcase int:\n\t\t\t_ = y\n\t\t}\n\t\tgo f(i)\n\t}\n"
+      "\tselect {\n\tcase c <- 1:\n\t}\n\tif a := 1; a > 0 {\n\t} else {\n\t}\n"
+      "\tvar _ = map[string][]chan int{\"k\": nil}\n\tgoto L\n}\n";
+  ParseResult r = ParseFile(src);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(WalkOrderFault(r.file.get()), "");
+  // Every name of the file is reached.
+  int names = 0;
+  std::function<void(const Node*)> count = [&](const Node* n) {
+    if (n->kind == NodeKind::kIdent) ++names;
+    ForEachChild(n, count);
+  };
+  count(r.file.get());
+  EXPECT_EQ(names, 35);  // counted by hand, nil and the blank identifiers included
+}
+
 // Every Go file of the installed toolchain's library (test data aside)
-// parses. Skipped when no Go toolchain is installed.
+// parses, and the child walk of its tree follows the source. Skipped when no
+// Go toolchain is installed.
 TEST(GofmtParser, ParsesTheStandardLibrary) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("go env GOROOT 2>/dev/null", "r"), pclose);
   std::string goroot;
@@ -371,7 +413,15 @@ TEST(GofmtParser, ParsesTheStandardLibrary) {
     ss << in.rdbuf();
     ParseResult r = ParseFile(ss.str());
     ++files;
-    if (!r.ok()) failures += it->path().string() + ":" + r.error + "\n";
+    if (!r.ok()) {
+      failures += it->path().string() + ":" + r.error + "\n";
+    } else {
+      // Some trees are as deep as a long operator chain: walked on a deep
+      // stack (sanitizer frames are large).
+      std::string fault;
+      util::RunOnScheduler([&] { fault = WalkOrderFault(r.file.get()); });
+      if (!fault.empty()) failures += it->path().string() + ":" + fault + "\n";
+    }
   }
   EXPECT_GT(files, 1000);
   EXPECT_EQ(failures, "");

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "private/util/gofmt/parser.h"
-#include "private/util/gofmt/printer.h"
+#include "private/gofmt/parser.h"
+#include "private/gofmt/printer.h"
 
 namespace smelter::gofmt {
 namespace {

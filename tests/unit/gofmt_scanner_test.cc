@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "private/util/gofmt/scanner.h"
+#include "private/gofmt/scanner.h"
 
 namespace smelter::gofmt {
 namespace {

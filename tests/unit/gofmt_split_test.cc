@@ -11,11 +11,21 @@
 
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
-#include "private/util/gofmt_split.h"
+#include "private/gofmt/split.h"
 #include "private/util/parallel.h"
 
 namespace smelter::util {
 namespace {
+
+using gofmt::DeclarationCuts;
+using gofmt::FormatInPieces;
+
+// The scheduler's workers, with `jobs` pieces at once whatever its job count.
+gofmt::Runner Jobs(unsigned jobs) {
+  gofmt::Runner r = SchedulerRunner();
+  r.jobs = jobs;
+  return r;
+}
 
 TEST(GofmtSplit, CutsOnlyBetweenTopLevelDeclarationsAfterBlankLines) {
   const std::string src =
@@ -43,15 +53,25 @@ TEST(GofmtSplit, PiecesOfGeneratedLikeCodeMatchTheWhole) {
   gofmt::FormatResult whole = gofmt::Format(src);
   ASSERT_TRUE(whole.ok) << whole.error;
   for (size_t minPiece : {1u, 100u, 5000u}) {
-    std::optional<std::string> pieces = FormatInPieces(src, minPiece, 4);
+    std::optional<std::string> pieces = FormatInPieces(src, minPiece, Jobs(4));
     ASSERT_TRUE(pieces) << minPiece;
     EXPECT_EQ(*pieces, whole.output) << minPiece;
+  }
+  // The entry point cuts a file of at least two pieces' size when its runner
+  // lends two jobs or more, and formats it whole otherwise; the bytes are the same.
+  ASSERT_GT(src.size(), 2 * 5000u);
+  EXPECT_FALSE(FormatInPieces(src, 5000, Jobs(1)));
+  EXPECT_FALSE(FormatInPieces(src, 5000, gofmt::Runner{}));
+  for (const gofmt::Runner& runner : {Jobs(4), Jobs(1), gofmt::Runner{}, gofmt::Runner{.jobs = 3}}) {
+    gofmt::FormatResult r = gofmt::Format(src, {.piece_bytes = 5000, .runner = runner});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.output, whole.output) << runner.jobs;
   }
 }
 
 TEST(GofmtSplit, APieceThatDoesNotParseFallsBackToTheWholeError) {
   std::string src = "package p\n\nfunc a() {}\n\nfunc b( {}\n\nfunc c() {}\n";
-  EXPECT_FALSE(FormatInPieces(src, 1, 4));
+  EXPECT_FALSE(FormatInPieces(src, 1, Jobs(4)));
 }
 
 // Every Go file of the toolchain's sources, cut at every possible place.
@@ -101,7 +121,7 @@ TEST(GofmtSplit, StandardLibraryPiecesMatchTheWhole) {
     std::string src = ReadFile(files[i]);
     gofmt::FormatResult whole = gofmt::Format(src);
     if (!whole.ok) return kSkipped;
-    std::optional<std::string> pieces = FormatInPieces(src, 1, 2);
+    std::optional<std::string> pieces = FormatInPieces(src, 1, Jobs(2));
     if (!pieces) return kSkipped;  // nothing to cut, or a piece alone does not parse
     if (report) {
       EXPECT_EQ(*pieces, whole.output) << files[i];

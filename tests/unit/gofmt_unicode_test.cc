@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "private/util/gofmt/scanner.h"
+#include "private/gofmt/scanner.h"
 #include "private/util/goquote.h"
 #include "private/util/unicode_class.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "private/util/gofmt/printer_impl.h"
+#include "private/gofmt/printer_impl.h"
 
 namespace smelter::gofmt::printer_detail {
 namespace {

@@ -1,6 +1,6 @@
 // Elastic tabstop alignment. Expected outputs were taken from the Go
 // toolchain's text/tabwriter with the same options.
-#include "private/util/gofmt/tabwriter.h"
+#include "private/gofmt/tabwriter.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,8 @@
 
 #include <oneapi/tbb/parallel_pipeline.h>
 
-#include "private/util/gofmt/format.h"
+#include "private/gofmt/gofmt.h"
+#include "private/util/gofmt.h"
 #include "private/util/parallel.h"
 #include "private/util/std_descriptors.h"
 
@@ -134,7 +135,10 @@ void ProcessFile(const std::string& path, const Options& opt, std::string* buf) 
     return;
   }
   ::close(fd);
-  smelter::gofmt::FormatResult r = smelter::gofmt::FormatSource(*buf, false, opt.format);
+  // A file named on the command line must be a whole file.
+  smelter::gofmt::FormatOptions file = opt.format;
+  file.allow_fragment = false;
+  smelter::gofmt::FormatResult r = smelter::gofmt::Format(*buf, file);
   if (!r.ok) {
     Report(path + ":" + r.error);
     return;
@@ -219,6 +223,8 @@ int main(int argc, char** argv) {
       paths.emplace_back(a);
     }
   }
+
+  opt.format.runner = smelter::util::SchedulerRunner();
 
   std::string buf;
   if (paths.empty()) {

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "private/util/gofmt/tabwriter.h"
+#include "private/gofmt/tabwriter.h"
 
 int main() {
   std::ios::sync_with_stdio(false);

@@ -1,0 +1,204 @@
+#include "private/gofmt/format.h"
+
+#include <string>
+
+#include "private/gofmt/parser.h"
+#include "private/gofmt/printer.h"
+#include "private/gofmt/split.h"
+
+namespace smelter::gofmt {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsIdentByte(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+         u >= 0x80;
+}
+
+// Sources below this size are formatted on the caller's stack. The parser
+// bounds nesting and operator chains, and within those bounds a tree's walk
+// fits in a few megabytes: the default stack of a process or a thread, and
+// far less than the deep stacks a caller's runner lends. Larger sources may
+// come from callers with smaller stacks and move to a deep stack.
+// Sanitizer builds, whose frames are many times larger, use the large stack
+// for every source.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kSmallSource = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kSmallSource = 0;
+#else
+constexpr size_t kSmallSource = 4 * 1024 * 1024;
+#endif
+#else
+constexpr size_t kSmallSource = 4 * 1024 * 1024;
+#endif
+
+constexpr std::string_view kStatementsPrefix = "package p; func _() {";
+// What a declaration list follows on its first line; laid out, it is
+// "package p" and a line break, the same number of bytes.
+constexpr std::string_view kDeclPrefix = "package p;";
+
+}  // namespace
+
+bool StartsWithPackageClause(std::string_view s) {
+  if (s.substr(0, 3) == "\xef\xbb\xbf") s.remove_prefix(3);
+  size_t i = 0;
+  while (i < s.size()) {
+    if (IsSpace(s[i])) {
+      ++i;
+    } else if (s.compare(i, 2, "//") == 0) {
+      size_t nl = s.find('\n', i);
+      if (nl == std::string_view::npos) return false;
+      i = nl + 1;
+    } else if (s.compare(i, 2, "/*") == 0) {
+      size_t end = s.find("*/", i + 2);
+      if (end == std::string_view::npos) return false;
+      i = end + 2;
+    } else {
+      break;
+    }
+  }
+  constexpr std::string_view kPackage = "package";
+  if (s.compare(i, kPackage.size(), kPackage) != 0) return false;
+  size_t after = i + kPackage.size();
+  return after == s.size() || !IsIdentByte(s[after]);
+}
+
+FragmentFrame FrameOf(std::string_view s) {
+  FragmentFrame f;
+  size_t line = 0, code = 0;
+  while (code < s.size() && IsSpace(s[code])) {
+    if (s[code] == '\n') line = code + 1;
+    ++code;
+  }
+  if (code == s.size()) {
+    f.blank = true;
+    f.leading = s;
+    return f;
+  }
+  f.leading = s.substr(0, line);
+  // Tabs count one level each; spaces count one level only without tabs.
+  bool spaces = false;
+  for (size_t k = line; k < code; ++k) {
+    if (s[k] == '\t') ++f.indent;
+    if (s[k] == ' ') spaces = true;
+  }
+  if (f.indent == 0 && spaces) f.indent = 1;
+  size_t end = s.size();
+  while (end > 0 && IsSpace(s[end - 1])) --end;
+  f.trailing = s.substr(end);
+  return f;
+}
+
+namespace {
+
+FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& format) {
+  PrintOptions options;
+  options.canonical_doc_comments = format.canonical_doc_comments;
+  if (!format.allow_fragment || StartsWithPackageClause(source)) {
+    ParseResult parsed = ParseFile(source);
+    if (!parsed.ok()) return {false, {}, parsed.error};
+    return {true, LayoutFile(*parsed.file, options), {}};
+  }
+  // A byte order mark may start a file, not a fragment.
+  if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:11: illegal byte order mark"};  // after "package p;"
+  FragmentFrame frame = FrameOf(source);
+  if (frame.blank) return {true, std::string(source), {}};
+  options.sort_imports = false;
+  options.indent = frame.indent;
+  {
+    // Declarations are laid out as the file they make after "package p;" on
+    // their first line: a comment on that line trails the package clause,
+    // and the clause's line takes part in the first line's alignment. The
+    // clause and its line break are then cut off again.
+    std::string wrapped;
+    wrapped.reserve(kDeclPrefix.size() + source.size());
+    wrapped.append(kDeclPrefix).append(source);
+    ParseResult file = ParseFile(wrapped);
+    if (file.ok()) {
+      // A build constraint in a fragment stays where it is: moved above the
+      // clause, it would be cut off with it.
+      PrintOptions wrapped_options = options;
+      wrapped_options.statement_list = true;
+      std::string code = LayoutFile(*file.file, wrapped_options);
+      std::string_view body = code;
+      const size_t cut = static_cast<size_t>(frame.indent) + kDeclPrefix.size();
+      body.remove_prefix(cut < body.size() ? cut : body.size());
+      size_t first = body.find_first_not_of(" \t\n\r");
+      body.remove_prefix(first == std::string_view::npos ? body.size() : first);
+      size_t last = body.find_last_not_of(" \t\n\r");
+      body = body.substr(0, last == std::string_view::npos ? 0 : last + 1);
+      if (body.empty()) return {true, std::string(source), {}};  // nothing but separators
+      std::string out;
+      out.reserve(frame.leading.size() + frame.indent + body.size() + frame.trailing.size());
+      out.append(frame.leading).append(static_cast<size_t>(frame.indent), '\t');
+      out.append(body).append(frame.trailing);
+      return {true, std::move(out), {}};
+    }
+  }
+  ParseResult parsed = ParseDeclList(source);
+  if (!parsed.ok() && parsed.error.find("expected declaration") != std::string::npos) {
+    // Not declarations: a list of statements, read as the body of a function
+    // (the positions of errors are those in that function, as the
+    // reference reports them).
+    std::string wrapped;
+    wrapped.reserve(source.size() + 32);
+    wrapped.append(kStatementsPrefix).append(source).append("\n\n}");
+    parsed = ParseFile(wrapped);
+    options.statement_list = true;
+    --options.indent;  // the body's own level makes up for it
+  }
+  if (!parsed.ok()) return {false, {}, parsed.error};
+  std::string code = LayoutFile(*parsed.file, options);
+  if (options.statement_list) {
+    // The statements are what lies between the first brace (the wrapper's)
+    // and the last one, without the space around (a statement list may end
+    // the wrapper early and go on with declarations, which stay); the first
+    // line takes the fragment's indentation.
+    std::string_view inner = code;
+    size_t open = inner.find('{'), close = inner.rfind('}');
+    inner = open < close ? inner.substr(open + 1, close - open - 1) : std::string_view();
+    size_t first = inner.find_first_not_of(" \t\n\r");
+    inner.remove_prefix(first == std::string_view::npos ? inner.size() : first);
+    size_t last = inner.find_last_not_of(" \t\n\r");
+    inner = inner.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    if (inner.empty()) return {true, std::string(source), {}};  // nothing but separators
+    std::string out;
+    out.reserve(frame.leading.size() + frame.indent + inner.size() + frame.trailing.size());
+    out.append(frame.leading).append(static_cast<size_t>(frame.indent), '\t');
+    out.append(inner).append(frame.trailing);
+    return {true, std::move(out), {}};
+  }
+  // The code goes between the fragment's own leading and trailing space.
+  std::string_view body = code;
+  size_t first = body.find_first_not_of("\n");
+  body.remove_prefix(first == std::string_view::npos ? body.size() : first);
+  size_t last = body.find_last_not_of(" \t\n\r");
+  body = body.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  std::string out;
+  out.reserve(frame.leading.size() + body.size() + frame.trailing.size());
+  out.append(frame.leading).append(body).append(frame.trailing);
+  return {true, std::move(out), {}};
+}
+
+}  // namespace
+
+FormatResult Format(std::string_view source, const FormatOptions& options) {
+  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes) {
+    if (std::optional<std::string> out = FormatInPieces(source, options.piece_bytes, options.runner, options)) {
+      return {true, std::move(*out), {}};
+    }
+  }
+  // Printing walks the tree recursively, and some trees are as deep as their
+  // source is long (a chain of operators): all but small sources are
+  // formatted on a deep stack when the caller lends one.
+  if (source.size() < kSmallSource || !options.runner.deep) return FormatOnThisStack(source, options);
+  FormatResult result;
+  options.runner.deep([&] { result = FormatOnThisStack(source, options); });
+  return result;
+}
+
+}  // namespace smelter::gofmt

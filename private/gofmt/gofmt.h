@@ -1,0 +1,57 @@
+// The Go source formatter: canonical layout of Go source, in process.
+//
+// A self-contained library: scanner, parser, printer, elastic tab stops and
+// doc comments, with this one entry point. It starts no threads of its own;
+// the caller lends it deep stacks and parallel workers through a Runner.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace smelter::gofmt {
+
+struct FormatResult {
+  bool ok = false;
+  std::string output;  // the formatted source when ok
+  std::string error;   // "line:column: message" of the first syntax error otherwise
+};
+
+// How the formatter runs work that wants a deep stack (the walks over the
+// tree of a large source, which may be as deep as the source is long) and
+// the pieces of a large file. An empty member runs the work on the caller,
+// one piece after another.
+struct Runner {
+  // Runs fn on a thread whose stack holds deep recursion, and waits for it.
+  std::function<void(const std::function<void()>&)> deep = {};
+  // Runs fn(i) for every i in [0, n), as many at once as it can, each on a
+  // deep stack, and returns when all are done. fn does not throw.
+  std::function<void(size_t n, const std::function<void(size_t)>&)> each = {};
+  // How many pieces may run at once; below two a file is formatted whole.
+  unsigned jobs = 1;
+};
+
+struct FormatOptions {
+  // Doc comments (a comment group that starts in the first column and ends on
+  // the line before the token it precedes, that token in the first column):
+  // kept exactly as written (false), or rewritten in the canonical doc comment
+  // form that gofmt applies since Go 1.19 (true).
+  bool canonical_doc_comments = false;
+  // Whether a source without a package clause is read as a fragment (true),
+  // or refused, as a file named on the command line is (false).
+  bool allow_fragment = true;
+  // A file of at least twice this many bytes (0: none) is cut at blank lines
+  // between top-level declarations into pieces of about this size, formatted
+  // at once on the runner's workers: the same bytes as formatting it whole.
+  size_t piece_bytes = 0;
+  Runner runner = {};
+};
+
+// Formats a whole file (it starts with a package clause, after comments) or a
+// fragment made only of declarations or only of statements. A fragment keeps
+// its leading and trailing white space and its indentation, and its imports
+// are not sorted.
+FormatResult Format(std::string_view source, const FormatOptions& options = {});
+
+}  // namespace smelter::gofmt

@@ -1,0 +1,32 @@
+// The Go parser: source text to a syntax tree with positions and comments.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "private/gofmt/ast.h"
+
+namespace smelter::gofmt {
+
+struct ParseResult {
+  std::unique_ptr<File> file;  // set when ok
+  std::string error;  // "line:column: message" of the first error otherwise
+  Pos error_pos;      // where that error is
+  bool ok() const { return file != nullptr; }
+};
+
+// Parses a whole file: optional comments, the package clause, imports and
+// top-level declarations.
+ParseResult ParseFile(std::string_view src);
+
+// Parses a fragment made only of top-level declarations (imports included),
+// with no package clause. Positions are those of the fragment itself.
+ParseResult ParseDeclList(std::string_view src);
+
+// Nesting deeper than this (expressions, types, blocks), or nesting that
+// takes more than 1 MiB of stack, is reported as an error rather than
+// risking the stack.
+constexpr int kMaxNestingDepth = 2000;
+
+}  // namespace smelter::gofmt

@@ -1,0 +1,208 @@
+// The parser's internal state, shared by parser*.cc. Not for other users.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "private/gofmt/ast.h"
+#include "private/gofmt/parser.h"
+#include "private/gofmt/scanner.h"
+
+namespace smelter::gofmt::internal {
+
+// Thrown to unwind once the first error is recorded.
+struct ParseAbort {};
+
+// Collects a list of nodes on a stack shared by all lists being built (they
+// nest), so the final vector is allocated once at its exact size.
+template <typename T>
+class ListBuilder {
+ public:
+  explicit ListBuilder(std::vector<Node*>* stack) : stack_(stack), mark_(stack->size()) {}
+  ~ListBuilder() { stack_->resize(mark_); }
+  ListBuilder(const ListBuilder&) = delete;
+  ListBuilder& operator=(const ListBuilder&) = delete;
+
+  void push_back(T* x) { stack_->push_back(x); }
+  // Moves the collected nodes into *out (replacing its contents).
+  void MoveTo(NodeList<T*>* out) {
+    out->clear();
+    out->reserve(stack_->size() - mark_);
+    for (size_t i = mark_; i < stack_->size(); ++i) out->push_back(static_cast<T*>((*stack_)[i]));
+    stack_->resize(mark_);
+  }
+  NodeList<T*> Take() {
+    NodeList<T*> out;
+    MoveTo(&out);
+    return out;
+  }
+
+ private:
+  std::vector<Node*>* stack_;
+  size_t mark_;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view src, bool decl_list);
+  ParseResult Run();
+
+ private:
+  friend class DepthGuard;
+
+  // ---- tokens and comments (parser.cc)
+  void Next();
+  void NextToken();  // one scanner token, no comment handling
+  CommentGroup* ConsumeCommentGroup(int n, int* end_line);
+  [[noreturn]] void Error(Pos pos, const std::string& msg);
+  [[noreturn]] void ErrorExpected(Pos pos, const std::string& what);
+  Pos Expect(Token t);
+  Pos ExpectClosing(Token t, const char* context);
+  void ExpectSemi();
+  bool AtComma(const char* context, Token follow);
+  template <typename T> T* New() { return file_->New<T>(); }
+  Ident* NewIdent(Pos pos, std::string_view name);
+  Ident* ParseIdent();
+  NodeList<Ident*> ParseIdentList();
+
+  // ---- declarations (parser.cc)
+  void ParseFileBody();
+  Decl* ParseDecl();
+  GenDecl* ParseGenDecl(Token keyword);
+  Entry* ParseEntry(CommentGroup* doc, Token keyword, int index);
+  ImportEntry* ParseImportEntry(CommentGroup* doc);
+  ValueEntry* ParseValueEntry(CommentGroup* doc, Token keyword, int index);
+  TypeEntry* ParseTypeEntry(CommentGroup* doc);
+  void ParseGenericTypeRest(TypeEntry* entry, Pos lbrack, Ident* first);
+  FuncDecl* ParseFuncDecl();
+
+  // ---- types and parameters (parser_type.cc)
+  Expr* ParseType();
+  // After the first of a bracketed list of type arguments: ", T" until "]"
+  // (a trailing comma allowed).
+  void ParseMoreTypeArgs(NodeList<Expr*>& args);
+  Expr* TryIdentOrType();
+  Expr* ParseTypeName(Ident* ident);  // ident or pkg.ident
+  Expr* ParseQualifiedType(Ident* ident);  // type name with optional type arguments
+  Expr* ParseTypeInstance(Expr* x);
+  Expr* ParseArrayFieldOrTypeInstance(Expr* x);
+  Expr* ParseArrayType(Pos lbrack, Expr* len);
+  StructType* ParseStructType();
+  Field* ParseFieldDecl();
+  InterfaceType* ParseInterfaceType();
+  Expr* ParseTypeElem();  // constraint term or union of terms
+  Expr* ParseTypeTerm();
+  MapType* ParseMapType();
+  ChanType* ParseChanType();
+  Expr* ParsePointerType();
+  FuncType* ParseFuncTypeRest(Pos func_pos, bool allow_type_params);
+  Expr* ParseUnionRest(Expr* x);
+  FieldList* ParseParameters(Token open, bool type_params);
+  FieldList* ParseResults();
+  std::pair<Ident*, Expr*> ParseParamDecl(bool type_params);
+  void ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close,
+                         bool type_params);
+  void GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries,
+                   bool type_params);
+
+  // ---- expressions (parser_expr.cc)
+  Expr* ParseExpr();
+  Expr* ParseBinaryExpr(Expr* x, int prec1);
+  Expr* ParseUnaryExpr();
+  Expr* ParsePrimaryExpr(Expr* x);
+  Expr* ParseOperand();
+  Expr* ParseFuncTypeOrLit();
+  Expr* ParseIndexOrSlice(Expr* x);
+  CallExpr* ParseCall(Expr* fun);
+  CompositeLit* ParseLiteralValue(Expr* type);
+  Expr* ParseElement();
+  NodeList<Expr*> ParseExprList();
+  bool IsLiteralType(Expr* x) const;
+  void CheckExpr(Expr* x);  // fails for a type where a value must be
+
+  // ---- statements (parser_stmt.cc)
+  Stmt* ParseStmt();
+  NodeList<Stmt*> ParseStmtList();
+  BlockStmt* ParseBlock();
+  Stmt* ParseSimpleStmt(int mode, bool* is_range);
+  Stmt* ParseIfStmt();
+  Stmt* ParseSwitchStmt();
+  Stmt* ParseSelectStmt();
+  Stmt* ParseForStmt();
+  Stmt* ParseGoDefer(Token keyword);
+  Expr* MakeExpr(Stmt* s, const char* want);
+  CaseClause* ParseCaseClause(bool type_switch);
+  CommClause* ParseCommClause();
+
+  std::unique_ptr<File> owned_;
+  File* file_ = nullptr;
+  std::string_view src_;  // the file's own copy of the source
+  Scanner scanner_;
+  bool decl_list_;
+
+  // The current token.
+  Token tok_ = Token::kIllegal;
+  Pos pos_;
+  Pos end_;
+  std::string_view lit_;
+  int prev_line_ = 0;  // line of the previous non-comment token
+
+  CommentGroup* lead_comment_ = nullptr;  // group ending on the line before the token
+  CommentGroup* line_comment_ = nullptr;  // group after the previous token on its line
+
+  int expr_lev_ = 0;  // < 0 in control clause headers, > 0 inside brackets
+  bool in_rhs_ = false;  // parsing a value: '=' there is taken for a mistyped '=='
+
+  // Sets in_rhs_ while it lives.
+  class RhsScope {
+   public:
+    RhsScope(Parser* p, bool rhs) : p_(p), old_(p->in_rhs_) { p->in_rhs_ = rhs; }
+    ~RhsScope() { p_->in_rhs_ = old_; }
+    RhsScope(const RhsScope&) = delete;
+    RhsScope& operator=(const RhsScope&) = delete;
+
+   private:
+    Parser* p_;
+    bool old_;
+  };
+  NodeList<Expr*> ParseRhsList() {
+    RhsScope rhs(this, true);
+    return ParseExprList();
+  }
+  Expr* ParseRhs() {
+    RhsScope rhs(this, true);
+    return ParseExpr();
+  }
+  template <typename T> ListBuilder<T> List() { return ListBuilder<T>(&list_stack_); }
+  std::vector<Node*> list_stack_;  // see ListBuilder
+  std::vector<BasicLit*> stripped_literals_;  // raw strings that lost '\r's
+  int depth_ = 0;
+  uintptr_t stack_base_ = 0;  // frame address when parsing began
+  std::string error_;
+  Pos error_pos_;
+};
+
+// Counts nesting while it lives; fails cleanly past kMaxNestingDepth.
+class DepthGuard {
+ public:
+  explicit DepthGuard(Parser* p);
+  ~DepthGuard() { --p_->depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  Parser* p_;
+};
+
+// Stack the parser may use before it gives up.
+constexpr uintptr_t kMaxStackBytes = 1u << 20;
+
+// Simple statement modes.
+constexpr int kBasic = 0;
+constexpr int kLabelOk = 1;
+constexpr int kRangeOk = 2;
+
+}  // namespace smelter::gofmt::internal
