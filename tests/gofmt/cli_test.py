@@ -199,6 +199,25 @@ p = run([], b'\xef\xbb\xbfvar x int')
 check('a byte order mark before a fragment', (p.returncode, p.stderr),
       (2, b'<standard input>:1:11: illegal byte order mark\n'))
 
+# A file large enough to be formatted in pieces side by side comes out as the
+# stock gofmt lays it out whole (here with its indentation taken away).
+STOCK = shutil.which('gofmt')
+if STOCK:
+    parts = [b'package p\n\nimport "fmt"\n']
+    for i in range(6000):
+        parts.append(b'//Doc of F%d.\nfunc F%d(a int, bb string) (int, error) {\nif a > %d {\nreturn a, fmt.Errorf("x %%s", bb)\n}\nreturn 0, nil\n}\n' % (i, i, i))
+        parts.append(b'type T%d struct {\nA int // a\nLonger string // longer\n}\n\nconst (\nC%d = 1\nCLonger%d = "v"\n)\n' % (i, i, i))
+    big = b'\n'.join(parts)
+    assert len(big) > 600 * 1024
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, 'big.go')
+        with open(path, 'wb') as f:
+            f.write(big)
+        ours = subprocess.run([FMT, path], capture_output=True)
+        stock = subprocess.run([STOCK, path], capture_output=True)
+        check('a large file: status', ours.returncode, 0)
+        check('a large file laid out as the stock gofmt does', ours.stdout == stock.stdout, True)
+
 for f in failures:
     print(f)
 sys.exit(1 if failures else 0)
