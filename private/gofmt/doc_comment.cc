@@ -11,22 +11,7 @@ namespace {
 using Lines = std::vector<std::string_view>;
 
 // Without the white space at either end, Unicode white space included.
-std::string_view TrimSpace(std::string_view s) {
-  while (!s.empty()) {
-    size_t len = 0;
-    if (!util::IsGoSpace(util::DecodeRune(s, 0, &len))) break;
-    s.remove_prefix(len);
-  }
-  while (!s.empty()) {
-    size_t start = s.size() - 1;
-    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xc0) == 0x80) --start;
-    size_t len = 0;
-    const int32_t r = util::DecodeRune(s, start, &len);
-    if (start + len != s.size() || !util::IsGoSpace(r)) break;
-    s.remove_suffix(len);
-  }
-  return s;
-}
+std::string_view TrimSpace(std::string_view s) { return util::TrimGoSpaceRight(util::TrimGoSpaceLeft(s)); }
 
 bool IsBlank(std::string_view s) { return TrimSpace(s).empty(); }
 bool IsIndented(std::string_view s) { return !s.empty() && (s[0] == ' ' || s[0] == '\t'); }

@@ -13,17 +13,7 @@ namespace {
 bool IsLineComment(const Comment* c) { return CommentQueue::IsLineComment(c); }
 
 // Without the white space at its end, Unicode white space included.
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty()) {
-    size_t start = s.size() - 1;
-    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xc0) == 0x80) --start;
-    size_t len = 0;
-    const int32_t r = util::DecodeRune(s, start, &len);
-    if (start + len != s.size() || !util::IsGoSpace(r)) break;
-    s.remove_suffix(len);
-  }
-  return s;
-}
+std::string_view TrimRight(std::string_view s) { return util::TrimGoSpaceRight(s); }
 
 bool IsBlank(std::string_view s) {
   for (char c : s) {

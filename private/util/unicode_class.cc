@@ -50,6 +50,28 @@ bool IsGoSpace(int32_t r) {
   }
 }
 
+std::string_view TrimGoSpaceLeft(std::string_view s) {
+  while (!s.empty()) {
+    size_t len = 0;
+    if (!IsGoSpace(DecodeRune(s, 0, &len))) break;
+    s.remove_prefix(len);
+  }
+  return s;
+}
+
+std::string_view TrimGoSpaceRight(std::string_view s) {
+  while (!s.empty()) {
+    // The start of the last character: up to three continuation bytes back.
+    size_t start = s.size() - 1;
+    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xc0) == 0x80) --start;
+    size_t len = 0;
+    const int32_t r = DecodeRune(s, start, &len);
+    if (start + len != s.size() || !IsGoSpace(r)) break;
+    s.remove_suffix(len);
+  }
+  return s;
+}
+
 int32_t DecodeRune(std::string_view s, size_t i, size_t* len) {
   auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = b(i);

@@ -26,6 +26,10 @@ bool IsGoDigit(int32_t r);
 // U+00A0 and the characters of the White_Space property.
 bool IsGoSpace(int32_t r);
 
+// s without the white space (IsGoSpace) at its start, or at its end.
+std::string_view TrimGoSpaceLeft(std::string_view s);
+std::string_view TrimGoSpaceRight(std::string_view s);
+
 // The UTF-8 character at s[i] (i < s.size()): its code point, or -1 for a
 // byte that starts no valid sequence (truncated and overlong forms,
 // surrogates, code points above U+10FFFF). *len is the number of bytes
