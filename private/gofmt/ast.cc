@@ -266,4 +266,18 @@ Pos Node::end() const {
   return Pos{};
 }
 
+bool IsTypeLiteral(const Expr* x) {
+  switch (x->kind) {
+    case NodeKind::kArrayType:
+    case NodeKind::kStructType:
+    case NodeKind::kFuncType:
+    case NodeKind::kInterfaceType:
+    case NodeKind::kMapType:
+    case NodeKind::kChanType:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace smelter::gofmt

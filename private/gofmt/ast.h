@@ -712,4 +712,8 @@ T* ListAllocator<T>::allocate(size_t n) {
 #undef SMELTER_GOFMT_NODE
 #undef SMELTER_GOFMT_FILE_NODE
 
+// Whether x is a type literal: an array, slice, struct, function, interface,
+// map or channel type.
+bool IsTypeLiteral(const Expr* x);
+
 }  // namespace smelter::gofmt

@@ -95,6 +95,23 @@ FragmentFrame FrameOf(std::string_view s) {
 
 namespace {
 
+// The laid-out body without the blank space around it, put between the
+// fragment's own leading and trailing space with its first line at the
+// fragment's indentation; a body of separators alone leaves the source as it
+// was.
+FormatResult Reframe(const FragmentFrame& frame, std::string_view body, std::string_view source) {
+  size_t first = body.find_first_not_of(" \t\n\r");
+  body.remove_prefix(first == std::string_view::npos ? body.size() : first);
+  size_t last = body.find_last_not_of(" \t\n\r");
+  body = body.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  if (body.empty()) return {true, std::string(source), {}};
+  std::string out;
+  out.reserve(frame.leading.size() + frame.indent + body.size() + frame.trailing.size());
+  out.append(frame.leading).append(static_cast<size_t>(frame.indent), '\t');
+  out.append(body).append(frame.trailing);
+  return {true, std::move(out), {}};
+}
+
 FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& format) {
   PrintOptions options;
   options.canonical_doc_comments = format.canonical_doc_comments;
@@ -127,16 +144,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
       std::string_view body = code;
       const size_t cut = static_cast<size_t>(frame.indent) + kDeclPrefix.size();
       body.remove_prefix(cut < body.size() ? cut : body.size());
-      size_t first = body.find_first_not_of(" \t\n\r");
-      body.remove_prefix(first == std::string_view::npos ? body.size() : first);
-      size_t last = body.find_last_not_of(" \t\n\r");
-      body = body.substr(0, last == std::string_view::npos ? 0 : last + 1);
-      if (body.empty()) return {true, std::string(source), {}};  // nothing but separators
-      std::string out;
-      out.reserve(frame.leading.size() + frame.indent + body.size() + frame.trailing.size());
-      out.append(frame.leading).append(static_cast<size_t>(frame.indent), '\t');
-      out.append(body).append(frame.trailing);
-      return {true, std::move(out), {}};
+      return Reframe(frame, body, source);
     }
   }
   ParseResult parsed = ParseDeclList(source);
@@ -161,16 +169,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
     std::string_view inner = code;
     size_t open = inner.find('{'), close = inner.rfind('}');
     inner = open < close ? inner.substr(open + 1, close - open - 1) : std::string_view();
-    size_t first = inner.find_first_not_of(" \t\n\r");
-    inner.remove_prefix(first == std::string_view::npos ? inner.size() : first);
-    size_t last = inner.find_last_not_of(" \t\n\r");
-    inner = inner.substr(0, last == std::string_view::npos ? 0 : last + 1);
-    if (inner.empty()) return {true, std::string(source), {}};  // nothing but separators
-    std::string out;
-    out.reserve(frame.leading.size() + frame.indent + inner.size() + frame.trailing.size());
-    out.append(frame.leading).append(static_cast<size_t>(frame.indent), '\t');
-    out.append(inner).append(frame.trailing);
-    return {true, std::move(out), {}};
+    return Reframe(frame, inner, source);
   }
   // The code goes between the fragment's own leading and trailing space.
   std::string_view body = code;

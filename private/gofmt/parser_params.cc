@@ -8,14 +8,8 @@ namespace {
 
 // Whether x can only be a type (or constraint), not a value expression.
 bool IsTypeElem(const Expr* x) {
+  if (IsTypeLiteral(x)) return true;
   switch (x->kind) {
-    case NodeKind::kArrayType:
-    case NodeKind::kStructType:
-    case NodeKind::kFuncType:
-    case NodeKind::kInterfaceType:
-    case NodeKind::kMapType:
-    case NodeKind::kChanType:
-      return true;
     case NodeKind::kBinaryExpr: {
       auto* b = static_cast<const BinaryExpr*>(x);
       return IsTypeElem(b->x) || IsTypeElem(b->y);

@@ -45,18 +45,6 @@ Token DeclToken(const gofmt::Decl* d) {
   return Token::kIllegal;
 }
 
-bool IsTypeLiteral(const gofmt::Expr* x) {
-  switch (x->kind) {
-    case NodeKind::kArrayType:
-    case NodeKind::kStructType:
-    case NodeKind::kFuncType:
-    case NodeKind::kInterfaceType:
-    case NodeKind::kMapType:
-    case NodeKind::kChanType: return true;
-    default: return false;
-  }
-}
-
 // Whether a union term can only be read as a type: ~T or a type literal.
 bool IsOnlyType(const gofmt::Expr* x) {
   while (const auto* p = As<ParenExpr>(x)) x = p->x;
