@@ -145,13 +145,17 @@ TEST(Scheduler, TheCommandStartsNoThreadPerTaskOrLoop) {
   EXPECT_EQ(afterSecond, afterFirst);
 }
 
-TEST(CliPool, WorkerCountFromEnvironment) {
+TEST(CliPool, JobCountFromEnvironment) {
   const size_t hw = std::max(1u, std::thread::hardware_concurrency());
-  EXPECT_EQ(WorkerCount(nullptr), hw);
-  EXPECT_EQ(WorkerCount("3"), 3u);
-  EXPECT_EQ(WorkerCount("1"), 1u);
-  for (const char* ignored : {"", "0", "-2", "+2", "x", "4x", " 4", "2.5", "99999999999999999999999"}) {
-    EXPECT_EQ(WorkerCount(ignored), hw) << ignored;
+  EXPECT_EQ(JobCount(""), hw);
+  EXPECT_EQ(JobCount("1"), 1u);
+  EXPECT_EQ(JobCount(std::to_string(hw)), hw);
+  // More than the machine runs is taken as what it runs.
+  EXPECT_EQ(JobCount("99999"), hw);
+  EXPECT_EQ(JobCount("99999999999999999999999"), hw);
+  if (hw > 3) EXPECT_EQ(JobCount("3"), 3u);
+  for (const char* bad : {"0", "-2", "+2", "x", "4x", " 4", "2.5"}) {
+    EXPECT_EQ(JobCount(bad), std::nullopt) << bad;
   }
 }
 

@@ -7,10 +7,10 @@
 
 namespace smelter::cli {
 
-// Job count: SMELTER_JOBS when it is a positive integer, else the number of
-// hardware threads (at least one). The scheduler runs this many tasks at once.
-size_t WorkerCount(const char* jobsEnv);
-// Parses a positive decimal integer; nothing for any other text.
-std::optional<size_t> ParsePositive(std::string_view text);
+// The job count that SMELTER_JOBS asks for (its value, empty when unset):
+// the number of hardware threads (at least one) when empty, else the value,
+// a positive whole number, capped at the hardware threads; nothing for any
+// other value. The scheduler runs this many tasks at once.
+std::optional<size_t> JobCount(std::string_view value);
 
 }  // namespace smelter::cli
