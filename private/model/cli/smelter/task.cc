@@ -157,12 +157,7 @@ std::string GoFileSource(std::string_view comment, std::string_view pkg, std::st
   return out;
 }
 
-std::optional<std::string> writeGoFile(const std::string& file, std::string_view source, bool goConventions) {
-  return util::WriteFileAtomic(
-      file, util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = goConventions}), 0664);
-}
-
-std::optional<std::string> emitGoFile(generateInfo& job, const std::string& file, std::string_view source) {
+std::optional<std::string> writeGoFile(generateInfo& job, const std::string& file, std::string_view source) {
   std::string formatted = util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
   job.Written.push_back(file);
   if (job.Check) {
@@ -203,9 +198,9 @@ std::optional<std::string> writePackageFile(generateInfo& job, const PackageFile
   const std::string dir =
       file.package == FilePackage::Interface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
   const std::string path = util::JoinPath(dir, file.name);
-  if (file.findFormatFailure == nullptr) return emitGoFile(job, path, GoFileSource(comment, pkg, body, job.GoConventions));
+  if (file.findFormatFailure == nullptr) return writeGoFile(job, path, GoFileSource(comment, pkg, body, job.GoConventions));
   try {
-    return emitGoFile(job, path, GoFileSource(comment, pkg, body, job.GoConventions));
+    return writeGoFile(job, path, GoFileSource(comment, pkg, body, job.GoConventions));
   } catch (const util::Failure&) {
     file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
     throw;

@@ -45,18 +45,13 @@ bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
 std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string_view code,
                          bool goConventions = false);
 
-// Formats the source and writes it to the file (mode 0664 before the
-// file-creation mask), replacing the file whole or not at all; the error
-// text when the file could not be written. Formatter failures are raised.
-// With goConventions, doc comments take their canonical form.
-std::optional<std::string> writeGoFile(const std::string& file, std::string_view source,
-                                       bool goConventions = false);
-
 // Formats the source (doc comments in canonical form when the job follows
-// the Go conventions) and hands it to the job: written as writeGoFile does
-// and recorded in job.Written, or, when the job checks, compared with the
-// file on disk and listed when it differs.
-std::optional<std::string> emitGoFile(generateInfo& job, const std::string& file, std::string_view source);
+// the Go conventions) and hands it to the job: written to the file (mode
+// 0664 before the file-creation mask), replacing it whole or not at all, and
+// recorded in job.Written; or, when the job checks, compared with the file on
+// disk and listed when it differs. The error text when the file could not be
+// written; formatter failures are raised.
+std::optional<std::string> writeGoFile(generateInfo& job, const std::string& file, std::string_view source);
 
 // Whether the name can name a Go package: an identifier other than "_".
 bool IsPackageName(std::string_view name);
