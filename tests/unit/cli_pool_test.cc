@@ -153,7 +153,9 @@ TEST(CliPool, JobCountFromEnvironment) {
   // More than the machine runs is taken as what it runs.
   EXPECT_EQ(JobCount("99999"), hw);
   EXPECT_EQ(JobCount("99999999999999999999999"), hw);
-  if (hw > 3) EXPECT_EQ(JobCount("3"), 3u);
+  if (hw > 3) {
+    EXPECT_EQ(JobCount("3"), 3u);
+  }
   for (const char* bad : {"0", "-2", "+2", "x", "4x", " 4", "2.5"}) {
     EXPECT_EQ(JobCount(bad), std::nullopt) << bad;
   }

@@ -115,7 +115,9 @@ TEST(CliSignals, SecondSignalDuringWritesLeavesNoTemporary) {
   ScratchDir scratch;
   const fs::path root = scratch.path();
   for (int round = 0; round < 20; ++round) {
-    const fs::path dir = root / ("r" + std::to_string(round));
+    std::string name = "r";
+    name += std::to_string(round);
+    const fs::path dir = root / name;
     fs::create_directories(dir);
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -127,7 +129,10 @@ TEST(CliSignals, SecondSignalDuringWritesLeavesNoTemporary) {
       std::vector<std::thread> writers;
       for (int t = 0; t < 8; ++t) {
         writers.emplace_back([&dir, t] {
-          const std::string target = (dir / ("f" + std::to_string(t) + ".go")).string();
+          std::string file = std::to_string(t);
+          file.insert(0, 1, 'f');
+          file += ".go";
+          const std::string target = (dir / file).string();
           for (;;) (void)util::WriteFileAtomic(target, "package p\n", 0664);
         });
       }

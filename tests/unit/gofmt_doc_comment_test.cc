@@ -111,7 +111,9 @@ TEST(GofmtDocComment, Groups) {
   for (const GroupCase& c : cases) {
     std::vector<std::string> got;
     EXPECT_EQ(RewriteDocComment(c.in, &got), c.changed) << c.name;
-    if (c.changed) EXPECT_EQ(got, c.want) << c.name;
+    if (c.changed) {
+      EXPECT_EQ(got, c.want) << c.name;
+    }
   }
 }
 

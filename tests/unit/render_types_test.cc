@@ -163,7 +163,9 @@ TEST(RenderTypes, StreamingPayload) {
     Imports imports;
     EXPECT_EQ(s->streamingPayloadType("Body", body, &imports), c.want) << c.structName << " " << c.payload;
     EXPECT_EQ(imports, c.imports) << c.structName;
-    if (*c.want == '\0') EXPECT_EQ(body.GoType(), "[]byte");
+    if (*c.want == '\0') {
+      EXPECT_EQ(body.GoType(), "[]byte");
+    }
   }
 }
 
