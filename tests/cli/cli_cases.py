@@ -544,6 +544,16 @@ def check_up_to_date_and_changed(w):
     check(tree(w, "out") == changed, "nothing written by -check")
     r = w.run("-check=false", "-path", "out", TINY, NODOCS)
     check(r.rc == 0 and tree(w, "out") == before, "-check=false writes", r)
+    # A link to an identical copy is replaced by a regular file in a normal
+    # run, so it is a change.
+    shutil.copy(w.path("out/tiny/api.go"), w.path("copy.go"))
+    os.remove(w.path("out/tiny/api.go"))
+    os.symlink(os.path.abspath(w.path("copy.go")), w.path("out/tiny/api.go"))
+    r = w.run("-check", "-path", "out", TINY, NODOCS)
+    check(r.rc == 1 and r.out == "out/tiny/api.go\n", "a link in place of a file listed", r)
+    r = w.run("-path", "out", TINY, NODOCS)
+    check(r.rc == 0 and not os.path.islink(w.path("out/tiny/api.go")) and tree(w, "out") == before,
+          "a normal run replaces the link", r)
 
 
 @case(needs_render=True)

@@ -49,8 +49,11 @@ std::vector<std::string> currentFileTrace() {
 }
 
 // Whether the file holds exactly this content (a file that cannot be read
-// does not).
+// does not). Only a regular file can: writing replaces anything else, a
+// symbolic link included, with a regular file.
 bool sameOnDisk(const std::string& path, std::string_view content) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string buf(content.size() + 1, '\0');
