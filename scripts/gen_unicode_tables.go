@@ -8,6 +8,7 @@
 //	graphic - strconv.IsGraphic: the printable ones and category Zs
 //	letter  - unicode.IsLetter: category L (Lu, Ll, Lt, Lm, Lo)
 //	digit   - unicode.IsDigit: category Nd
+//	upper   - unicode.IsUpper: category Lu
 //
 // Usage: go run scripts/gen_unicode_tables.go [-unicode 13.0.0] [output path]
 package main
@@ -73,6 +74,8 @@ func main() {
 	table(&b, "kLetterRanges", ranges(unicode.IsLetter))
 	b.WriteString("\n")
 	table(&b, "kDigitRanges", ranges(unicode.IsDigit))
+	b.WriteString("\n")
+	table(&b, "kUpperRanges", ranges(unicode.IsUpper))
 	if err := os.WriteFile(path, b.Bytes(), 0o644); err != nil {
 		fmt.Fprintln(os.Stderr, "gen_unicode_tables:", err)
 		os.Exit(1)

@@ -84,16 +84,6 @@ size_t LastRuneStart(std::string_view s) {
   return i;
 }
 
-bool IsUpperRune(int32_t r) {
-  if (r >= 'A' && r <= 'Z') return true;
-  if (r < 0x80) return false;
-  if (r >= 0xc0 && r <= 0xde) return r != 0xd7;       // Latin-1
-  if (r >= 0x100 && r <= 0x17f) return r % 2 == 0;    // Latin Extended-A (mostly pairs)
-  if (r >= 0x391 && r <= 0x3ab) return r != 0x3a2;    // Greek
-  if (r >= 0x400 && r <= 0x42f) return true;          // Cyrillic
-  return false;
-}
-
 // The old, implicit heading: a line that starts with a capital letter, ends
 // with a letter or digit, and has no punctuation but parentheses, commas,
 // "'s" and '.' inside a word.
@@ -101,7 +91,7 @@ bool IsOldHeading(std::string_view line) {
   if (line.empty() || IsIndented(line)) return false;
   size_t len;
   int32_t first = util::DecodeRune(line, 0, &len);
-  if (!IsUpperRune(first)) return false;
+  if (!util::IsGoUpper(first)) return false;
   int32_t last = util::DecodeRune(line, LastRuneStart(line), &len);
   if (last < 0 || !(util::IsGoLetter(last) || util::IsGoDigit(last))) {
     return false;

@@ -39,6 +39,10 @@ bool IsGoDigit(int32_t r) {
   if (r < 0x80) return r >= '0' && r <= '9';
   return inRanges(kDigitRanges, r);
 }
+bool IsGoUpper(int32_t r) {
+  if (r < 0x80) return r >= 'A' && r <= 'Z';
+  return inRanges(kUpperRanges, r);
+}
 
 bool IsGoSpace(int32_t r) {
   switch (r) {

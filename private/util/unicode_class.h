@@ -22,6 +22,8 @@ bool IsGoGraphic(int32_t r);
 bool IsGoLetter(int32_t r);
 // A Unicode decimal digit (general category Nd).
 bool IsGoDigit(int32_t r);
+// An upper-case letter (general category Lu; a title-case letter is not).
+bool IsGoUpper(int32_t r);
 // Go's notion of white space (unicode.IsSpace): the ASCII blanks, U+0085,
 // U+00A0 and the characters of the White_Space property.
 bool IsGoSpace(int32_t r);

@@ -51,6 +51,17 @@ const TextCase kTextCases[] = {
     {"old heading punctuation", "T.\n\nA.b and it's 2\n\nx\n\nA. b\n\nx\n\nDon't\n\nx\n",
      "T.\n\n# A.b and it's 2\n\nx\n\nA. b\n\nx\n\nDon't\n\nx\n"},
     {"old heading before code is text", "T.\n\nHeading Here\n\n\tcode\n", "T.\n\nHeading Here\n\n\tcode\n"},
+    // Any upper-case letter starts an old heading (category Lu, every script):
+    // Ł and Ĺ (odd code points of Latin Extended-A), Armenian, Georgian, a
+    // Latin capital digraph, full-width and mathematical capitals; a
+    // title-case letter does not.
+    {"old headings in upper-case letters of every script",
+     "T.\n\n\xc5\x81\xc3\xb3" "d\xc5\xba city\n\nx\n\n\xc4\xb9udia here\n\nx\n\n\xd4\xb1 heading\n\nx\n\n"
+     "\xe1\x82\xa0 heading\n\nx\n\n\xc7\x84 title\n\nx\n\n\xef\xbc\xa1 wide\n\nx\n\n\xf0\x9d\x90\x80 bold\n\nx\n\n"
+     "\xc7\x85 title case\n\nx\n",
+     "T.\n\n# \xc5\x81\xc3\xb3" "d\xc5\xba city\n\nx\n\n# \xc4\xb9udia here\n\nx\n\n# \xd4\xb1 heading\n\nx\n\n"
+     "# \xe1\x82\xa0 heading\n\nx\n\n# \xc7\x84 title\n\nx\n\n# \xef\xbc\xa1 wide\n\nx\n\n# \xf0\x9d\x90\x80 bold\n\nx\n\n"
+     "\xc7\x85 title case\n\nx\n"},
     {"quotes", "a ```` b ``` c `` d '' e ''' f x``y''z\n",
      "a ```` b ``` c \xe2\x80\x9c d \xe2\x80\x9d e \xe2\x80\x9d' f x\xe2\x80\x9cy\xe2\x80\x9dz\n"},
     {"backquote runs: what stays depends on the place", "x ````` b ```````\n``````` b ```````\n",
