@@ -318,4 +318,62 @@ std::string DumpNodeWithPositions(const Node* n) {
   return d.out;
 }
 
+const char* NodeKindName(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::kComment: return "Comment";
+    case NodeKind::kCommentGroup: return "CommentGroup";
+    case NodeKind::kField: return "Field";
+    case NodeKind::kFieldList: return "FieldList";
+    case NodeKind::kIdent: return "Ident";
+    case NodeKind::kEllipsis: return "Ellipsis";
+    case NodeKind::kBasicLit: return "BasicLit";
+    case NodeKind::kFuncLit: return "FuncLit";
+    case NodeKind::kCompositeLit: return "CompositeLit";
+    case NodeKind::kParenExpr: return "ParenExpr";
+    case NodeKind::kSelectorExpr: return "SelectorExpr";
+    case NodeKind::kIndexExpr: return "IndexExpr";
+    case NodeKind::kIndexListExpr: return "IndexListExpr";
+    case NodeKind::kSliceExpr: return "SliceExpr";
+    case NodeKind::kTypeAssertExpr: return "TypeAssertExpr";
+    case NodeKind::kCallExpr: return "CallExpr";
+    case NodeKind::kStarExpr: return "StarExpr";
+    case NodeKind::kUnaryExpr: return "UnaryExpr";
+    case NodeKind::kBinaryExpr: return "BinaryExpr";
+    case NodeKind::kKeyValueExpr: return "KeyValueExpr";
+    case NodeKind::kArrayType: return "ArrayType";
+    case NodeKind::kStructType: return "StructType";
+    case NodeKind::kFuncType: return "FuncType";
+    case NodeKind::kInterfaceType: return "InterfaceType";
+    case NodeKind::kMapType: return "MapType";
+    case NodeKind::kChanType: return "ChanType";
+    case NodeKind::kDeclStmt: return "DeclStmt";
+    case NodeKind::kEmptyStmt: return "EmptyStmt";
+    case NodeKind::kLabeledStmt: return "LabeledStmt";
+    case NodeKind::kExprStmt: return "ExprStmt";
+    case NodeKind::kSendStmt: return "SendStmt";
+    case NodeKind::kIncDecStmt: return "IncDecStmt";
+    case NodeKind::kAssignStmt: return "AssignStmt";
+    case NodeKind::kGoStmt: return "GoStmt";
+    case NodeKind::kDeferStmt: return "DeferStmt";
+    case NodeKind::kReturnStmt: return "ReturnStmt";
+    case NodeKind::kBranchStmt: return "BranchStmt";
+    case NodeKind::kBlockStmt: return "BlockStmt";
+    case NodeKind::kIfStmt: return "IfStmt";
+    case NodeKind::kCaseClause: return "CaseClause";
+    case NodeKind::kSwitchStmt: return "SwitchStmt";
+    case NodeKind::kTypeSwitchStmt: return "TypeSwitchStmt";
+    case NodeKind::kCommClause: return "CommClause";
+    case NodeKind::kSelectStmt: return "SelectStmt";
+    case NodeKind::kForStmt: return "ForStmt";
+    case NodeKind::kRangeStmt: return "RangeStmt";
+    case NodeKind::kImportEntry: return "ImportEntry";
+    case NodeKind::kValueEntry: return "ValueEntry";
+    case NodeKind::kTypeEntry: return "TypeEntry";
+    case NodeKind::kGenDecl: return "GenDecl";
+    case NodeKind::kFuncDecl: return "FuncDecl";
+    case NodeKind::kFile: return "File";
+  }
+  return "?";
+}
+
 }  // namespace smelter::gofmt

@@ -16,4 +16,7 @@ std::string DumpNode(const Node* n);
 // groups) and, at the end, every comment group of the file.
 std::string DumpNodeWithPositions(const Node* n);
 
+// The name of a node kind as declared, without its "k": "BinaryExpr".
+const char* NodeKindName(NodeKind kind);
+
 }  // namespace smelter::gofmt
