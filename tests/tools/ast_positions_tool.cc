@@ -1,8 +1,8 @@
 // Prints the syntax tree of each Go file named on the command line as the
 // formatter's parser builds it, in the form of ast_positions.go: for every
 // node of the code in ForEachChild order a line "Kind pos end" (with "doc=N" /
-// "com=N" for attached comment groups), then every comment group of the file
-// and its comments. Each file starts with "== path"; a file the parser
+// "com=N" for the comment groups the table of fields lists as attached), then
+// every comment group of the file and its comments. Each file starts with "== path"; a file the parser
 // rejects is reported as "!rejected" and the error.
 //
 //   ast_positions_tool FILE...
@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "private/gofmt/ast_dump.h"
 #include "private/gofmt/ast_walk.h"
@@ -34,16 +36,18 @@ class Printer {
     At(n->pos());
     out += ' ';
     At(n->end());
-    switch (n->kind) {
-      case NodeKind::kFile: Attached(static_cast<const File*>(n)->doc, nullptr); break;
-      case NodeKind::kField: Attached(As<Field>(n)->doc, As<Field>(n)->comment); break;
-      case NodeKind::kImportEntry: Attached(As<ImportEntry>(n)->doc, As<ImportEntry>(n)->comment); break;
-      case NodeKind::kValueEntry: Attached(As<ValueEntry>(n)->doc, As<ValueEntry>(n)->comment); break;
-      case NodeKind::kTypeEntry: Attached(As<TypeEntry>(n)->doc, As<TypeEntry>(n)->comment); break;
-      case NodeKind::kGenDecl: Attached(As<GenDecl>(n)->doc, nullptr); break;
-      case NodeKind::kFuncDecl: Attached(As<FuncDecl>(n)->doc, nullptr); break;
-      default: break;
-    }
+    fields::VisitNode(n, [&](const auto& x) {
+      using T = std::remove_cvref_t<decltype(x)>;
+      fields::ForEachField<T>([&](const auto& f) {
+        using F = std::remove_cvref_t<decltype(f)>;
+        if constexpr (F::kRole == fields::Role::kAttached) {
+          // A doc or line comment; the groups a file keeps are listed last.
+          if constexpr (std::is_convertible_v<decltype(x.*(f.member)), const CommentGroup*>) {
+            Attached(std::string_view(f.name) == "doc" ? "doc" : "com", x.*(f.member));
+          }
+        }
+      });
+    });
     out += '\n';
     ForEachChild(n, [&](const Node* c) { Walk(c); });
   }
@@ -63,9 +67,8 @@ class Printer {
     }
     out += std::to_string(p.offset) + ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
   }
-  void Attached(const CommentGroup* doc, const CommentGroup* com) {
-    if (doc != nullptr) out += " doc=" + std::to_string(groups_[doc]);
-    if (com != nullptr) out += " com=" + std::to_string(groups_[com]);
+  void Attached(const char* what, const CommentGroup* g) {
+    if (g != nullptr) out += std::string(" ") + what + "=" + std::to_string(groups_[g]);
   }
   void Line(const char* kind, const Node* n) {
     out += kind;
