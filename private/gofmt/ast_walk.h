@@ -273,12 +273,12 @@ constexpr Otherwise<N> Fallback(const char* name, Pos N::*pos) {
 template <typename T>
 struct FieldsOf;
 
-#define SMELTER_GOFMT_FIELDS(Type, label, ...)                 \
-  template <>                                                  \
-  struct FieldsOf<Type> {                                      \
-    using N = Type;                                            \
-    static constexpr const char* kName = #Type;                \
-    static constexpr const char* kLabel = label;               \
+#define SMELTER_GOFMT_FIELDS(Type, label, ...)                  \
+  template <>                                                   \
+  struct FieldsOf<Type> {                                       \
+    using N = Type;                                             \
+    static constexpr const char* kName = #Type;                 \
+    static constexpr const char* kLabel = label;                \
     static constexpr auto kList = std::make_tuple(__VA_ARGS__); \
   };
 
@@ -416,57 +416,57 @@ SMELTER_GOFMT_FIELDS(File, "file",
 
 // Every node type, once, in the order of NodeKind.
 #define SMELTER_GOFMT_NODE_TYPES(X) \
-  X(Comment) \
-  X(CommentGroup) \
-  X(Field) \
-  X(FieldList) \
-  X(Ident) \
-  X(Ellipsis) \
-  X(BasicLit) \
-  X(FuncLit) \
-  X(CompositeLit) \
-  X(ParenExpr) \
-  X(SelectorExpr) \
-  X(IndexExpr) \
-  X(IndexListExpr) \
-  X(SliceExpr) \
-  X(TypeAssertExpr) \
-  X(CallExpr) \
-  X(StarExpr) \
-  X(UnaryExpr) \
-  X(BinaryExpr) \
-  X(KeyValueExpr) \
-  X(ArrayType) \
-  X(StructType) \
-  X(FuncType) \
-  X(InterfaceType) \
-  X(MapType) \
-  X(ChanType) \
-  X(DeclStmt) \
-  X(EmptyStmt) \
-  X(LabeledStmt) \
-  X(ExprStmt) \
-  X(SendStmt) \
-  X(IncDecStmt) \
-  X(AssignStmt) \
-  X(GoStmt) \
-  X(DeferStmt) \
-  X(ReturnStmt) \
-  X(BranchStmt) \
-  X(BlockStmt) \
-  X(IfStmt) \
-  X(CaseClause) \
-  X(SwitchStmt) \
-  X(TypeSwitchStmt) \
-  X(CommClause) \
-  X(SelectStmt) \
-  X(ForStmt) \
-  X(RangeStmt) \
-  X(ImportEntry) \
-  X(ValueEntry) \
-  X(TypeEntry) \
-  X(GenDecl) \
-  X(FuncDecl) \
+  X(Comment)                        \
+  X(CommentGroup)                   \
+  X(Field)                          \
+  X(FieldList)                      \
+  X(Ident)                          \
+  X(Ellipsis)                       \
+  X(BasicLit)                       \
+  X(FuncLit)                        \
+  X(CompositeLit)                   \
+  X(ParenExpr)                      \
+  X(SelectorExpr)                   \
+  X(IndexExpr)                      \
+  X(IndexListExpr)                  \
+  X(SliceExpr)                      \
+  X(TypeAssertExpr)                 \
+  X(CallExpr)                       \
+  X(StarExpr)                       \
+  X(UnaryExpr)                      \
+  X(BinaryExpr)                     \
+  X(KeyValueExpr)                   \
+  X(ArrayType)                      \
+  X(StructType)                     \
+  X(FuncType)                       \
+  X(InterfaceType)                  \
+  X(MapType)                        \
+  X(ChanType)                       \
+  X(DeclStmt)                       \
+  X(EmptyStmt)                      \
+  X(LabeledStmt)                    \
+  X(ExprStmt)                       \
+  X(SendStmt)                       \
+  X(IncDecStmt)                     \
+  X(AssignStmt)                     \
+  X(GoStmt)                         \
+  X(DeferStmt)                      \
+  X(ReturnStmt)                     \
+  X(BranchStmt)                     \
+  X(BlockStmt)                      \
+  X(IfStmt)                         \
+  X(CaseClause)                     \
+  X(SwitchStmt)                     \
+  X(TypeSwitchStmt)                 \
+  X(CommClause)                     \
+  X(SelectStmt)                     \
+  X(ForStmt)                        \
+  X(RangeStmt)                      \
+  X(ImportEntry)                    \
+  X(ValueEntry)                     \
+  X(TypeEntry)                      \
+  X(GenDecl)                        \
+  X(FuncDecl)                       \
   X(File)
 
 // Calls fn(std::type_identity<T>{}) with T the node type of kind k.
@@ -504,8 +504,10 @@ SMELTER_GOFMT_ALWAYS_INLINE Pos OtherwisePos(const T& n) {
     return Pos{};
   } else {
     constexpr const auto& f = std::get<I>(FieldsOf<T>::kList);
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, Otherwise<T>>) return n.*(f.pos);
-    else return OtherwisePos<T, I + 1>(n);
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, Otherwise<T>>)
+      return n.*(f.pos);
+    else
+      return OtherwisePos<T, I + 1>(n);
   }
 }
 
