@@ -77,3 +77,16 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(gofmt_tabwriter_diff PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS gofmt)
 endif()
+
+# The positions of the parser's tree (every node's start and end, the comment
+# groups and their attachment) against go/parser's, on the toolchain's
+# formatter test inputs and a share of the standard library.
+add_executable(ast_positions_tool ${CMAKE_SOURCE_DIR}/tests/tools/ast_positions_tool.cc)
+target_link_libraries(ast_positions_tool PRIVATE smelter_gofmt_dump)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME gofmt_positions_diff
+    COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/positions_diff.py
+      $<TARGET_FILE:ast_positions_tool> ${CMAKE_BINARY_DIR}/positions-diff)
+  set_tests_properties(gofmt_positions_diff PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS gofmt)
+endif()

@@ -10,7 +10,8 @@
 // pos() is the position of a node's first character and end() the position
 // just after its last character. For a node that ends in a delimiter (block,
 // call, composite literal, field list with parentheses ...) end() is the
-// delimiter's position advanced by one byte.
+// delimiter's position advanced by one byte. Both come from the table of
+// every node kind's fields in ast_walk.h.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
-// A compact s-expression rendering of a syntax tree, for tests and debugging.
+// A compact s-expression rendering of a syntax tree, for tests and debugging,
+// drawn from the table of fields (ast_walk.h).
 #pragma once
 
 #include <string>
@@ -7,13 +8,21 @@
 
 namespace smelter::gofmt {
 
-// E.g. "(binary + x (binary * y z))". Positions and comments are left out.
+// The brief form, e.g. "(binary x + (binary y * z))": each node as its label
+// and the fields the table shows, in source order (an absent child as nil,
+// operators by their text, flags by their name when set); a name or literal
+// as its text. Positions and comments are left out.
 std::string DumpNode(const Node* n);
 
-// The same with "@line:column-@line:column" (pos and end) after each node
-// kind, the positions of operators and inner delimiters, the comment groups
-// attached as doc or line comment ("doc#3 com#4", indexes into the file's
-// groups) and, at the end, every comment group of the file.
+// Every field by name, e.g. "(Ident@1:9-@1:10 name=p@1:9)": after the kind,
+// where the node starts and ends ("@line:column", "@-" for none), then its
+// tokens with their positions (absent optional ones left out), children
+// ("nil" when absent), lists in brackets, values, and the comment groups
+// attached to it ("doc=#3": their index among the file's groups when a file
+// is dumped).
 std::string DumpNodeWithPositions(const Node* n);
+
+// The name of a node kind as declared, without its "k": "BinaryExpr".
+const char* NodeKindName(NodeKind kind);
 
 }  // namespace smelter::gofmt

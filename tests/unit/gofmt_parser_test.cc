@@ -49,27 +49,27 @@ std::string DumpStmts(const std::string& body) {
 
 TEST(GofmtParser, Precedence) {
   const std::pair<const char*, const char*> cases[] = {
-      {"a + b*c", "(binary + a (binary * b c))"},
-      {"a*b + c", "(binary + (binary * a b) c)"},
-      {"a || b && c == d", "(binary || a (binary && b (binary == c d)))"},
-      {"a - b - c", "(binary - (binary - a b) c)"},
-      {"a << 1 | b &^ c", "(binary | (binary << a 1) (binary &^ b c))"},
+      {"a + b*c", "(binary a + (binary b * c))"},
+      {"a*b + c", "(binary (binary a * b) + c)"},
+      {"a || b && c == d", "(binary a || (binary b && (binary c == d)))"},
+      {"a - b - c", "(binary (binary a - b) - c)"},
+      {"a << 1 | b &^ c", "(binary (binary a << 1) | (binary b &^ c))"},
       {"-a.b[1](c)", "(unary - (call (index (sel a b) 1) c))"},
       {"*p++", "error: 2:11: expected ';', found '++'"},
-      {"<-ch + 1", "(binary + (unary <- ch) 1)"},
-      {"!x == y", "(binary == (unary ! x) y)"},
+      {"<-ch + 1", "(binary (unary <- ch) + 1)"},
+      {"!x == y", "(binary (unary ! x) == y)"},
       {"x.(T).y", "(sel (assert x T) y)"},
-      {"a[1:2:3]", "(slice3 a 1 2 3)"},
+      {"a[1:2:3]", "(slice a 1 2 3)"},
       {"a[:]", "(slice a nil nil)"},
-      {"f(a, b...)", "(call... f a b)"},
+      {"f(a, b...)", "(call f a b ...)"},
       {"[]int{1, 2}[0]", "(index (lit (array nil int) 1 2) 0)"},
       {"map[string]int{\"a\": 1}", "(lit (map string int) (kv \"a\" 1))"},
       {"[...]T{{1}, {2}}", "(lit (array (... nil) T) (lit nil 1) (lit nil 2))"},
       {"func(x int) int { return x }", "(funclit (functype (fields (field x int)) (fields (field int))) (block (return x)))"},
       {"(*T)(nil)", "(call (paren (star T)) nil)"},
       {"<-chan int(nil)", "(unary <- (call (chan int) nil))"},  // as the language defines it
-      {"(<-chan <-chan int)(nil)", "(call (paren (<-chan (<-chan int))) nil)"},
-      {"make(chan<- struct{}, 1)", "(call make (chan<- (struct (fields))) 1)"},
+      {"(<-chan <-chan int)(nil)", "(call (paren (chan recv (chan recv int))) nil)"},
+      {"make(chan<- struct{}, 1)", "(call make (chan send (struct (fields))) 1)"},
       {"Pair[int, string]{}", "(lit (indexlist Pair int string))"},
       {"f[int](x)", "(call (index f int) x)"},
   };
@@ -82,18 +82,18 @@ TEST(GofmtParser, Precedence) {
 TEST(GofmtParser, CompositeLiteralVersusBlockInHeaders) {
   const std::pair<const char*, const char*> cases[] = {
       // In a header a bare T{ opens the block ...
-      {"if x == T {}", "(if nil (binary == x T) (block))"},
+      {"if x == T {}", "(if nil (binary x == T) (block))"},
       {"for _, v := range s {}", "(range _ v := s (block))"},
       {"switch x {}", "(switch nil x (block))"},
       // ... but not inside parentheses, brackets or calls.
-      {"if x == (T{}) {}", "(if nil (binary == x (paren (lit T))) (block))"},
+      {"if x == (T{}) {}", "(if nil (binary x == (paren (lit T))) (block))"},
       {"if f(T{}) {}", "(if nil (call f (lit T)) (block))"},
       {"for _, v := range []int{1} {}", "(range _ v := (lit (array nil int) 1) (block))"},
-      {"if v := (T{}); v.ok {}", "(if (assign := v | (paren (lit T))) (sel v ok) (block))"},
+      {"if v := (T{}); v.ok {}", "(if (assign v := (paren (lit T))) (sel v ok) (block))"},
       // Literal types that are no names are always literals.
       {"for _, v := range map[int]int{} {}", "(range _ v := (lit (map int int)) (block))"},
       {"if x := func() T { return T{} }; x.ok {}",
-       "(if (assign := x | (funclit (functype (fields) (fields (field T))) (block (return (lit T))))) "
+       "(if (assign x := (funclit (functype (fields) (fields (field T))) (block (return (lit T))))) "
        "(sel x ok) (block))"},
   };
   for (const auto& [src, want] : cases) {
@@ -104,19 +104,19 @@ TEST(GofmtParser, CompositeLiteralVersusBlockInHeaders) {
 
 TEST(GofmtParser, Statements) {
   const std::pair<const char*, const char*> cases[] = {
-      {"x, y = y, x", "(assign = x y | y x)"},
+      {"x, y = y, x", "(assign x y = y x)"},
       {"L:\nfor {\nbreak L\n}", "(label L (for nil nil nil (block (branch break L))))"},
       {"switch t := x.(type) {\ncase int, nil:\ndefault:\n}",
-       "(typeswitch nil (assign := t | (assert x nil)) (block (case int nil :) (default :)))"},
+       "(typeswitch nil (assign t := (assert x nil)) (block (case int nil :) (case default :)))"},
       {"select {\ncase v, ok := <-c:\ncase c <- 1:\ndefault:\n}",
-       "(select (block (comm (assign := v ok | (unary <- c)) :) (comm (send c 1) :) (comm nil :)))"},
-      {"for i := 0; i < n; i++ {}", "(for (assign := i | 0) (binary < i n) (incdec ++ i) (block))"},
-      {"for range c {}", "(range nil nil - c (block))"},
+       "(select (block (comm (assign v ok := (unary <- c)) :) (comm (send c 1) :) (comm nil :)))"},
+      {"for i := 0; i < n; i++ {}", "(for (assign i := 0) (binary i < n) (incdec i ++) (block))"},
+      {"for range c {}", "(range nil nil c (block))"},
       {"if a {} else if b {} else {}", "(if nil a (block) (if nil b (block) (block)))"},
       {"go f()\ndefer g()", "(go (call f)) (defer (call g))"},
       {"var x, y int = 1, 2", "(declstmt (gendecl var (value x y int 1 2)))"},
       {";", "(empty)"},
-      {"L:", "(label L (empty-implicit))"},
+      {"L:", "(label L (empty implicit))"},
   };
   for (const auto& [src, want] : cases) {
     SCOPED_TRACE(src);
@@ -130,31 +130,31 @@ TEST(GofmtParser, GenericDeclarations) {
       {"type T[K comparable, V any] map[K]V",
        "(type T (fields (field K comparable) (field V any)) (map K V))"},
       {"type T[P ~int | ~string] int",
-       "(type T (fields (field P (binary | (unary ~ int) (unary ~ string)))) int)"},
+       "(type T (fields (field P (binary (unary ~ int) | (unary ~ string)))) int)"},
       // Array lengths that look like type parameter lists.
       {"type A [N]int", "(type A (array N int))"},
-      {"type A [N * M]int", "(type A (array (binary * N M) int))"},
-      {"type A [P *C]int", "(type A (array (binary * P C) int))"},
+      {"type A [N * M]int", "(type A (array (binary N * M) int))"},
+      {"type A [P *C]int", "(type A (array (binary P * C) int))"},
       {"type T[P *C,] int", "(type T (fields (field P (star C))) int)"},
       {"type T[P *[]int] int", "(type T (fields (field P (star (array nil int)))) int)"},
       {"type T[P []int] int", "(type T (fields (field P (array nil int))) int)"},
       {"type T[P, Q any] int", "(type T (fields (field P Q any)) int)"},
       // A slice or array type opening a union of any length.
       {"type T[P []int | int] int",
-       "(type T (fields (field P (binary | (array nil int) int))) int)"},
+       "(type T (fields (field P (binary (array nil int) | int))) int)"},
       {"type T[P []int | int | ~int] int",
-       "(type T (fields (field P (binary | (binary | (array nil int) int) (unary ~ int)))) int)"},
+       "(type T (fields (field P (binary (binary (array nil int) | int) | (unary ~ int)))) int)"},
       {"type T[P [2]int | int | int, Q any] int",
-       "(type T (fields (field P (binary | (binary | (array 2 int) int) int)) (field Q any)) int)"},
+       "(type T (fields (field P (binary (binary (array 2 int) | int) | int)) (field Q any)) int)"},
       {"func F[T []int | int | int]() {}",
-       "(func nil F (functype (fields (field T (binary | (binary | (array nil int) int) int))) "
+       "(func nil F (functype (fields (field T (binary (binary (array nil int) | int) | int))) "
        "(fields) nil) (block))"},
       {"func F[K any, T [2]int | int | int]() {}",
-       "(func nil F (functype (fields (field K any) (field T (binary | (binary | (array 2 int) int) int))) "
+       "(func nil F (functype (fields (field K any) (field T (binary (binary (array 2 int) | int) | int))) "
        "(fields) nil) (block))"},
-      {"type T = map[string]int", "(alias T (map string int))"},
+      {"type T = map[string]int", "(type T = (map string int))"},
       {"type I interface{ ~int | float64; M(x int) string; fmt.Stringer; C[int] }",
-       "(type I (interface (fields (field (binary | (unary ~ int) float64)) "
+       "(type I (interface (fields (field (binary (unary ~ int) | float64)) "
        "(field M (functype (fields (field x int)) (fields (field string)))) "
        "(field (sel fmt Stringer)) (field (index C int)))))"},
       {"func F[T any, PT interface{ *T }](x T) PT { return nil }",
@@ -269,6 +269,22 @@ TEST(GofmtParser, DelimiterPositions) {
   EXPECT_EQ(raw->end().line, 6);
   EXPECT_EQ(raw->end().column, 8);
   EXPECT_EQ(r.file->PosFor(raw->end().offset).column, 8);
+}
+
+// The dump with positions names every field: tokens where they are, absent
+// optional parts, comment groups attached by index, then the file's groups.
+TEST(GofmtParser, DumpWithPositionsNamesEveryField) {
+  ParseResult r = ParseFile("package p\n\n// D.\nvar x = f(a...) // c\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(DumpNodeWithPositions(r.file.get()),
+            "(File@1:1-@4:16 package@1:1 name=(Ident@1:9-@1:10 name=p@1:9) decls=["
+            "(GenDecl@4:1-@4:16 doc=#0 tok=var@4:1 entries=["
+            "(ValueEntry@4:5-@4:16 names=[(Ident@4:5-@4:6 name=x@4:5)] type=nil values=["
+            "(CallExpr@4:9-@4:16 fun=(Ident@4:9-@4:10 name=f@4:9) lparen@4:10 "
+            "args=[(Ident@4:11-@4:12 name=a@4:11)] ellipsis@4:12 rparen@4:15)] comment=#1)])] "
+            "comments=[(CommentGroup@3:1-@3:6 list=[(Comment@3:1-@3:6 text=// D.@3:1)]) "
+            "(CommentGroup@4:17-@4:21 list=[(Comment@4:17-@4:21 text=// c@4:17)])] start@1:1)");
+  EXPECT_EQ(DumpNode(r.file.get()), "(file p (gendecl var (value x nil (call f a ...))))");
 }
 
 struct BrokenCase {
