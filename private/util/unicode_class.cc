@@ -27,10 +27,6 @@ bool IsGoPrint(int32_t r) {
   if (r < 0x80) return r >= 0x20 && r < 0x7F;
   return inRanges(kPrintRanges, r);
 }
-bool IsGoGraphic(int32_t r) {
-  if (r < 0x80) return r >= 0x20 && r < 0x7F;
-  return inRanges(kGraphicRanges, r);
-}
 bool IsGoLetter(int32_t r) {
   if (r < 0x80) return (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z');
   return inRanges(kLetterRanges, r);

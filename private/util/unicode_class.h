@@ -15,9 +15,6 @@ namespace smelter::util {
 // Go's notion of a printable character (strconv.IsPrint): letters, marks,
 // numbers, punctuation, symbols and the ASCII space.
 bool IsGoPrint(int32_t r);
-// Go's notion of a graphic character (strconv.IsGraphic): the printable ones
-// and the other space separators (category Zs).
-bool IsGoGraphic(int32_t r);
 // A Unicode letter (general category L).
 bool IsGoLetter(int32_t r);
 // A Unicode decimal digit (general category Nd).

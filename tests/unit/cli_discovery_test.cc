@@ -74,6 +74,47 @@ TEST(CliMatch, Table) {
   }
 }
 
+// A byte that starts no valid UTF-8 sequence counts as one character, of
+// any form (truncated, overlong, a surrogate, past U+10FFFF, a lead byte no
+// sequence has), and stands for U+FFFD in a class, in the name as in the
+// pattern.
+TEST(CliMatch, InvalidUTF8IsOneCharacterPerByte) {
+  const auto Y = MatchResult::kMatch, N = MatchResult::kNoMatch;
+  const MatchCase cases[] = {
+      {"?", "\xff", Y},
+      {"??", "\xff\xfe", Y},
+      {"?", "\xff\xfe", N},
+      {"?", "\xc3", Y},
+      {"??", "\xe2\x82", Y},
+      {"?", "\xe2\x82", N},
+      {"??", "\xc0\x80", Y},
+      {"???", "\xe0\x9f\xbf", Y},
+      {"???", "\xed\xa0\x80", Y},
+      {"?", "\xed\xa0\x80", N},
+      {"????", "\xf0\x8f\xbf\xbf", Y},
+      {"????", "\xf4\x90\x80\x80", Y},
+      {"????", "\xf5\x80\x80\x80", Y},
+      {"???", "\xf8\x80\x80", Y},
+      {"?", "\xf8\x80\x80", N},
+      {"???", "\xff\xbf\xbf", Y},
+      {"?x", "\xe2\x28\xa1", N},
+      {"?(?", "\xe2\x28\xa1", Y},
+      {"a?b", "a\u20acb", Y},  // the valid form still one character
+      {"[\xef\xbf\xbd]", "\xff", Y},
+      {"[^\xef\xbf\xbd]", "\xff", N},
+      {"[a-z]", "\xff", N},
+      {"[\xff]", "\xef\xbf\xbd", Y},
+      {"[\xff]", "\xfe", Y},
+      {"[\xff]x", "\xfex", Y},
+      {"[\xf8\x80\x80]", "\xe8\x80\x80", N},  // three U+FFFD, not U+8000
+      {"[\xf8\x80\x80]\x80\x80", "\xf8\x80\x80", Y},
+  };
+  for (const MatchCase& c : cases) {
+    EXPECT_EQ(MatchPattern(c.pattern, c.name), c.want)
+        << testing::PrintToString(c.pattern) << " vs " << testing::PrintToString(c.name);
+  }
+}
+
 class CliGlob : public testing::Test {
  protected:
   void SetUp() override {

@@ -6,6 +6,7 @@
 
 #include "private/model/api/api.h"
 #include "private/model/api/html_entities.h"
+#include "private/util/unicode_class.h"
 
 namespace smelter::api {
 namespace {
@@ -91,6 +92,36 @@ INSTANTIATE_TEST_SUITE_P(
         EntityCase{"Windows1252Gap", "&#x81;", "\u0081"},
         EntityCase{"Replaced", "&#0;&#xD800;&#x110000;&#99999999999999999999;", "\uFFFD\uFFFD\uFFFD\uFFFD"}),
     [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
+
+// The text is trimmed of Go's white space (unicode.IsSpace) at both ends,
+// every such character alike; the characters next to them in the tables,
+// and bytes that make no character, stay.
+TEST(Docstring, TrimsEveryWhiteSpaceCharacter) {
+  for (int32_t r :
+       {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
+        0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000}) {
+    std::string space;
+    util::AppendRune(space, r);
+    EXPECT_EQ(docstring(space + space + "word" + space), "// word\n") << std::hex << r;
+  }
+  for (int32_t r : {0x08,   0x0E,   0x1C,   0x1F,   0x84,   0x86,   0x9F,   0xA1,   0x167F, 0x1681, 0x180E,
+                    0x1FFF, 0x200B, 0x2027, 0x202A, 0x2030, 0x205E, 0x2060, 0x2FFF, 0x3001, 0xFEFF}) {
+    std::string other;
+    util::AppendRune(other, r);
+    EXPECT_EQ(docstring(" " + other + "word" + other + " "), "// " + other + "word" + other + "\n") << std::hex << r;
+  }
+  const struct {
+    std::string_view html;
+    const char* comment;
+  } invalid[] = {
+      {"\xe3\x80 word \xe3\x80", "// \uFFFD\uFFFD word \uFFFD\uFFFD\n"},  // U+3000 cut short
+      {"\x80\u3000word\u3000\x80", "// \uFFFD\u3000word\u3000\uFFFD\n"},  // stray continuation bytes
+      {"\u3000\xff word \xff\u3000", "// \uFFFD word \uFFFD\n"},
+      {"word \xe2\x80\x80\x80", "// word \u2000\uFFFD\n"},              // U+2000 and one byte too many
+      {"word \xf0\x80\x80\x80", "// word \uFFFD\uFFFD\uFFFD\uFFFD\n"},  // an overlong form
+  };
+  for (const auto& c : invalid) EXPECT_EQ(docstring(c.html), c.comment) << testing::PrintToString(c.html);
+}
 
 TEST(Wrap, ParagraphBreakAndDroppedBlank) {
   EXPECT_EQ(wrap("a.\n\nb.", 72), "a.\n\nb.");

@@ -156,6 +156,91 @@ TEST(RenderFaults, NamesDeclaredTwice) {
   EXPECT_EQ(FailureText([&] { gen::InterfaceGoCode(*a); }), std::string(pages) + "the interface WidgetsAPI");
 }
 
+// Of several faults in one file, the one met first in the order of the
+// file's declarations is told: operations, then structures, then
+// enumerations, then waiters; a name declared twice and a name that is not
+// an identifier alike.
+TEST(RenderFaults, FirstFaultTold) {
+  const APIFileCase cases[] = {
+      {R"("Do It": {"name": "Do It"}, "Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"New": {"shape": "New"}}}, "New": {"type": "structure"})",
+       R"(operation "Do It": name is not a valid Go identifier)"},
+      {R"("List": {"name": "List"}, "ListRequest": {"name": "ListRequest"}, "Z_z": {"name": "Z_z"})", "",
+       R"(the request builder of operation "List" and operation "ListRequest" both declare ListRequest in the methods of the client type Widgets)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"M": {"shape": "State"}, "N": {"shape": "New"}, "X": {"shape": "X y"}}},
+          "New": {"type": "structure"}, "X y": {"type": "structure"},
+          "State": {"type": "string", "enum": ["in-progress", "InProgress"]})",
+       R"(the client constructor New and shape "New" both declare New in package widgets)"},
+      {R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
+       R"("In": {"type": "structure", "members": {"M": {"shape": "State"}, "String": {"shape": "S"}}},
+          "S": {"type": "string"}, "State": {"type": "string", "enum": ["in-progress", "InProgress"]})",
+       R"(member "String" of shape "PingInput" and the String method of shape "PingInput" both declare String in structure PingInput)"},
+  };
+  for (const APIFileCase& c : cases) {
+    auto a = LoadModel(WidgetsModel(c.operations, c.shapes));
+    a->Waiters.push_back(Waiter{});  // unnamed: a fault that comes last
+    EXPECT_EQ(FailureText([&] { gen::APIGoCode(*a); }), c.failure) << c.operations;
+  }
+
+  const struct {
+    const char* operations;
+    const char* failure;
+  } interfaces[] = {
+      {R"("A_b": {"name": "A_b"}, "List": {"name": "List"}, "ListRequest": {"name": "ListRequest"})",
+       R"(operation "A_b": an underscore in the name would make the names of the example functions ambiguous)"},
+      {R"("List": {"name": "List"}, "ListRequest": {"name": "ListRequest"}, "Z_z": {"name": "Z_z"})",
+       R"(the request builder of operation "List" and operation "ListRequest" both declare ListRequest in the interface WidgetsAPI)"},
+  };
+  for (const auto& c : interfaces) {
+    auto a = LoadModel(WidgetsModel(c.operations, ""));
+    EXPECT_EQ(FailureText([&] { gen::InterfaceGoCode(*a); }), c.failure) << c.operations;
+  }
+}
+
+// A file's context holds the names the file declares: the API file's those
+// of the whole package (its own, the client file's and the waiter file's),
+// the interface file's its methods. Each context has its own.
+TEST(RenderFaults, NamesHeldByTheFileContext) {
+  auto a = LoadModel(WidgetsModel(R"("List": {"name": "List", "input": {"shape": "In"}})",
+                                  R"("In": {"type": "structure", "members": {"Tag": {"shape": "S"}}},
+                                    "S": {"type": "string"})"));
+  a->Operations.at("List")->Paginator.emplace();
+  a->Waiters.push_back(Waiter{});
+  a->Waiters.back().Name = "Ready";
+  const std::vector<Operation*> operations = a->OperationList();
+  const std::vector<Shape*> shapes = a->ShapeList();
+  gen::FileContext file(*a, gen::APIFileNames{operations, shapes});
+  gen::FileContext again(*a, gen::APIFileNames{operations, shapes});
+  gen::FileContext interface(*a, gen::InterfaceFileNames{operations});
+  gen::FileContext service(*a, gen::ServiceFileNames{});
+  const struct {
+    gen::NameScope& scope;
+    const char* name;
+    bool declared;
+  } cases[] = {
+      {file.names.Package(), "Widgets", true},
+      {file.names.Package(), "New", true},
+      {file.names.Package(), "opList", true},
+      {file.names.Package(), "ListInput", true},
+      {file.names.Package(), "metadataListInput", true},
+      {file.names.Package(), "waiter", true},
+      {file.names.Package(), "waiterReady", true},
+      {file.names.Package(), "Tag", false},
+      {file.names.ClientMethods(), "ListPages", true},
+      {file.names.ClientMethods(), "WaitUntilReady", true},
+      {file.names.ClientMethods(), "newRequest", true},
+      {file.names.InterfaceMethods(), "List", false},
+      {again.names.Package(), "New", true},
+      {interface.names.InterfaceMethods(), "ListPages", true},
+      {interface.names.InterfaceMethods(), "WaitUntilReady", false},
+      {interface.names.ClientMethods(), "List", false},
+      {interface.names.Package(), "New", false},
+      {service.names.Package(), "New", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.scope.Has(c.name), c.declared) << c.name;
+}
+
 // A list or map whose elements lead back to itself through lists and maps
 // alone has no Go type; every file that would spell the type fails, naming
 // the shape. Through a structure (a pointer) the same loop is fine.

@@ -22,33 +22,27 @@ std::string Encode(int32_t r) {
   return s;
 }
 
-// The classes as Go 1.19's strconv.IsPrint, strconv.IsGraphic,
-// unicode.IsLetter and unicode.IsDigit give them, at the edges of the ASCII
-// fast paths and for characters assigned after Unicode 13.
+// The classes as Go 1.19's strconv.IsPrint, unicode.IsLetter and
+// unicode.IsDigit give them, at the edges of the ASCII fast paths and for
+// characters assigned after Unicode 13.
 TEST(Unicode, ClassesMatchGo) {
   struct Case {
     int32_t r;
-    bool print, graphic, letter, digit;
+    bool print, letter, digit;
   } cases[] = {
-      {0x0, false, false, false, false},    {0x9, false, false, false, false},
-      {0x20, true, true, false, false},     {0x30, true, true, false, true},
-      {0x39, true, true, false, true},      {0x41, true, true, true, false},
-      {0x5F, true, true, false, false},     {0x7A, true, true, true, false},
-      {0x7E, true, true, false, false},     {0x7F, false, false, false, false},
-      {0x80, false, false, false, false},   {0xA0, false, true, false, false},
-      {0xAA, true, true, true, false},      {0xAD, false, false, false, false},
-      {0xB2, true, true, false, false},     {0x300, true, true, false, false},
-      {0x660, true, true, false, true},     {0x1680, false, true, false, false},
-      {0x2028, false, false, false, false}, {0x3000, false, true, false, false},
-      {0x9FFC, true, true, true, false},    {0x9FFD, false, false, false, false},
-      {0xE000, false, false, false, false}, {0xFEFF, false, false, false, false},
-      {0x1D7CE, true, true, false, true},   {0x1FAE0, false, false, false, false},
-      {0x30000, true, true, true, false},   {0x3134B, false, false, false, false},
-      {0x10FFFF, false, false, false, false},
+      {0x0, false, false, false},     {0x9, false, false, false},      {0x20, true, false, false},
+      {0x30, true, false, true},      {0x39, true, false, true},       {0x41, true, true, false},
+      {0x5F, true, false, false},     {0x7A, true, true, false},       {0x7E, true, false, false},
+      {0x7F, false, false, false},    {0x80, false, false, false},     {0xA0, false, false, false},
+      {0xAA, true, true, false},      {0xAD, false, false, false},     {0xB2, true, false, false},
+      {0x300, true, false, false},    {0x660, true, false, true},      {0x1680, false, false, false},
+      {0x2028, false, false, false},  {0x3000, false, false, false},   {0x9FFC, true, true, false},
+      {0x9FFD, false, false, false},  {0xE000, false, false, false},   {0xFEFF, false, false, false},
+      {0x1D7CE, true, false, true},   {0x1FAE0, false, false, false},  {0x30000, true, true, false},
+      {0x3134B, false, false, false}, {0x10FFFF, false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsGoPrint(c.r), c.print) << std::hex << c.r;
-    EXPECT_EQ(IsGoGraphic(c.r), c.graphic) << std::hex << c.r;
     EXPECT_EQ(IsGoLetter(c.r), c.letter) << std::hex << c.r;
     EXPECT_EQ(IsGoDigit(c.r), c.digit) << std::hex << c.r;
   }

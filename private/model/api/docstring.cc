@@ -11,44 +11,6 @@
 namespace smelter::api {
 namespace {
 
-// White space as Unicode defines it (the White_Space property).
-bool IsUnicodeSpace(int32_t r) {
-  switch (r) {
-    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-      return true;
-  }
-  return r >= 0x2000 && r <= 0x200A;
-}
-
-// The last character of s ends at `end`; returns its start, or end - 1 for a
-// byte that does not end a valid character.
-size_t LastRuneStart(std::string_view s, size_t end) {
-  for (size_t k = 1; k <= 4 && k <= end; ++k) {
-    size_t len;
-    if (util::DecodeRune(s, end - k, &len) >= 0 && len == k) return end - k;
-  }
-  return end - 1;
-}
-
-std::string_view TrimUnicodeSpace(std::string_view s) {
-  size_t begin = 0;
-  while (begin < s.size()) {
-    size_t len;
-    if (!IsUnicodeSpace(util::DecodeRune(s, begin, &len))) break;
-    begin += len;
-  }
-  size_t end = s.size();
-  while (end > begin) {
-    size_t start = LastRuneStart(s, end);
-    size_t len;
-    if (!IsUnicodeSpace(util::DecodeRune(s, start, &len))) break;
-    end = start;
-  }
-  return s.substr(begin, end - begin);
-}
-
 // An ASCII byte that wrapping copies as it is, one column wide.
 constexpr std::array<bool, 256> kPlainBytes = [] {
   std::array<bool, 256> t{};
@@ -61,7 +23,7 @@ inline bool IsPlainByte(unsigned char c) { return kPlainBytes[c]; }
 
 std::string docstring(std::string_view html) {
   const std::string text = cleanDocMarkup(html);
-  std::string_view trimmed = TrimUnicodeSpace(text);
+  std::string_view trimmed = util::TrimGoSpaceRight(util::TrimGoSpaceLeft(text));
   if (trimmed.empty()) return "\n";
   return commentify(wrap(UnescapeHTML(trimmed), 72));
 }

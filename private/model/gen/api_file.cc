@@ -92,11 +92,9 @@ namespace {
 
 std::string apiGoCode(const API& a, bool formatDeclarations) {
   const std::string root(api::SDKRootPath);
-  FileContext f(a);
-
   const std::vector<Operation*> operations = a.OperationList();
   const std::vector<Shape*> shapes = a.ShapeList();
-  declareAPIFileNames(a, operations, shapes);
+  FileContext f(a, APIFileNames{operations, shapes});
 
   // The fixed imports are those of the operations (request) and of the
   // stringer methods (qorutil); a file that declares neither does not import

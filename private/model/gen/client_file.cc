@@ -60,7 +60,7 @@ std::string ServiceGoCode(const API& a) {
   const std::string root(api::SDKRootPath);
   const api::Metadata& m = a.Metadata;
   const bool signerV2 = m.SignatureVersion == "v2";
-  FileContext f(a, {root + "/qor"});
+  FileContext f(a, ServiceFileNames{}, {root + "/qor"});
   f.imports.insert(root + "/qor/client");
   f.imports.insert(root + "/qor/client/metadata");
   f.imports.insert(root + "/qor/request");
@@ -72,11 +72,6 @@ std::string ServiceGoCode(const API& a) {
   }
   f.imports.insert(root + "/private/protocol/" + a.ProtocolPackage());
 
-  declareServiceNames(a);
-  const std::string protocolPkg = a.ProtocolPackage();
-  checkGoName(protocolPkg, [&] {
-    return describe("protocol package", protocolPkg) + " of " + describe("protocol", m.Protocol);
-  });
   const std::string s = a.StructName();
   const std::string pkg = a.PackageName();
   const std::string serviceName = a.NoConstServiceNames ? util::GoQuote(m.EndpointPrefix) : "ServiceName";

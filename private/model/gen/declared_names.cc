@@ -1,17 +1,16 @@
-// The names each generated file declares, checked once per file before its
-// code is rendered: a file that would declare a name twice cannot compile.
+// The names each generated file declares, checked once per file as its
+// context is made: a file that would declare a name twice cannot compile.
 // The API file's check also takes in what the client and waiter files declare
 // in the same package.
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "private/model/gen/declared_names.h"
 
 #include "private/model/api/render_names.h"
+#include "private/model/gen/file_context.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 
@@ -38,85 +37,27 @@ std::string opWho(const char* part, const Operation& op) {
   return std::string(part) + describe("operation", op.ExportedName);
 }
 
-// The names a pass declares. The full pass says who declares each name (the
-// text of a failure); the quick pass only takes the names, and any failure it
-// meets sends the check through the full pass, which fails the same way with
-// the full text. Most files declare no name twice, and building the texts of
-// every declaration costs more than checking the names.
-class QuickNames {
- public:
-  void Declare(std::string name, std::string_view /*who*/) {
-    if (!names_.insert(std::move(name)).second) throw Clash{};
-  }
-  struct Clash {};
-
- private:
-  std::unordered_set<std::string> names_;
-};
-
-// Declares `name` in `names`, with the text that `who()` makes in the full pass.
-template <class Names, class Who>
-void declare(Names& names, std::string name, Who&& who) {
-  if constexpr (std::is_same_v<Names, DeclaredNames>) {
-    names.Declare(name, who());
-  } else {
-    names.Declare(std::move(name), {});
-  }
-}
-
 // The names of the methods an operation adds to a method set (the client
 // type, or the interface).
-template <class Names>
-void declareOperationMethods(Names& methods, const Operation& op) {
-  declare(methods, op.ExportedName, [&] { return describe("operation", op.ExportedName); });
-  declare(methods, op.ExportedName + "Request", [&] { return opWho("the request builder of ", op); });
-  if (op.Paginator) declare(methods, op.ExportedName + "Pages", [&] { return opWho("the page walker of ", op); });
-}
-
-template <class Names>
-void declareStructure(Names& pkg, const Shape& s) {
-  constexpr bool kFull = std::is_same_v<Names, DeclaredNames>;
-  const std::string who = kFull ? describe("shape", s.ShapeName) : std::string();
-  checkGoName(s.ShapeName, [&] { return who; });
-  checkExported(s.ShapeName, who);
-  declare(pkg, s.ShapeName, [&] { return who; });
-  declare(pkg, "metadata" + s.ShapeName, [&] { return "the metadata type of " + who; });
-
-  Names own = [&] {
-    if constexpr (kFull) {
-      return DeclaredNames("structure " + s.ShapeName);
-    } else {
-      return QuickNames();
-    }
-  }();
-  declare(own, "metadata" + s.ShapeName, [&] { return "the metadata field of " + who; });
-  for (const auto& [name, ref] : s.MemberRefs) {
-    std::string member = kFull ? memberOf(name, s) : std::string();
-    checkGoIdentifier(name, [&] { return member; });
-    checkExported(name, member);
-    declare(own, name, [&] { return std::move(member); });
-  }
-  if (s.API == nullptr || !s.API->NoStringerMethods) {
-    declare(own, "String", [&] { return "the String method of " + who; });
-    declare(own, "GoString", [&] { return "the GoString method of " + who; });
-  }
-}
-
-template <class Names>
-void declareEnumeration(Names& pkg, const Shape& s) {
-  for (const std::string& c : s.EnumConsts) {
-    std::string who = std::is_same_v<Names, DeclaredNames> ? enumConstOf(c, s) : std::string();
-    checkGoIdentifier(c, [&] { return who; });
-    declare(pkg, c, [&] { return std::move(who); });
-  }
+void declareOperationMethods(NameScope& methods, const Operation& op) {
+  methods.Declare(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
+  methods.Declare(op.ExportedName + "Request", [&] { return opWho("the request builder of ", op); });
+  if (op.Paginator) methods.Declare(op.ExportedName + "Pages", [&] { return opWho("the page walker of ", op); });
 }
 
 }  // namespace
 
-void DeclaredNames::Declare(const std::string& name, std::string who) {
-  auto [it, fresh] = names_.try_emplace(name, std::move(who));
+void NameScope::start(bool full, std::string title) {
+  full_ = full;
+  title_ = std::move(title);
+  quick_.clear();
+  names_.clear();
+}
+
+void NameScope::declareFull(std::string name, std::string who) {
+  auto [it, fresh] = names_.try_emplace(std::move(name), std::move(who));
   if (!fresh) {
-    throw util::Failure(it->second + " and " + who + " both declare " + name + " in " + scope_);
+    throw util::Failure(it->second + " and " + who + " both declare " + it->first + " in " + title_);
   }
 }
 
@@ -155,91 +96,126 @@ std::string packageNameFault(std::string_view p) {
   return "";
 }
 
+// A structure's names: its type and metadata type in the package, its
+// fields and stringer methods in its own scope.
+void declareStructure(DeclaredNames& names, const Shape& s) {
+  const bool full = names.Full();
+  const std::string who = full ? describe("shape", s.ShapeName) : std::string();
+  checkGoName(s.ShapeName, [&] { return who; });
+  checkExported(s.ShapeName, who);
+  NameScope& pkg = names.Package();
+  pkg.Declare(s.ShapeName, [&] { return who; });
+  pkg.Declare("metadata" + s.ShapeName, [&] { return "the metadata type of " + who; });
+
+  NameScope& own = names.Structure(s);
+  own.Declare("metadata" + s.ShapeName, [&] { return "the metadata field of " + who; });
+  for (const auto& [name, ref] : s.MemberRefs) {
+    std::string member = full ? memberOf(name, s) : std::string();
+    checkGoIdentifier(name, [&] { return member; });
+    checkExported(name, member);
+    own.Declare(name, [&] { return std::move(member); });
+  }
+  if (s.API == nullptr || !s.API->NoStringerMethods) {
+    own.Declare("String", [&] { return "the String method of " + who; });
+    own.Declare("GoString", [&] { return "the GoString method of " + who; });
+  }
+}
+
+void declareEnumeration(DeclaredNames& names, const Shape& s) {
+  for (const std::string& c : s.EnumConsts) {
+    std::string who = names.Full() ? enumConstOf(c, s) : std::string();
+    checkGoIdentifier(c, [&] { return who; });
+    names.Package().Declare(c, [&] { return std::move(who); });
+  }
+}
+
+auto text(const char* t) {
+  return [t] { return std::string(t); };
+}
+
 }  // namespace
 
-void declareServiceNames(const API& a) {
-  const std::string s = a.StructName();
+void DeclaredNames::start(bool full) {
+  full_ = full;
+  const std::string s = full ? api_.StructName() : std::string();
+  package_.start(full, full ? "package " + api_.PackageName() : std::string());
+  client_.start(full, full ? "the methods of the client type " + s : std::string());
+  interface_.start(full, full ? "the interface " + s + "API" : std::string());
+  structure_.start(full, std::string());
+}
+
+NameScope& DeclaredNames::Structure(const Shape& s) {
+  structure_.start(full_, full_ ? "structure " + s.ShapeName : std::string());
+  return structure_;
+}
+
+// The client type and the package: names that other packages import and use.
+void DeclaredNames::declareServiceNames() {
+  const std::string s = api_.StructName();
   const std::string client = describe("client type", s);
   checkGoName(s, [&] { return client; });
   checkExported(s, client);
   checkNoUnderscore(s, client);
-  const std::string p = a.PackageName();
+  const std::string p = api_.PackageName();
   checkGoName(p, [&] { return describe("package", p); });
   if (std::string fault = packageNameFault(p); !fault.empty()) throw util::Failure(describe("package", p) + ": " + fault);
 }
 
-namespace {
-
-template <class Names>
-Names namesOf(std::string scope) {
-  if constexpr (std::is_same_v<Names, DeclaredNames>) {
-    return DeclaredNames(std::move(scope));
-  } else {
-    return QuickNames();
-  }
-}
-
-template <class Names>
-void declareAPIFile(const API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
-  declareServiceNames(a);
+void DeclaredNames::declare(const APIFileNames& file) {
+  declareServiceNames();
+  const API& a = api_;
   const std::string s = a.StructName();
-  Names pkg = namesOf<Names>("package " + a.PackageName());
-  Names methods = namesOf<Names>("the methods of the client type " + s);
-  auto text = [](const char* t) { return [t] { return std::string(t); }; };
+  NameScope& pkg = package_;
+  NameScope& methods = client_;
 
   // What the client file declares and uses on the client type.
-  declare(pkg, s, [&] { return describe("client type", s); });
-  declare(pkg, "New", text("the client constructor New"));
-  declare(pkg, "newClient", text("the client constructor newClient"));
-  if (!a.NoConstServiceNames) declare(pkg, "ServiceName", text("the service name constant ServiceName"));
+  pkg.Declare(s, [&] { return describe("client type", s); });
+  pkg.Declare("New", text("the client constructor New"));
+  pkg.Declare("newClient", text("the client constructor newClient"));
+  if (!a.NoConstServiceNames) pkg.Declare("ServiceName", text("the service name constant ServiceName"));
   if (a.UseInitMethods()) {
-    declare(pkg, "initClient", text("the client initialization hook initClient"));
-    declare(pkg, "initRequest", text("the request initialization hook initRequest"));
+    pkg.Declare("initClient", text("the client initialization hook initClient"));
+    pkg.Declare("initRequest", text("the request initialization hook initRequest"));
   }
-  declare(methods, "Client", text("the client type's embedded field Client"));
-  declare(methods, "Handlers", text("the client type's field Handlers"));
-  declare(methods, "NewRequest", text("the client type's method NewRequest"));
-  declare(methods, "newRequest", text("the client type's request factory newRequest"));
+  methods.Declare("Client", text("the client type's embedded field Client"));
+  methods.Declare("Handlers", text("the client type's field Handlers"));
+  methods.Declare("NewRequest", text("the client type's method NewRequest"));
+  methods.Declare("newRequest", text("the client type's request factory newRequest"));
 
-  for (const Operation* op : operations) {
+  for (const Operation* op : file.operations) {
     checkOperationName(*op);
-    declare(pkg, "op" + op->ExportedName, [&] { return opWho("the name constant of ", *op); });
+    pkg.Declare("op" + op->ExportedName, [&] { return opWho("the name constant of ", *op); });
     declareOperationMethods(methods, *op);
   }
-  for (const Shape* sh : shapes) {
-    if (sh->IsInternal() && sh->Type == "structure") declareStructure(pkg, *sh);
+  for (const Shape* sh : file.shapes) {
+    if (sh->IsInternal() && sh->Type == "structure") declareStructure(*this, *sh);
   }
-  for (const Shape* sh : shapes) {
-    if (sh->IsEnum()) declareEnumeration(pkg, *sh);
+  for (const Shape* sh : file.shapes) {
+    if (sh->IsEnum()) declareEnumeration(*this, *sh);
   }
   // The waiter file's declarations share the package and the method set; the
   // package name it imports may not be declared in the package either.
-  if (!a.Waiters.empty()) declare(pkg, "waiter", text("the waiter file's import of the waiter package"));
+  if (!a.Waiters.empty()) pkg.Declare("waiter", text("the waiter file's import of the waiter package"));
   for (const Waiter& w : a.Waiters) {
-    const std::string who = describe("waiter", w.Name);
-    declare(pkg, "waiter" + w.Name, [&] { return "the configuration variable of " + who; });
-    declare(methods, "WaitUntil" + w.Name, [&] { return who; });
+    const std::string who = full_ ? describe("waiter", w.Name) : std::string();
+    pkg.Declare("waiter" + w.Name, [&] { return "the configuration variable of " + who; });
+    methods.Declare("WaitUntil" + w.Name, [&] { return who; });
   }
 }
 
-}  // namespace
-
-void declareAPIFileNames(const API& a, const std::vector<Operation*>& operations, const std::vector<Shape*>& shapes) {
-  try {
-    declareAPIFile<QuickNames>(a, operations, shapes);
-    return;
-  } catch (...) {
-    // A failure of the quick pass: the full pass meets it again and tells it.
-  }
-  declareAPIFile<DeclaredNames>(a, operations, shapes);
+void DeclaredNames::declare(const ServiceFileNames& /*file*/) {
+  declareServiceNames();
+  const std::string protocolPkg = api_.ProtocolPackage();
+  checkGoName(protocolPkg, [&] {
+    return describe("protocol package", protocolPkg) + " of " + describe("protocol", api_.Metadata.Protocol);
+  });
 }
 
-void declareInterfaceFileNames(const API& a, const std::vector<Operation*>& operations) {
-  declareServiceNames(a);
-  DeclaredNames methods("the interface " + a.StructName() + "API");
-  for (const Operation* op : operations) {
+void DeclaredNames::declare(const InterfaceFileNames& file) {
+  declareServiceNames();
+  for (const Operation* op : file.operations) {
     checkOperationName(*op);
-    declareOperationMethods(methods, *op);
+    declareOperationMethods(interface_, *op);
   }
 }
 

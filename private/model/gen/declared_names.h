@@ -1,44 +1,123 @@
-// The names each generated file declares, checked before its code is
-// rendered.
+// The names each generated file declares. A file's context holds them
+// (FileContext::names) and checks them as it is made, before any code of the
+// file is rendered: every model name the file uses as an identifier must be
+// one, and no two declarations may share a name, or the file cannot compile.
 #pragma once
 
 #include <map>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "private/model/gen/file_context.h"
+#include "private/model/api/api.h"
 
 namespace smelter::gen {
 
 // `operation "E"` must be a name the code can refer to.
-void checkOperationName(const Operation& op);
+void checkOperationName(const api::Operation& op);
 
-// The names that one generated file declares in one scope (the package, the
-// client type's methods, one structure's fields and methods). Declaring a
-// name twice raises a failure naming both declaring model elements.
-class DeclaredNames {
+// The names that one file declares in one scope (the package, the client
+// type's methods, the interface's methods, one structure's fields and
+// methods). Declaring a name twice raises a failure naming both declaring
+// model elements.
+class NameScope {
  public:
-  explicit DeclaredNames(std::string scope) : scope_(std::move(scope)) {}
-
-  // `who` says which model element declares the name, e.g.
-  // `the request builder of operation "List"`.
-  void Declare(const std::string& name, std::string who);
-  bool Has(const std::string& name) const { return names_.count(name) != 0; }
+  // `who()` says which model element declares the name, e.g.
+  // `the request builder of operation "List"`; only the full pass asks it.
+  template <class Who>
+  void Declare(std::string name, Who&& who) {
+    if (full_) {
+      declareFull(std::move(name), std::forward<Who>(who)());
+    } else if (!quick_.insert(std::move(name)).second) {
+      throw Clash{};
+    }
+  }
+  bool Has(const std::string& name) const { return full_ ? names_.count(name) != 0 : quick_.count(name) != 0; }
 
  private:
-  std::string scope_;
-  std::map<std::string, std::string> names_;
+  friend class DeclaredNames;
+  struct Clash {};  // a name declared twice in the quick pass
+
+  // Empties the scope for a pass, full or quick; `title` is the scope's name
+  // in the full pass's failures.
+  void start(bool full, std::string title);
+  void declareFull(std::string name, std::string who);
+
+  bool full_ = false;
+  std::string title_;
+  std::unordered_set<std::string> quick_;     // the quick pass: the names alone
+  std::map<std::string, std::string> names_;  // the full pass: each name and who declares it
 };
 
-// The declared-name checks of one generated file: every model name it uses as
-// an identifier must be one, and no two declarations may share a name. The
-// API file's check covers the package-level names and client methods that the
-// client and waiter files declare too, since the files form one package.
-// The lists are the service's `OperationList` and `ShapeList`, which the
-// file's renderer has at hand.
-void declareServiceNames(const API& a);  // struct and package names
-void declareAPIFileNames(const API& a, const std::vector<Operation*>& operations,
-                         const std::vector<Shape*>& shapes);  // api.go (with service.go's and waiters.go's names)
-void declareInterfaceFileNames(const API& a, const std::vector<Operation*>& operations);  // interface.go
+// What a file declares, the second argument of its FileContext.
+// api.go, with the package-level names and client methods that service.go
+// and waiters.go declare too, since the files form one package. The lists
+// are the service's `OperationList` and `ShapeList`, which the file's
+// renderer has at hand.
+struct APIFileNames {
+  const std::vector<api::Operation*>& operations;
+  const std::vector<api::Shape*>& shapes;
+};
+// service.go: the client type's and the package's names, the protocol
+// package it imports.
+struct ServiceFileNames {};
+// <package>iface/interface.go: the interface's methods.
+struct InterfaceFileNames {
+  const std::vector<api::Operation*>& operations;
+};
+// examples_test.go and waiters.go declare nothing to check of their own: the
+// example functions are named after the client type and the operations, and
+// the waiter file's names are checked with the API file's.
+struct NoOwnNames {};
+
+// The declared-name scopes of one file. Its checks make at most two passes:
+// a quick one that only takes the names, and, when that meets any failure, a
+// full one that says who declares each name and fails the same way with the
+// full text. Most files declare no name twice, and building the texts of
+// every declaration costs more than checking the names.
+class DeclaredNames {
+ public:
+  explicit DeclaredNames(const api::API& a) : api_(a) {}
+
+  // Runs the checks of the file, declaring its names in this object's scopes.
+  template <class File>
+  void Check(const File& file) {
+    start(false);
+    try {
+      declare(file);
+      return;
+    } catch (...) {
+      // A failure of the quick pass: the full pass meets it again and tells it.
+    }
+    start(true);
+    declare(file);
+  }
+
+  // In the full pass, failures are told with their texts.
+  bool Full() const { return full_; }
+  NameScope& Package() { return package_; }
+  NameScope& ClientMethods() { return client_; }        // the client type's fields and methods
+  NameScope& InterfaceMethods() { return interface_; }  // the interface's methods
+  // Starts the scope of the fields and methods of structure `s`, which ends
+  // that of the previous structure.
+  NameScope& Structure(const api::Shape& s);
+
+ private:
+  void start(bool full);
+
+  void declare(const APIFileNames& file);
+  void declare(const ServiceFileNames& file);
+  void declare(const InterfaceFileNames& file);
+  void declare(const NoOwnNames& /*file*/) {}
+  void declareServiceNames();
+
+  const api::API& api_;
+  bool full_ = false;
+  NameScope package_;
+  NameScope client_;
+  NameScope interface_;
+  NameScope structure_;
+};
 
 }  // namespace smelter::gen

@@ -106,7 +106,7 @@ std::string ExampleGoCode(const API& a) {
 
   // The type lookups record the packages of structures that another package
   // declares; those packages are imported too.
-  FileContext f(a);
+  FileContext f(a, NoOwnNames{});
   std::string examples;
   std::vector<Operation*> ops = a.OperationList();
   for (size_t i = 0; i < ops.size(); ++i) {

@@ -1,12 +1,15 @@
 // What one generated file collects while it is rendered: the model stays
 // untouched (it is only read, through `const API&`), the file's own state
 // lives here, one context per file, so that files can render side by side.
+// Making the context checks the names the file declares, so that no file is
+// rendered without its checks.
 #pragma once
 
 #include <string>
 
 #include "private/model/api/api.h"
 #include "private/model/api/render_names.h"
+#include "private/model/gen/declared_names.h"
 #include "private/util/template.h"
 
 namespace smelter::gen {
@@ -32,9 +35,17 @@ using api::memberOf;
 std::string ImportsGoCode(const ImportSet& imports);
 
 struct FileContext {
-  explicit FileContext(const API& a, ImportSet paths = {}) : api(a), imports(std::move(paths)) {}
+  // `file` says what the file declares (APIFileNames, ServiceFileNames, ...);
+  // a name that is not a Go identifier or is declared twice raises its
+  // failure here.
+  template <class File>
+  FileContext(const API& a, const File& file, ImportSet paths = {}) : api(a), names(a), imports(std::move(paths)) {
+    names.Check(file);
+  }
 
   const API& api;
+  // The names the file declares, by scope, checked.
+  DeclaredNames names;
   // The import paths the file's code needs, recorded as the code is written.
   ImportSet imports;
   // The file's code after its imports.

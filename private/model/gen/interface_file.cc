@@ -11,13 +11,11 @@ namespace smelter::gen {
 
 std::string InterfaceGoCode(const API& a) {
   const std::string root(api::SDKRootPath);
-  FileContext f(a, {root + "/service/" + a.PackageName()});
+  const std::vector<Operation*> operations = a.OperationList();
+  FileContext f(a, InterfaceFileNames{operations}, {root + "/service/" + a.PackageName()});
   // Only the operations' methods name the request package: an interface
   // without methods does not import it, so that it still compiles.
-  const std::vector<Operation*> operations = a.OperationList();
   if (!operations.empty()) f.imports.insert(root + "/qor/request");
-
-  declareInterfaceFileNames(a, operations);
   const std::string s = a.StructName();
   const std::string pkg = a.PackageName();
 

@@ -2,41 +2,18 @@
 
 #include <cstdint>
 
+#include "private/util/unicode_class.h"
+
 namespace smelter::cli {
 namespace {
 
-constexpr char32_t kBadRune = 0xFFFD;
-
-// Decodes one code point at text[i], advancing i; an invalid or truncated
-// sequence counts as one byte.
+// Decodes one code point at text[i], advancing i; a byte that starts no valid
+// sequence counts as one character, U+FFFD.
 char32_t nextRune(std::string_view text, size_t& i) {
-  auto b0 = static_cast<uint8_t>(text[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  size_t len = b0 >= 0xF0 && b0 < 0xF8 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
-  if (len == 0 || i + len > text.size()) {
-    ++i;
-    return kBadRune;
-  }
-  char32_t r = b0 & (0x7F >> len);
-  for (size_t k = 1; k < len; ++k) {
-    auto b = static_cast<uint8_t>(text[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return kBadRune;
-    }
-    r = (r << 6) | (b & 0x3F);
-  }
-  // Overlong forms, surrogates and values past the last code point.
-  if ((len == 3 && r < 0x800) || (len == 4 && (r < 0x10000 || r > 0x10FFFF)) ||
-      (r >= 0xD800 && r <= 0xDFFF)) {
-    ++i;
-    return kBadRune;
-  }
+  size_t len = 0;
+  const int32_t r = util::DecodeRune(text, i, &len);
   i += len;
-  return r;
+  return r < 0 ? char32_t{0xFFFD} : static_cast<char32_t>(r);
 }
 
 // One character of a class at pattern[i] (escaped or plain), advancing i.
