@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end on a synthetic corpus: every service is generated without a
-# failure report, the output is byte-identical for one worker, three workers
-# and the full pool, it compiles and vets against the runtime stand-in, and
-# the layout judge lists no file.
+# failure report, the output and the messages are byte-identical for one
+# worker, three workers and the full pool, it compiles and vets against the
+# runtime stand-in, and the layout judge lists no file.
 #
 # usage: corpus_e2e.sh SMELTER SOURCE_DIR WORK_DIR [SERVICES]
 # Exits 77 (skipped) without a Go toolchain.
@@ -28,7 +28,14 @@ run 3 "$work/three"
 run "" "$work/all"
 diff -r "$work/one" "$work/three"
 diff -r "$work/one" "$work/all"
-diff <(sort "$work/one.log") <(sort "$work/all.log")
+# The messages too: progress lines in path order, whatever the job count
+# (the full pool six times, as its order would vary from run to run).
+diff "$work/one.log" "$work/three.log"
+diff "$work/one.log" "$work/all.log"
+for again in 2 3 4 5 6; do
+  run "" "$work/all$again"
+  diff "$work/one.log" "$work/all$again.log"
+done
 
 generated=$(find "$work/all" -maxdepth 1 -mindepth 1 -type d | wc -l)
 expected=$(for m in "${models[@]}"; do basename "$(dirname "$(dirname "$m")")"; done | sort -u | wc -l)

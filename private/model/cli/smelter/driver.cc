@@ -57,7 +57,10 @@ std::optional<std::string> failureSummary(const Tally& t) {
 // can be seen (its status lines, its failure, the filter, the directories,
 // the start of its generation) happens in a stage that takes the services
 // one after the other, in path order; packages are then generated as
-// parallel tasks. At most `inFlight` services are between reading and the
+// parallel tasks. A service's messages (its status lines, its progress line,
+// its failure report) are kept back and go out in a last stage, again in
+// path order, so that they read the same for any job count and from run to
+// run. At most `inFlight` services are between reading and the
 // end of their generation, which bounds the models held at once. Returns the
 // message of a loading failure (its text and trace, ending in a line feed),
 // which stops the loading; generations already
@@ -74,6 +77,9 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
   struct Started {
     const std::string* path = nullptr;
     std::shared_ptr<generateInfo> job;
+    // The service's messages, from its loading on: they go out in path order
+    // once its generation has ended.
+    std::shared_ptr<HeldMessages> messages = std::make_shared<HeldMessages>();
   };
   std::optional<std::string> failure;
   std::atomic<bool> stopped{false};
@@ -96,20 +102,22 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
   };
   auto finish = [&](Loaded loaded) -> Started {
     if (failure || StopSignal()) return {};  // a load after the failure or the stop: dropped
+    Started started;
+    HoldMessages hold(*started.messages);
     std::unique_ptr<generateInfo> job;
     try {
       job = finishLoading(std::move(*loaded.service), opts, check);
     } catch (const util::Failure& f) {
       failure = f.what() + ("\n" + util::FormatTrace(f.trace()));
       stopped = true;
-      return {};
+      return started;
     } catch (const std::exception& e) {
       failure = e.what() + std::string("\n");
       stopped = true;
-      return {};
+      return started;
     }
     loaded.service.reset();
-    if (!job) return {};
+    if (!job) return started;
     const std::string& path = *loaded.path;
     std::string pkg = job->API->PackageName();
     tally.packages.insert(pkg);
@@ -118,16 +126,23 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
       PrintError("smelter: " + it->second + " and " + path + " both generate package " + pkg +
                  "; skipping the second\n");
       ++tally.skipped;
-      return {};
+      return started;
     }
     ++tally.started;
-    return Started{loaded.path, std::move(job)};
+    started.path = loaded.path;
+    started.job = std::move(job);
+    return started;
   };
-  auto generate = [&tally](Started started) {
-    if (!started.job) return;
+  auto generate = [&tally](Started started) -> std::shared_ptr<HeldMessages> {
+    if (!started.job) return std::move(started.messages);
+    HoldMessages hold(*started.messages);
     auto job = std::make_unique<generateInfo>(std::move(*started.job));
     started.job.reset();
     if (!writeServiceFiles(std::move(job), *started.path)) ++tally.failed;
+    return std::move(started.messages);
+  };
+  auto tell = [](const std::shared_ptr<HeldMessages>& messages) {
+    if (messages) messages->Release();
   };
 
   util::RunOnScheduler([&] {
@@ -135,7 +150,10 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
                            tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, take) &
                                tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel, load) &
                                tbb::make_filter<Loaded, Started>(tbb::filter_mode::serial_in_order, finish) &
-                               tbb::make_filter<Started, void>(tbb::filter_mode::parallel, generate));
+                               tbb::make_filter<Started, std::shared_ptr<HeldMessages>>(tbb::filter_mode::parallel,
+                                                                                       generate) &
+                               tbb::make_filter<std::shared_ptr<HeldMessages>, void>(
+                                   tbb::filter_mode::serial_in_order, tell));
   });
   return failure;
 }

@@ -27,9 +27,32 @@ void writeWhole(int fd, std::string_view message) {
   }
 }
 
+thread_local HeldMessages* t_held = nullptr;
+
 }  // namespace
 
-void Print(std::string_view message) { writeWhole(STDOUT_FILENO, message); }
-void PrintError(std::string_view message) { writeWhole(STDERR_FILENO, message); }
+void Print(std::string_view message) {
+  if (t_held != nullptr) {
+    t_held->messages_.emplace_back(false, message);
+    return;
+  }
+  writeWhole(STDOUT_FILENO, message);
+}
+
+void PrintError(std::string_view message) {
+  if (t_held != nullptr) {
+    t_held->messages_.emplace_back(true, message);
+    return;
+  }
+  writeWhole(STDERR_FILENO, message);
+}
+
+void HeldMessages::Release() {
+  for (const auto& [toError, text] : messages_) writeWhole(toError ? STDERR_FILENO : STDOUT_FILENO, text);
+  messages_.clear();
+}
+
+HoldMessages::HoldMessages(HeldMessages& held) : previous_(t_held) { t_held = &held; }
+HoldMessages::~HoldMessages() { t_held = previous_; }
 
 }  // namespace smelter::cli

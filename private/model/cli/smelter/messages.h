@@ -3,7 +3,10 @@
 // one piece, so lines of different tasks never interleave.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace smelter::cli {
 
@@ -11,5 +14,31 @@ namespace smelter::cli {
 void Print(std::string_view message);
 // Writes the whole message to standard error (failure reports, summaries).
 void PrintError(std::string_view message);
+
+// The messages of one task, kept back so that the tasks' messages can go out
+// in path order whatever order the tasks end in.
+class HeldMessages {
+ public:
+  // Writes out what was kept, in the order it was printed, and forgets it.
+  void Release();
+
+ private:
+  friend void Print(std::string_view);
+  friend void PrintError(std::string_view);
+  std::vector<std::pair<bool, std::string>> messages_;  // (to standard error, text)
+};
+
+// While one lives, Print and PrintError on its thread keep their messages in
+// `held` instead of writing them.
+class HoldMessages {
+ public:
+  explicit HoldMessages(HeldMessages& held);
+  ~HoldMessages();
+  HoldMessages(const HoldMessages&) = delete;
+  HoldMessages& operator=(const HoldMessages&) = delete;
+
+ private:
+  HeldMessages* previous_;
+};
 
 }  // namespace smelter::cli
