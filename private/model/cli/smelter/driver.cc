@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <exception>
 #include <map>
 #include <optional>
@@ -58,9 +59,9 @@ std::optional<std::string> failureSummary(const Tally& t) {
 // the start of its generation) happens in a stage that takes the services
 // one after the other, in path order; packages are then generated as
 // parallel tasks. A service's messages (its status lines, its progress line,
-// its failure report) are kept back and go out in a last stage, again in
-// path order, so that they read the same for any job count and from run to
-// run. At most `inFlight` services are between reading and the
+// its failure report) are kept back until its generation has ended and every
+// earlier service's messages are out, so that they read the same for any job
+// count and from run to run. At most `inFlight` services are between reading and the
 // end of their generation, which bounds the models held at once. Returns the
 // message of a loading failure (its text and trace, ending in a line feed),
 // which stops the loading; generations already
@@ -77,10 +78,27 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
   struct Started {
     const std::string* path = nullptr;
     std::shared_ptr<generateInfo> job;
-    // The service's messages, from its loading on: they go out in path order
-    // once its generation has ended.
+    // The service's place in path order and its messages, from its loading
+    // on: they go out in path order once its generation has ended.
+    size_t order = 0;
     std::shared_ptr<HeldMessages> messages = std::make_shared<HeldMessages>();
   };
+  // The messages of services whose generation has ended before that of an
+  // earlier one: kept until every earlier service has told its own.
+  struct Teller {
+    std::mutex mutex;
+    size_t next = 0;
+    std::map<size_t, std::shared_ptr<HeldMessages>> waiting;
+
+    void Done(size_t order, std::shared_ptr<HeldMessages> messages) {
+      std::lock_guard<std::mutex> lock(mutex);
+      waiting.emplace(order, std::move(messages));
+      for (auto it = waiting.begin(); it != waiting.end() && it->first == next; it = waiting.erase(it), ++next) {
+        it->second->Release();
+      }
+    }
+  } teller;
+  size_t finished = 0;
   std::optional<std::string> failure;
   std::atomic<bool> stopped{false};
   size_t next = 0;
@@ -101,8 +119,9 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
     return Loaded{&paths[i], std::make_shared<LoadedService>(StopSignal() ? LoadedService{} : loadService(paths[i]))};
   };
   auto finish = [&](Loaded loaded) -> Started {
-    if (failure || StopSignal()) return {};  // a load after the failure or the stop: dropped
     Started started;
+    started.order = finished++;
+    if (failure || StopSignal()) return started;  // a load after the failure or the stop: dropped
     HoldMessages hold(*started.messages);
     std::unique_ptr<generateInfo> job;
     try {
@@ -133,16 +152,14 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
     started.job = std::move(job);
     return started;
   };
-  auto generate = [&tally](Started started) -> std::shared_ptr<HeldMessages> {
-    if (!started.job) return std::move(started.messages);
-    HoldMessages hold(*started.messages);
-    auto job = std::make_unique<generateInfo>(std::move(*started.job));
-    started.job.reset();
-    if (!writeServiceFiles(std::move(job), *started.path)) ++tally.failed;
-    return std::move(started.messages);
-  };
-  auto tell = [](const std::shared_ptr<HeldMessages>& messages) {
-    if (messages) messages->Release();
+  auto generate = [&](Started started) {
+    if (started.job) {
+      HoldMessages hold(*started.messages);
+      auto job = std::make_unique<generateInfo>(std::move(*started.job));
+      started.job.reset();
+      if (!writeServiceFiles(std::move(job), *started.path)) ++tally.failed;
+    }
+    teller.Done(started.order, std::move(started.messages));
   };
 
   util::RunOnScheduler([&] {
@@ -150,10 +167,7 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
                            tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, take) &
                                tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel, load) &
                                tbb::make_filter<Loaded, Started>(tbb::filter_mode::serial_in_order, finish) &
-                               tbb::make_filter<Started, std::shared_ptr<HeldMessages>>(tbb::filter_mode::parallel,
-                                                                                       generate) &
-                               tbb::make_filter<std::shared_ptr<HeldMessages>, void>(
-                                   tbb::filter_mode::serial_in_order, tell));
+                               tbb::make_filter<Started, void>(tbb::filter_mode::parallel, generate));
   });
   return failure;
 }
