@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -260,7 +260,9 @@ class CommentQueue {
   std::vector<const CommentGroup*> groups_;
   Cursor cur_;
   std::vector<std::unique_ptr<Comment>> made_;
-  std::deque<std::string> texts_;
+  // A list, not a deque: the measuring printers make one queue each, and an
+  // empty list allocates nothing.
+  std::list<std::string> texts_;
 };
 
 class Printer {
