@@ -133,7 +133,7 @@ bool IsGoBuild(std::string_view text) {
 
 // The arguments of a // +build line, or false.
 bool PlusBuildArgs(std::string_view text, std::string_view* args) {
-  if (text.substr(0, 2) != "//") return false;
+  if (text.substr(0, 2) != "//" || text.find("+build") == std::string_view::npos) return false;
   std::string_view rest = TrimSpace(text.substr(2));
   constexpr std::string_view kWord = "+build";
   if (rest.substr(0, kWord.size()) != kWord) return false;

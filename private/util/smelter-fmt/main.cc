@@ -13,6 +13,7 @@
 // Source that does not parse is reported as "file:line:column: message" on
 // standard error and makes the exit status 2.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +200,13 @@ int Usage() {
 
 int main(int argc, char** argv) {
   smelter::util::OpenClosedStandardDescriptors();  // before anything is opened
+  // Every file takes buffers about as large as itself (its text, its tree's
+  // blocks, the printed and the aligned text) and drops them once done. Kept
+  // in the heap rather than given back to the system, they serve the next
+  // file without being mapped and cleared again: a large share of the time
+  // went to those page faults.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Options opt;
   std::vector<std::string> paths;
   bool flags_done = false;
