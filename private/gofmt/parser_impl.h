@@ -47,7 +47,7 @@ class ListBuilder {
 
 class Parser {
  public:
-  Parser(std::string_view src, bool decl_list);
+  Parser(std::string_view src, bool decl_list, SourceUse use = SourceUse::kCopy);
   ParseResult Run();
 
  private:
@@ -139,7 +139,7 @@ class Parser {
 
   std::unique_ptr<File> owned_;
   File* file_ = nullptr;
-  std::string_view src_;  // the file's own copy of the source
+  std::string_view src_;  // the file's own copy of the source, or the source
   Scanner scanner_;
   bool decl_list_;
 

@@ -288,7 +288,11 @@ void Tabwriter::WritePadding(int text_width, int cell_width, bool use_tabs) {
     if (tw <= 0) return;
     cell_width = (cell_width + tw - 1) / tw * tw;
     const int n = cell_width - text_width;
-    if (n > 0) out_->append(static_cast<size_t>((n + tw - 1) / tw), '\t');
+    if (n > 0 && n <= tw) {
+      out_->push_back('\t');
+    } else if (n > 0) {
+      out_->append(static_cast<size_t>((n + tw - 1) / tw), '\t');
+    }
     return;
   }
   if (cell_width > text_width) {
