@@ -221,6 +221,21 @@ bool Printer::ContainsLinebreak() const {
 // ---------------------------------------------------------------- sizes
 
 int Printer::NodeSize(const Node* n, int limit) {
+  // A name, or a string or character literal on one line, is as long as its
+  // text (what a measuring printer would count, with nothing before it).
+  std::string_view leaf;
+  bool is_leaf = false;
+  if (const auto* id = As<Ident>(n)) {
+    leaf = id->name;
+    is_leaf = true;
+  } else if (const auto* lit = As<BasicLit>(n); lit != nullptr && (lit->tok == Token::kString || lit->tok == Token::kChar)) {
+    if (lit->value.find('\n') != std::string_view::npos) return limit + 1;
+    leaf = lit->value;
+    is_leaf = true;
+  }
+  if (is_leaf) {
+    return limit >= 0 && leaf.size() <= static_cast<size_t>(limit) ? static_cast<int>(leaf.size()) : limit + 1;
+  }
   auto& sizes = shared_->sizes;
   if (const SizeTable::Entry* e = sizes.Find(n)) {
     if (e->size <= e->limit) return e->size <= limit ? e->size : limit + 1;  // exact

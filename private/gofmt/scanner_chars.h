@@ -19,4 +19,7 @@ inline char32_t Lower(char32_t c) { return c | 0x20; }
 // s without its carriage returns.
 std::string StripCR(std::string_view s);
 
+// The offset of the first byte in s[i, end) that is NUL or not ASCII, or end.
+size_t PlainAsciiEnd(std::string_view s, size_t i, size_t end);
+
 }  // namespace smelter::gofmt::scan
