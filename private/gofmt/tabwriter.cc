@@ -251,7 +251,14 @@ void Tabwriter::WriteCell(const Cell& c, size_t pos) {
   const char* p = Buffered() + pos;
   const size_t start = out_->size();
   size_t fixed = c.fixed;
-  if (c.esc > 0 && (options_.flags & kStripEscape)) {
+  if (c.esc == 2 && (options_.flags & kStripEscape)) {
+    // One opaque text, the commonest: before it, in it, after it.
+    const size_t close = c.fixed - 1;
+    if (c.open > 0) out_->append(p, c.open);
+    out_->append(p + c.open + 1, close - c.open - 1);
+    if (c.size > c.fixed) out_->append(p + c.fixed, c.size - c.fixed);
+    fixed -= 2;
+  } else if (c.esc > 0 && (options_.flags & kStripEscape)) {
     // A whole text's cell: its escape bytes are dropped here.
     const char* const end = p + c.size;
     for (;;) {
@@ -326,6 +333,7 @@ void Tabwriter::WriteWhole(std::string_view text) {
     const char c = s[j];
     if (c == kTabwriterEscape) {
       // Opaque text, to the next escape (or the end).
+      if (cell_.esc == 0) cell_.open = static_cast<uint32_t>(j - cell);
       cell_.opaque = true;
       const void* e = std::memchr(s + j + 1, kTabwriterEscape, n - j - 1);
       if (e == nullptr) {

@@ -70,6 +70,7 @@ class Tabwriter {
     int32_t width = 0;   // runes (a whole text: only of cells ended by a tab)
     uint32_t fixed = 0;  // bytes up to the end of its last opaque text, if any
     uint32_t esc = 0;    // escape bytes in its text (a whole text's cells only)
+    uint32_t open = 0;   // where the first of them is
     bool htab = false;   // terminated by a horizontal tab
     bool opaque = false; // holds opaque text
   };
