@@ -107,6 +107,16 @@ class Parser {
                          bool type_params);
   void GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries,
                    bool type_params);
+  // The entry lists of parameter lists (which nest) are kept for later lists.
+  std::vector<std::pair<Ident*, Expr*>> TakeEntries() {
+    if (spare_entries_.empty()) return {};
+    std::vector<std::pair<Ident*, Expr*>> e = std::move(spare_entries_.back());
+    spare_entries_.pop_back();
+    e.clear();
+    return e;
+  }
+  void GiveEntries(std::vector<std::pair<Ident*, Expr*>> e) { spare_entries_.push_back(std::move(e)); }
+  std::vector<std::vector<std::pair<Ident*, Expr*>>> spare_entries_;
 
   // ---- expressions (parser_expr.cc)
   Expr* ParseExpr();

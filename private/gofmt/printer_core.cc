@@ -160,8 +160,9 @@ void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
 // ---------------------------------------------------------------- output
 
 void Printer::WriteWhitespace(size_t n) {
+  Ws* const ws = ws_.begin();  // writing adds no entry, so this stays valid
   for (int i = 0; i < static_cast<int>(n); ++i) {
-    Ws c = ws_[i];
+    Ws c = ws[i];
     switch (c) {
       case Ws::kIgnore: break;
       case Ws::kIndent: ++indent_; break;
@@ -173,8 +174,8 @@ void Printer::WriteWhitespace(size_t n) {
       case Ws::kFormfeed:
         // A line break followed by a correcting unindent: unindent first, so
         // that a label lands in the right column.
-        if (i + 1 < static_cast<int>(n) && ws_[i + 1] == Ws::kUnindent) {
-          std::swap(ws_[i], ws_[i + 1]);
+        if (i + 1 < static_cast<int>(n) && ws[i + 1] == Ws::kUnindent) {
+          std::swap(ws[i], ws[i + 1]);
           --i;
           break;
         }

@@ -155,6 +155,10 @@ class WsBuffer {
   }
   // Drops the first n.
   void Consume(size_t n) {
+    if (n == n_) {  // all of them, the usual case
+      n_ = 0;
+      return;
+    }
     Ws* d = data();
     for (size_t i = n; i < n_; ++i) d[i - n] = d[i];
     n_ -= n;
