@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.tab_width = data[1] % 9;
   o.padding = data[2] % 4;
   o.pad_char = (data[3] & 1) ? '\t' : ' ';
-  o.flags = data[3] & 0x1a;  // strip escapes, discard empty columns, tab indent
+  o.flags = data[3] & 0x3a;  // strip escapes, discard empty columns, tab indent, trim line ends
   std::string_view text(reinterpret_cast<const char*>(data) + 4, size - 4);
   std::string whole = smelter::gofmt::AlignCells(text, o);
   std::string split;

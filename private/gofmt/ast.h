@@ -3,7 +3,9 @@
 // Every node is owned by the File it belongs to (allocated from its blocks
 // of memory); nodes refer to each other by plain pointers and never move once
 // built. Names, literals and comment texts view the File's copy of the source
-// (or texts it keeps), so a tree needs nothing outside its File.
+// (or texts it keeps), so a tree needs nothing outside its File; a tree
+// parsed with SourceUse::kBorrow views the caller's source instead, which
+// then outlives it.
 // A null pointer marks an absent optional part; an invalid Pos (line 0)
 // marks an absent optional token.
 //

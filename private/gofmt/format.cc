@@ -115,8 +115,10 @@ FormatResult Reframe(const FragmentFrame& frame, std::string_view body, std::str
 FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& format) {
   PrintOptions options;
   options.canonical_doc_comments = format.canonical_doc_comments;
+  // The trees below are dropped before the texts they are parsed from, so
+  // they view those texts rather than copies.
   if (!format.allow_fragment || StartsWithPackageClause(source)) {
-    ParseResult parsed = ParseFile(source);
+    ParseResult parsed = ParseFile(source, SourceUse::kBorrow);
     if (!parsed.ok()) return {false, {}, parsed.error};
     return {true, LayoutFile(*parsed.file, options), {}};
   }
@@ -134,7 +136,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
     std::string wrapped;
     wrapped.reserve(kDeclPrefix.size() + source.size());
     wrapped.append(kDeclPrefix).append(source);
-    ParseResult file = ParseFile(wrapped);
+    ParseResult file = ParseFile(wrapped, SourceUse::kBorrow);
     if (file.ok()) {
       // A build constraint in a fragment stays where it is: moved above the
       // clause, it would be cut off with it.

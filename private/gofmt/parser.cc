@@ -20,10 +20,10 @@ DepthGuard::DepthGuard(Parser* p) : p_(p) {
   }
 }
 
-Parser::Parser(std::string_view src, bool decl_list)
+Parser::Parser(std::string_view src, bool decl_list, SourceUse use)
     : owned_(std::make_unique<File>()),
       file_(owned_.get()),
-      src_(file_->KeepSource(src)),
+      src_(use == SourceUse::kBorrow ? src : file_->KeepSource(src)),
       scanner_(src_),
       decl_list_(decl_list) {
   // A fragment reads as if it followed "package p;" on its first line.
@@ -425,8 +425,8 @@ FuncDecl* Parser::ParseFuncDecl() {
 
 }  // namespace internal
 
-ParseResult ParseFile(std::string_view src) {
-  internal::Parser p(src, false);
+ParseResult ParseFile(std::string_view src, SourceUse use) {
+  internal::Parser p(src, false, use);
   return p.Run();
 }
 

@@ -16,9 +16,13 @@ struct ParseResult {
   bool ok() const { return file != nullptr; }
 };
 
+// What the tree's texts view: a copy of the source that the file keeps, or
+// the source itself, which the caller then keeps for as long as the file.
+enum class SourceUse { kCopy, kBorrow };
+
 // Parses a whole file: optional comments, the package clause, imports and
 // top-level declarations.
-ParseResult ParseFile(std::string_view src);
+ParseResult ParseFile(std::string_view src, SourceUse use = SourceUse::kCopy);
 
 // Parses a fragment made only of top-level declarations (imports included),
 // with no package clause. Positions are those of the fragment itself.

@@ -47,7 +47,7 @@ class ListBuilder {
 
 class Parser {
  public:
-  Parser(std::string_view src, bool decl_list);
+  Parser(std::string_view src, bool decl_list, SourceUse use = SourceUse::kCopy);
   ParseResult Run();
 
  private:
@@ -107,6 +107,16 @@ class Parser {
                          bool type_params);
   void GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries,
                    bool type_params);
+  // The entry lists of parameter lists (which nest) are kept for later lists.
+  std::vector<std::pair<Ident*, Expr*>> TakeEntries() {
+    if (spare_entries_.empty()) return {};
+    std::vector<std::pair<Ident*, Expr*>> e = std::move(spare_entries_.back());
+    spare_entries_.pop_back();
+    e.clear();
+    return e;
+  }
+  void GiveEntries(std::vector<std::pair<Ident*, Expr*>> e) { spare_entries_.push_back(std::move(e)); }
+  std::vector<std::vector<std::pair<Ident*, Expr*>>> spare_entries_;
 
   // ---- expressions (parser_expr.cc)
   Expr* ParseExpr();
@@ -139,7 +149,7 @@ class Parser {
 
   std::unique_ptr<File> owned_;
   File* file_ = nullptr;
-  std::string_view src_;  // the file's own copy of the source
+  std::string_view src_;  // the file's own copy of the source, or the source
   Scanner scanner_;
   bool decl_list_;
 

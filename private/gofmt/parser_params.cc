@@ -146,9 +146,10 @@ FieldList* Parser::ParseParameters(Token open, bool type_params) {
   auto* fl = New<FieldList>();
   fl->opening = Expect(open);
   if (type_params && tok_ == close) Error(pos_, "empty type parameter list");
-  std::vector<std::pair<Ident*, Expr*>> entries;
+  std::vector<std::pair<Ident*, Expr*>> entries = TakeEntries();
   ParseParamEntries(&entries, close, type_params);
   GroupParams(fl, entries, type_params);
+  GiveEntries(std::move(entries));
   fl->closing = Expect(close);
   return fl;
 }

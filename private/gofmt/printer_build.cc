@@ -262,6 +262,11 @@ void AppendLines(std::string* x, std::string_view y) {
 }  // namespace
 
 bool Printer::NoteBuildComment(std::string_view text) {
+  // Nearly every comment is told apart by its first byte after the slashes
+  // and blanks: a constraint line has "go:build" or "+build" there.
+  size_t first = 2;
+  while (first < text.size() && IsSpace(text[first])) ++first;
+  if (first >= text.size() || (text[first] != 'g' && text[first] != '+')) return false;
   std::string_view args;
   bool go = IsGoBuild(text);
   if (!go && !PlusBuildArgs(text, &args)) return false;

@@ -253,7 +253,7 @@ void Printer::WriteCommentPrefix(SrcPos pos, SrcPos next, const Comment* prev, T
 }
 
 void Printer::WriteComment(const Comment* c) {
-  const std::string& text = c->text;
+  const std::string_view text = c->text;
   SrcPos pos = PosFor(c->slash);
   int saved_indent = indent_;
   int saved_base = options_.indent;

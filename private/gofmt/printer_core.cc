@@ -159,50 +159,10 @@ void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
 
 // ---------------------------------------------------------------- output
 
-void Printer::WriteIndent() {
-  int n = options_.indent + indent_;
-  if (n <= 0) return;
-  out_.Tabs(n);
-  pos_.offset += n;
-  pos_.column += n;
-}
-
-void Printer::WriteByte(char c, int n) {
-  if (out_.column() == 1) WriteIndent();
-  if (c == '\n' || c == '\f') {
-    out_.Breaks(c, n);
-    if (out_.measuring()) return;
-    pos_.offset += n;
-    pos_.line += n;
-    pos_.column = 1;
-    return;
-  }
-  out_.Blanks(c, n);
-  pos_.offset += n;
-  pos_.column += n;
-}
-
-void Printer::WriteString(SrcPos pos, std::string_view s, bool is_lit) {
-  if (out_.column() == 1) WriteIndent();
-  // The new position is computed in locals and stored once (pos_ and last_
-  // alike), which keeps this hot path free of partial-store reloads.
-  SrcPos at = pos.IsValid() ? pos : pos_;
-  const auto n = static_cast<int32_t>(s.size());
-  const int nlines = out_.Write(s, is_lit);
-  at.offset += n;
-  if (nlines > 0) {
-    at.line += nlines;
-    at.column = out_.column();
-  } else {
-    at.column += n;
-  }
-  pos_ = at;
-  last_ = at;
-}
-
 void Printer::WriteWhitespace(size_t n) {
+  Ws* const ws = ws_.begin();  // writing adds no entry, so this stays valid
   for (int i = 0; i < static_cast<int>(n); ++i) {
-    Ws c = ws_[i];
+    Ws c = ws[i];
     switch (c) {
       case Ws::kIgnore: break;
       case Ws::kIndent: ++indent_; break;
@@ -214,8 +174,8 @@ void Printer::WriteWhitespace(size_t n) {
       case Ws::kFormfeed:
         // A line break followed by a correcting unindent: unindent first, so
         // that a label lands in the right column.
-        if (i + 1 < static_cast<int>(n) && ws_[i + 1] == Ws::kUnindent) {
-          std::swap(ws_[i], ws_[i + 1]);
+        if (i + 1 < static_cast<int>(n) && ws[i + 1] == Ws::kUnindent) {
+          std::swap(ws[i], ws[i + 1]);
           --i;
           break;
         }
@@ -262,6 +222,21 @@ bool Printer::ContainsLinebreak() const {
 // ---------------------------------------------------------------- sizes
 
 int Printer::NodeSize(const Node* n, int limit) {
+  // A name, or a string or character literal on one line, is as long as its
+  // text (what a measuring printer would count, with nothing before it).
+  std::string_view leaf;
+  bool is_leaf = false;
+  if (const auto* id = As<Ident>(n)) {
+    leaf = id->name;
+    is_leaf = true;
+  } else if (const auto* lit = As<BasicLit>(n); lit != nullptr && (lit->tok == Token::kString || lit->tok == Token::kChar)) {
+    if (lit->value.find('\n') != std::string_view::npos) return limit + 1;
+    leaf = lit->value;
+    is_leaf = true;
+  }
+  if (is_leaf) {
+    return limit >= 0 && leaf.size() <= static_cast<size_t>(limit) ? static_cast<int>(leaf.size()) : limit + 1;
+  }
   auto& sizes = shared_->sizes;
   if (const SizeTable::Entry* e = sizes.Find(n)) {
     if (e->size <= e->limit) return e->size <= limit ? e->size : limit + 1;  // exact

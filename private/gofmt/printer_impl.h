@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -155,6 +155,10 @@ class WsBuffer {
   }
   // Drops the first n.
   void Consume(size_t n) {
+    if (n == n_) {  // all of them, the usual case
+      n_ = 0;
+      return;
+    }
     Ws* d = data();
     for (size_t i = n; i < n_; ++i) d[i - n] = d[i];
     n_ -= n;
@@ -260,7 +264,9 @@ class CommentQueue {
   std::vector<const CommentGroup*> groups_;
   Cursor cur_;
   std::vector<std::unique_ptr<Comment>> made_;
-  std::deque<std::string> texts_;
+  // A list, not a deque: the measuring printers make one queue each, and an
+  // empty list allocates nothing.
+  std::list<std::string> texts_;
 };
 
 class Printer {
@@ -317,9 +323,45 @@ class Printer {
   void Item(std::string_view text, bool is_lit, bool implied_semi);
 
   // ------------------------------------------------------------ output
-  void WriteByte(char c, int n);
-  void WriteIndent();
-  void WriteString(SrcPos pos, std::string_view s, bool is_lit);
+  // Inline: the item stream writes a blank or a line break between most items.
+  void WriteByte(char c, int n) {
+    if (out_.column() == 1) WriteIndent();
+    if (c == '\n' || c == '\f') {
+      out_.Breaks(c, n);
+      if (out_.measuring()) return;
+      pos_.offset += n;
+      pos_.line += n;
+      pos_.column = 1;
+      return;
+    }
+    out_.Blanks(c, n);
+    pos_.offset += n;
+    pos_.column += n;
+  }
+  void WriteIndent() {
+    int n = options_.indent + indent_;
+    if (n <= 0) return;
+    out_.Tabs(n);
+    pos_.offset += n;
+    pos_.column += n;
+  }
+  void WriteString(SrcPos pos, std::string_view s, bool is_lit) {
+    if (out_.column() == 1) WriteIndent();
+    // The new position is computed in locals and stored once (pos_ and last_
+    // alike), which keeps this hot path free of partial-store reloads.
+    SrcPos at = pos.IsValid() ? pos : pos_;
+    const auto n = static_cast<int32_t>(s.size());
+    const int nlines = out_.Write(s, is_lit);
+    at.offset += n;
+    if (nlines > 0) {
+      at.line += nlines;
+      at.column = out_.column();
+    } else {
+      at.column += n;
+    }
+    pos_ = at;
+    last_ = at;
+  }
   void WriteWhitespace(size_t n);
   // Places pending comments before `next` (or just the white space).
   void Flush(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff);

@@ -36,7 +36,7 @@ class Output {
     if (measuring_) {
       written_ += n;
     } else {
-      text_.append(static_cast<size_t>(n), '\t');
+      Append(n, '\t');
     }
     column_ += n;
   }
@@ -47,7 +47,7 @@ class Output {
       SetTooLong();
       return;
     }
-    text_.append(static_cast<size_t>(n), c);
+    Append(n, c);
     after_multiline_lit_ = false;
     line_ += n;
     column_ = 1;
@@ -61,7 +61,7 @@ class Output {
       if (written_ > limit_) SetTooLong();
     } else {
       if (after_multiline_lit_ && (c == '\t' || c == '\v')) c = ' ';
-      text_.append(static_cast<size_t>(n), c);
+      Append(n, c);
     }
     column_ += n;
   }
@@ -100,6 +100,15 @@ class Output {
   }
 
  private:
+  // n copies of c; mostly one, which push_back appends inline.
+  void Append(int n, char c) {
+    if (n == 1) {
+      text_.push_back(c);
+    } else {
+      text_.append(static_cast<size_t>(n), c);
+    }
+  }
+
   std::string text_;
   int line_ = 1;
   int column_ = 1;

@@ -23,25 +23,12 @@ using scan::IsDecimal;
 using scan::kBOM;
 using scan::kEOFChar;
 using scan::kRuneError;
+using scan::PlainAsciiEnd;
 using scan::StripCR;
 
 bool IsLetter(char32_t c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
   return c != kEOFChar && util::IsGoLetter(static_cast<int32_t>(c));
-}
-
-// The offset of the first byte in s[i, end) that is NUL or not ASCII, or end.
-size_t PlainAsciiEnd(std::string_view s, size_t i, size_t end) {
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  while (i + 8 <= end) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if (((w | ((w - kOnes) & ~w)) & kHigh) != 0) break;  // a non-ASCII or NUL byte
-    i += 8;
-  }
-  while (i < end && static_cast<unsigned char>(s[i]) - 1u < 0x7Fu) ++i;
-  return i;
 }
 
 struct IdentBytes {

@@ -1,5 +1,8 @@
 // Scanning of number, string and rune literals.
 #include "private/gofmt/scanner.h"
+
+#include <cstring>
+
 #include "private/gofmt/scanner_chars.h"
 
 namespace smelter::gofmt {
@@ -10,6 +13,7 @@ using scan::IsDecimal;
 using scan::IsHex;
 using scan::kEOFChar;
 using scan::Lower;
+using scan::PlainAsciiEnd;
 using scan::StripCR;
 
 int DigitVal(char32_t c) {
@@ -215,6 +219,18 @@ void Scanner::ScanRawString(ScannedToken* t) {
   int32_t start = offset_;
   bool has_cr = false;
   Advance();  // opening quote
+  // A text of plain ASCII on one line (a struct tag) is passed at once: the
+  // current character moves onto the closing quote.
+  if (ch_ != '`' && ch_ != kEOFChar) {
+    const size_t from = static_cast<size_t>(offset_);
+    const size_t close = src_.find('`', from);
+    if (close != std::string_view::npos && PlainAsciiEnd(src_, from, close) == close &&
+        std::memchr(src_.data() + from, '\n', close - from) == nullptr &&
+        std::memchr(src_.data() + from, '\r', close - from) == nullptr) {
+      rd_offset_ = static_cast<int32_t>(close);
+      Advance();
+    }
+  }
   for (;;) {
     char32_t c = ch_;
     if (c == kEOFChar) {

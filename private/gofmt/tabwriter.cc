@@ -63,7 +63,7 @@ BufferPool<Tabwriter::Scratch>& Tabwriter::ScratchPool() {
 }
 
 Tabwriter::Tabwriter(std::string* out, TabwriterOptions options)
-    : out_(out), options_(options) {
+    : out_(out), options_(options), keep_(out->size()) {
   // Reuse the buffers of an earlier writer.
   Scratch s = ScratchPool().Take();
   buf_.swap(s.buf);
@@ -98,6 +98,8 @@ void Tabwriter::EndEscape() {
   CountWidth();
   // Without stripping, the two escape bytes are in the text but not in the width.
   if (!(options_.flags & kStripEscape)) cell_.width -= 2;
+  cell_.fixed = static_cast<uint32_t>(buf_.size() - cell_begin_);
+  cell_.opaque = true;
   in_escape_ = false;
 }
 
@@ -179,13 +181,14 @@ void Tabwriter::Flush() {
     TerminateCell(false);
   }
   FlushLines();
+  TrimEnd();
 }
 
 void Tabwriter::FlushLines() {
-  if (line_starts_.size() == 2 && cells_.size() == 1 && cell_begin_ == buf_.size()) {
+  if (line_starts_.size() == 2 && cells_.size() == 1 && (whole_ != nullptr || cell_begin_ == buf_.size())) {
     // Only a line of a single cell (the commonest case): written as it is.
-    out_->append(buf_, 0, cells_[0].size);
-    out_->push_back('\n');
+    WriteCell(cells_[0], 0);
+    EndLine();
   } else {
     FormatBlock(0, 0, line_starts_.size());
   }
@@ -231,17 +234,59 @@ size_t Tabwriter::WriteLines(size_t pos, size_t line0, size_t line1) {
     for (size_t k = begin; k < end; ++k) {
       const Cell& c = cells_[k];
       const size_t j = k - begin;
-      if (c.size > 0) {
-        use_tabs = false;
-        out_->append(buf_, pos, c.size);
-        pos += c.size;
+      if (c.size > 0 || c.opaque) {
+        if (Shown(c) > 0) use_tabs = false;
+        WriteCell(c, pos);
       }
+      pos += c.size + gap_;
       if (j < widths_.size()) WritePadding(c.width, widths_[j], use_tabs);
     }
     // The last buffered line has no line break yet.
-    if (line + 1 < line_starts_.size()) out_->push_back('\n');
+    if (line + 1 < line_starts_.size()) EndLine();
   }
   return pos;
+}
+
+void Tabwriter::WriteCell(const Cell& c, size_t pos) {
+  const char* p = Buffered() + pos;
+  const size_t start = out_->size();
+  size_t fixed = c.fixed;
+  if (c.esc == 2 && (options_.flags & kStripEscape)) {
+    // One opaque text, the commonest: before it, in it, after it.
+    const size_t close = c.fixed - 1;
+    if (c.open > 0) out_->append(p, c.open);
+    out_->append(p + c.open + 1, close - c.open - 1);
+    if (c.size > c.fixed) out_->append(p + c.fixed, c.size - c.fixed);
+    fixed -= 2;
+  } else if (c.esc > 0 && (options_.flags & kStripEscape)) {
+    // A whole text's cell: its escape bytes are dropped here.
+    const char* const end = p + c.size;
+    for (;;) {
+      const char* q = static_cast<const char*>(std::memchr(p, kTabwriterEscape, static_cast<size_t>(end - p)));
+      if (q == nullptr) q = end;
+      out_->append(p, static_cast<size_t>(q - p));
+      if (q == end) break;
+      p = q + 1;
+    }
+    fixed -= c.esc;  // all of them come before the end of the last opaque text
+  } else {
+    out_->append(p, c.size);
+  }
+  if (options_.flags & kTrimLineEnds) {
+    // What stays: the opaque text, and the plain text up to its last byte
+    // that is not a blank or a tab.
+    const char* o = out_->data();
+    size_t end = out_->size();
+    const size_t floor = start + fixed;
+    while (end > floor && (o[end - 1] == ' ' || o[end - 1] == '\t')) --end;
+    if (end > start || c.opaque) keep_ = end;
+  }
+}
+
+void Tabwriter::EndLine() {
+  TrimEnd();
+  out_->push_back('\n');
+  keep_ = out_->size();
 }
 
 void Tabwriter::WritePadding(int text_width, int cell_width, bool use_tabs) {
@@ -250,18 +295,95 @@ void Tabwriter::WritePadding(int text_width, int cell_width, bool use_tabs) {
     if (tw <= 0) return;
     cell_width = (cell_width + tw - 1) / tw * tw;
     const int n = cell_width - text_width;
-    if (n > 0) out_->append(static_cast<size_t>((n + tw - 1) / tw), '\t');
+    if (n > 0 && n <= tw) {
+      out_->push_back('\t');
+    } else if (n > 0) {
+      out_->append(static_cast<size_t>((n + tw - 1) / tw), '\t');
+    }
     return;
   }
-  if (cell_width > text_width) out_->append(static_cast<size_t>(cell_width - text_width), options_.pad_char);
+  if (cell_width > text_width) {
+    out_->append(static_cast<size_t>(cell_width - text_width), options_.pad_char);
+    if (options_.pad_char != ' ') keep_ = out_->size();
+  }
+}
+
+void Tabwriter::WriteWhole(std::string_view text) {
+  const char* const s = text.data();
+  const size_t n = text.size();
+  whole_ = s;
+  gap_ = 1;  // the byte that ends each cell stays in the text
+  block_ = 0;
+  size_t cell = 0;  // where the current cell starts
+  size_t i = 0;
+  while (i < n) {
+    // The next control byte or escape, eight bytes at a time first.
+    size_t j = i;
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    while (j + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, s + j, 8);
+      const uint64_t below_blank = (w - kOnes * 0x20) & ~w & kHighs;
+      const uint64_t escape = (~w - kOnes) & w & kHighs;
+      if ((below_blank | escape) != 0) break;
+      j += 8;
+    }
+    while (j < n && !kSpecial[static_cast<unsigned char>(s[j])]) ++j;
+    if (j == n) break;
+    const char c = s[j];
+    if (c == kTabwriterEscape) {
+      // Opaque text, to the next escape (or the end).
+      if (cell_.esc == 0) cell_.open = static_cast<uint32_t>(j - cell);
+      cell_.opaque = true;
+      const void* e = std::memchr(s + j + 1, kTabwriterEscape, n - j - 1);
+      if (e == nullptr) {
+        ++cell_.esc;
+        cell_.fixed = static_cast<uint32_t>(n - cell);
+        break;
+      }
+      const size_t close = static_cast<size_t>(static_cast<const char*>(e) - s);
+      cell_.esc += 2;
+      cell_.fixed = static_cast<uint32_t>(close + 1 - cell);
+      i = close + 1;
+      continue;
+    }
+    cell_.size = static_cast<uint32_t>(j - cell);
+    if (c == '\t' || c == '\v') {
+      // Only a cell ended by a tab may join a column: the others need no width.
+      cell_.htab = c == '\t';
+      cell_.width = static_cast<int32_t>(RuneCount(text.substr(cell, j - cell)) - cell_.esc);
+      cells_.push_back(cell_);
+    } else if (cells_.empty()) {
+      // A line of one cell with nothing buffered before it: written at once.
+      WriteCell(cell_, cell - block_);
+      EndLine();
+      block_ = j + 1;
+    } else {
+      cells_.push_back(cell_);
+      const size_t ncells = cells_.size() - line_starts_.back();
+      line_starts_.push_back(static_cast<uint32_t>(cells_.size()));
+      if (c == '\f' || ncells == 1) {
+        FlushLines();
+        block_ = j + 1;
+      }
+    }
+    cell_ = Cell{};
+    cell = i = j + 1;
+  }
+  cell_.size = static_cast<uint32_t>(n - cell);
+  if (Shown(cell_) > 0) {  // the last line, unterminated
+    cells_.push_back(cell_);
+  }
+  cell_ = Cell{};
+  FlushLines();
+  TrimEnd();
 }
 
 std::string AlignCells(std::string_view text, const TabwriterOptions& options) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   Tabwriter tw(&out, options);
-  tw.Write(text);
-  tw.Flush();
+  tw.WriteWhole(text);
   return out;
 }
 

@@ -9,7 +9,9 @@
 //
 // Text between two escape bytes (0xff) is opaque: tabs and line breaks in it
 // are plain text. With kStripEscape the escape bytes are dropped from the
-// output. Widths count UTF-8 runes (an invalid byte counts as one).
+// output. Widths count UTF-8 runes (an invalid byte counts as one). With
+// kTrimLineEnds the blanks and tabs that end a line (or the output) are
+// dropped, except those of opaque text.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,9 @@ enum TabwriterFlags : unsigned {
   kDiscardEmptyColumns = 1u << 3,
   // Leading empty cells of a line are padded with tabs, whatever pad_char is.
   kTabIndent = 1u << 4,
+  // Blanks and tabs at the end of a line, outside opaque text, are dropped
+  // (with those of padding); so are those that end the output at Flush().
+  kTrimLineEnds = 1u << 5,
 };
 
 struct TabwriterOptions {
@@ -44,6 +49,8 @@ struct TabwriterOptions {
 // Buffers the text written to it and appends the aligned result to *out.
 // Output is produced whenever a line ends every open column (a form feed, or
 // a line with a single cell) and by Flush(), which must be called at the end.
+// AlignCells() aligns a whole text without copying it into the buffer: its
+// cells are read where they stand.
 class Tabwriter {
  public:
   explicit Tabwriter(std::string* out, TabwriterOptions options = {});
@@ -56,10 +63,16 @@ class Tabwriter {
   void Flush();
 
  private:
+  friend std::string AlignCells(std::string_view text, const TabwriterOptions& options);
+
   struct Cell {
-    uint32_t size = 0;   // bytes of text in buf_
-    int32_t width = 0;   // runes
+    uint32_t size = 0;   // bytes of buffered text
+    int32_t width = 0;   // runes (a whole text: only of cells ended by a tab)
+    uint32_t fixed = 0;  // bytes up to the end of its last opaque text, if any
+    uint32_t esc = 0;    // escape bytes in its text (a whole text's cells only)
+    uint32_t open = 0;   // where the first of them is
     bool htab = false;   // terminated by a horizontal tab
+    bool opaque = false; // holds opaque text
   };
 
   // Buffers kept from one writer to the next (their capacity).
@@ -77,6 +90,19 @@ class Tabwriter {
   size_t FormatBlock(size_t pos, size_t line0, size_t line1);
   size_t WriteLines(size_t pos, size_t line0, size_t line1);
   void WritePadding(int text_width, int cell_width, bool use_tabs);
+  // The bytes of c's text that the output shows.
+  size_t Shown(const Cell& c) const { return (options_.flags & kStripEscape) ? c.size - c.esc : c.size; }
+  // Appends the text of c, which starts at pos of the buffered text.
+  void WriteCell(const Cell& c, size_t pos);
+  // Ends an output line (trimmed with kTrimLineEnds).
+  void EndLine();
+  void TrimEnd() {
+    if (options_.flags & kTrimLineEnds) out_->resize(keep_);
+  }
+  // The whole text, at once (AlignCells).
+  void WriteWhole(std::string_view text);
+  // The buffered text: that of buf_, or of the whole text from block_ on.
+  const char* Buffered() const { return whole_ != nullptr ? whole_ + block_ : buf_.data(); }
   size_t LineBegin(size_t line) const { return line_starts_[line]; }
   size_t LineEnd(size_t line) const {
     return line + 1 < line_starts_.size() ? line_starts_[line + 1] : cells_.size();
@@ -92,6 +118,10 @@ class Tabwriter {
   size_t cell_begin_ = 0;            // where the text of cell_ starts in buf_
   size_t counted_ = 0;               // buf_ bytes whose width is in cell_
   bool in_escape_ = false;
+  const char* whole_ = nullptr;      // the text of AlignCells()
+  size_t block_ = 0;                 // where its buffered lines start
+  size_t gap_ = 0;                   // bytes between two buffered cells
+  size_t keep_ = 0;                  // out_ bytes kept whatever follows on their line
 };
 
 // Aligns a whole text in one go.

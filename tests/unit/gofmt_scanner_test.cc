@@ -163,7 +163,7 @@ TEST(GofmtScanner, PositionsSpanLines) {
 }
 
 struct ErrorCase {
-  const char* src;
+  std::string_view src;
   const char* want;  // "line:column: message" of the first error
 };
 
@@ -172,6 +172,8 @@ TEST(GofmtScanner, Errors) {
       {"x = \"abc", "1:5: string literal not terminated"},
       {"x = \"a\nb\"", "1:5: string literal not terminated"},
       {"x = `abc", "1:5: raw string literal not terminated"},
+      {"x = `ab\xff" "cdefghijkl`", "1:8: illegal UTF-8 encoding"},
+      {std::string_view("x = `abcdefghij\0k`", 19), "1:16: illegal character NUL"},
       {"x = 'ab'", "1:5: illegal rune literal"},
       {"x = ''", "1:5: illegal rune literal"},
       {"x = 'a", "1:5: rune literal not terminated"},

@@ -81,6 +81,19 @@ const AlignCase kCases[] = {
     {"empty", {0, 8, 1, ' ', kGofmt},
      "",
      ""},
+    // Line ends trimmed: text and padding, not opaque text.
+    {"line ends trimmed", {0, 8, 1, ' ', kGofmt | kTrimLineEnds},
+     "a\tb  \nccc\t\n\t\t\nx \t",
+     "a   b\nccc\n\nx"},
+    {"opaque line ends kept", {0, 8, 1, ' ', kGofmt | kTrimLineEnds},
+     "\xff// x  \xff  \na  \xff\xff \n\xff \t\xff\t \nz\t\n",
+     "// x  \na  \n \t\nz\n"},
+    {"escapes kept, ends trimmed", {0, 8, 1, ' ', kDiscardEmptyColumns | kTabIndent | kTrimLineEnds},
+     "\xff a \xff \nb\t \n",
+     "\xff a \xff\nb\n"},
+    {"trimmed dot padding kept", {6, 8, 2, '.', kTrimLineEnds},
+     "a\t\nccc\t \n",
+     "a.....\nccc...\n"},
 };
 
 TEST(Tabwriter, AlignsLikeElasticTabstops) {

@@ -13,6 +13,7 @@
 // Source that does not parse is reported as "file:line:column: message" on
 // standard error and makes the exit status 2.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,11 +83,13 @@ void WriteAll(int fd, std::string_view data) {
   }
 }
 
-// Reads a whole file with one buffer sized from its length.
-bool ReadFile(int fd, std::string* out) {
+// Reads a whole file into *out, sized from its length, and views it in
+// *text. The buffer only grows: kept from one file to the next, the part a
+// smaller file leaves is not cleared again.
+bool ReadFile(int fd, std::string* out, std::string_view* text) {
   struct stat st;
   size_t cap = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
-  out->resize(cap + 1);
+  if (out->size() < cap + 1) out->resize(cap + 1);
   size_t len = 0;
   for (;;) {
     if (len == out->size()) out->resize(out->size() * 2 + 65536);
@@ -98,7 +101,7 @@ bool ReadFile(int fd, std::string* out) {
     if (n == 0) break;
     len += static_cast<size_t>(n);
   }
-  out->resize(len);
+  *text = std::string_view(out->data(), len);
   return true;
 }
 
@@ -128,7 +131,8 @@ bool Rewrite(const std::string& link_or_path, std::string_view data, mode_t mode
 void ProcessFile(const std::string& path, const Options& opt, std::string* buf) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0 || !ReadFile(fd, buf)) {
+  std::string_view text;
+  if (fd < 0 || fstat(fd, &st) != 0 || !ReadFile(fd, buf, &text)) {
     const int err = errno;
     if (fd >= 0) ::close(fd);
     Report(path + ": " + std::strerror(err));
@@ -138,12 +142,12 @@ void ProcessFile(const std::string& path, const Options& opt, std::string* buf) 
   // A file named on the command line must be a whole file.
   smelter::gofmt::FormatOptions file = opt.format;
   file.allow_fragment = false;
-  smelter::gofmt::FormatResult r = smelter::gofmt::Format(*buf, file);
+  smelter::gofmt::FormatResult r = smelter::gofmt::Format(text, file);
   if (!r.ok) {
     Report(path + ":" + r.error);
     return;
   }
-  bool differs = r.output != *buf;
+  bool differs = r.output != text;
   if (opt.list && differs) {
     std::string line = path + "\n";
     WriteAll(1, line);
@@ -199,6 +203,13 @@ int Usage() {
 
 int main(int argc, char** argv) {
   smelter::util::OpenClosedStandardDescriptors();  // before anything is opened
+  // Every file takes buffers about as large as itself (its text, its tree's
+  // blocks, the printed and the aligned text) and drops them once done. Kept
+  // in the heap rather than given back to the system, they serve the next
+  // file without being mapped and cleared again: a large share of the time
+  // went to those page faults.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Options opt;
   std::vector<std::string> paths;
   bool flags_done = false;
@@ -235,15 +246,16 @@ int main(int argc, char** argv) {
       std::fputs("smelter-fmt: cannot use -w with standard input\n", stderr);
       return 2;
     }
-    if (!ReadFile(0, &buf)) {
+    std::string_view text;
+    if (!ReadFile(0, &buf, &text)) {
       Report(std::string("<standard input>: ") + std::strerror(errno));
       return status;
     }
-    smelter::gofmt::FormatResult r = smelter::gofmt::Format(buf, opt.format);
+    smelter::gofmt::FormatResult r = smelter::gofmt::Format(text, opt.format);
     if (!r.ok) {
       Report("<standard input>:" + r.error);
     } else if (opt.list) {
-      if (r.output != buf) WriteAll(1, "<standard input>\n");
+      if (r.output != text) WriteAll(1, "<standard input>\n");
     } else {
       WriteAll(1, r.output);
     }

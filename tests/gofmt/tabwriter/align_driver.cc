@@ -15,15 +15,21 @@ int main() {
     std::cin.read(data.data(), static_cast<std::streamsize>(n));
     smelter::gofmt::TabwriterOptions o{min_width, tab_width, padding, static_cast<char>(pad_char),
                                        static_cast<unsigned>(flags)};
+    // All at once is the whole-text path of AlignCells; pieces go through
+    // the writer.
     std::string out;
-    smelter::gofmt::Tabwriter tw(&out, o);
-    std::string_view rest = data;
-    while (!rest.empty()) {
-      size_t k = chunk <= 0 || static_cast<size_t>(chunk) > rest.size() ? rest.size() : chunk;
-      tw.Write(rest.substr(0, k));
-      rest.remove_prefix(k);
+    if (chunk <= 0) {
+      out = smelter::gofmt::AlignCells(data, o);
+    } else {
+      smelter::gofmt::Tabwriter tw(&out, o);
+      std::string_view rest = data;
+      while (!rest.empty()) {
+        size_t k = static_cast<size_t>(chunk) > rest.size() ? rest.size() : chunk;
+        tw.Write(rest.substr(0, k));
+        rest.remove_prefix(k);
+      }
+      tw.Flush();
     }
-    tw.Flush();
     std::cout << out.size() << '\n' << out;
   }
 }
