@@ -7,8 +7,11 @@
 #include <re2/re2.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include "private/util/byte_words.h"
 
 namespace smelter::api {
 namespace {
@@ -53,17 +56,38 @@ std::string JoinLinesAndBlanks(std::string_view html) {
   bool inRun = false;
   const size_t n = html.size();
   const char* const in = html.data();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = in[i];
-    if (!IsJoinByte(c)) {
-      *o++ = c;
-      inRun = false;
-      continue;
+  size_t i = 0;
+  while (i < n) {
+    // Up to where the bytes are taken one by one.
+    size_t end = n;
+    if constexpr (util::kByteWordsInTextOrder) {
+      if (n - i >= 8) {
+        // Eight bytes with no control byte and no two blanks in a row (nor a
+        // blank first while a run is open) go out as they are.
+        const uint64_t w = util::LoadWord(in + i);
+        const uint64_t blanks = util::BytesEqual(w, ' ');
+        if (!util::AnyByteBelow(w, 0x20) && (blanks & (blanks << 8)) == 0 && !(inRun && (blanks & 0x80) != 0)) {
+          std::memcpy(o, in + i, 8);
+          o += 8;
+          i += 8;
+          inRun = (blanks >> 63) != 0;
+          continue;
+        }
+        end = i + 8;
+      }
     }
-    if (c == '\n' || (c == '\r' && i + 1 < n && in[i + 1] == '\n')) continue;
-    // A blank, tab, form feed or lone carriage return.
-    if (!inRun) *o++ = ' ';
-    inRun = true;
+    for (; i < end; ++i) {
+      const char c = in[i];
+      if (!IsJoinByte(c)) {
+        *o++ = c;
+        inRun = false;
+        continue;
+      }
+      if (c == '\n' || (c == '\r' && i + 1 < n && in[i + 1] == '\n')) continue;
+      // A blank, tab, form feed or lone carriage return.
+      if (!inRun) *o++ = ' ';
+      inRun = true;
+    }
   }
   out.resize(static_cast<size_t>(o - out.data()));
   return out;
