@@ -99,21 +99,21 @@ std::string JoinLinesAndBlanks(std::string_view html) {
 // opening tag that has one. No line feed is left in the text at this step,
 // so the content may hold any byte. Scanned by hand: this step runs on every
 // documentation text.
+bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
 size_t OpeningTag(std::string_view text, size_t at) {
-  if (text.compare(at, 3, "<p>") == 0) return 3;
-  if (at + 4 <= text.size() && text[at + 1] == 'h' && text[at + 2] >= '0' && text[at + 2] <= '9' &&
-      text[at + 3] == '>' && text[at] == '<') {
-    return 4;
-  }
+  const size_t room = text.size() - at;
+  if (room < 3 || text[at] != '<') return 0;
+  if (text[at + 1] == 'p' && text[at + 2] == '>') return 3;
+  if (room >= 4 && text[at + 1] == 'h' && IsDigitByte(text[at + 2]) && text[at + 3] == '>') return 4;
   return 0;
 }
 
 size_t ClosingTag(std::string_view text, size_t at) {
-  if (text.compare(at, 4, "</p>") == 0) return 4;
-  if (at + 5 <= text.size() && text.compare(at, 3, "</h") == 0 && text[at + 3] >= '0' && text[at + 3] <= '9' &&
-      text[at + 4] == '>') {
-    return 5;
-  }
+  const size_t room = text.size() - at;
+  if (room < 4 || text[at] != '<' || text[at + 1] != '/') return 0;
+  if (text[at + 2] == 'p' && text[at + 3] == '>') return 4;
+  if (room >= 5 && text[at + 2] == 'h' && IsDigitByte(text[at + 3]) && text[at + 4] == '>') return 5;
   return 0;
 }
 
@@ -123,17 +123,19 @@ bool ReplaceParagraphs(std::string& text) {
   size_t pos = 0;
   bool replaced = false;
   size_t open = 0;
-  for (size_t start = t.find('<', pos); start != std::string_view::npos; start = t.find('<', start + 1)) {
+  for (size_t start = t.find('<', pos); start != std::string_view::npos;
+       start = t.find('<', start + 1)) {
     open = OpeningTag(t, start);
     if (open == 0) continue;
     // The first closing tag after at least one character of content; if
     // there is none, no later opening tag has one either.
     size_t close = 0, at = start + open + 1;
-    for (at = t.find("</", at); at != std::string_view::npos; at = t.find("</", at + 1)) {
+    for (at = t.find('<', at); at != std::string_view::npos; at = t.find('<', at + 1)) {
       close = ClosingTag(t, at);
       if (close != 0) break;
     }
     if (close == 0) break;
+    if (out.empty()) out.reserve(t.size());
     out.append(t.substr(pos, start - pos));
     out.append(t.substr(start + open, at - start - open));
     out += "\n\n";
@@ -295,6 +297,16 @@ Markup ScanMarkup(std::string_view t) {
   return m;
 }
 
+// Whether a link's step may find something: a '"' after "<a href=", looked
+// for by the quote, which is rare outside links.
+bool HasLink(std::string_view t) {
+  constexpr std::string_view kBefore = "<a href=";
+  for (size_t at = t.find('"', kBefore.size()); at != std::string_view::npos; at = t.find('"', at + 1)) {
+    if (t.substr(at - kBefore.size(), kBefore.size()) == kBefore) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string cleanDocMarkup(std::string_view html) {
@@ -305,7 +317,8 @@ std::string cleanDocMarkup(std::string_view html) {
     if (m.comment && RemoveComments(text)) m = ScanMarkup(text);
     if (m.fullname && RE2::GlobalReplace(&text, *p.fullname, "") > 0) m = ScanMarkup(text);
     if (m.example && RE2::GlobalReplace(&text, *p.examples, "") > 0) m = ScanMarkup(text);
-    if (m.closing && ReplaceParagraphs(text)) m = ScanMarkup(text);
+    // Of what follows, only the links' step may find nothing.
+    if (m.closing && ReplaceParagraphs(text)) m.link = HasLink(text);
     if (m.link) ReplaceLinks(text);
     RemoveTags(text);
   }
