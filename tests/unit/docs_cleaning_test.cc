@@ -39,11 +39,12 @@ std::string CleanWithPatterns(std::string text) {
 }
 
 TEST(DocCleaning, SameAsThePatternsWhereAStepMakesATag) {
-  // A deleted comment, fullname or example joins the text around it into a
-  // tag that a later step acts on.
+  // A deleted comment, fullname or example, or a paragraph's tags, join the
+  // text around them into a tag that a later step acts on.
   const char* texts[] = {
       "<<!--x-->a href=\"u\">t</a>", "<<!---->p>x</p>y", "<<fullname>F</fullname>a href=\"u\">t</a>",
       "<<example>e</example>/p>", "<p><<example>e</example>/p>x</p>", "<<example>e</example>h2>T</h2>",
+      "<a href=<p>\"u\">t</a></p>", "<a <h1>x</h1>href=\"u\">t</a>",
   };
   for (const char* text : texts) EXPECT_EQ(cleanDocMarkup(text), CleanWithPatterns(text)) << text;
 }
