@@ -9,6 +9,11 @@
 //   field readers treat an infinite number as a mismatch for every field);
 //   the literal -0 becomes the double -0.
 // The parse is iterative, so the depth of a value costs no stack.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -170,6 +175,23 @@ class TextReader {
     ++p_;
     for (;;) {
       size_t run = p_;
+#if defined(__SSE2__)
+      // Sixteen bytes at a time while none ends the run: a quote, a
+      // backslash, a control byte, or (below 0x20 as a signed byte) a byte
+      // of a multi-byte character.
+      while (run + 16 <= t_.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + run));
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                                          _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (mask != 0) {
+          run += static_cast<size_t>(std::countr_zero(mask));
+          break;
+        }
+        run += 16;
+      }
+#endif
       // Eight bytes at a time while none ends the run.
       constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
       while (run + 8 <= t_.size()) {

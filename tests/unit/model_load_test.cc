@@ -224,9 +224,9 @@ TEST(JsonText, LongStringsEndRunsAtEveryPosition) {
   const std::pair<std::string, std::string> specials[] = {
       {"\\\"", "\""}, {"\\n", "\n"}, {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", R}, {"\x7F", "\x7F"}, {" ", " "},
   };
-  for (size_t at = 0; at <= 17; ++at) {
+  for (size_t at = 0; at <= 33; ++at) {
     for (const auto& [raw, read] : specials) {
-      std::string before(at, 'a'), after(17 - at, 'z');
+      std::string before(at, 'a'), after(33 - at, 'z');
       Shape s;
       ASSERT_EQ(DecodeShape("{\"Documentation\": \"" + before + raw + after + "\"}", s), "") << at << raw;
       EXPECT_EQ(s.Documentation, before + read + after) << at << raw;
