@@ -3,9 +3,14 @@
 // through mostly unchanged.
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace smelter::util {
 
@@ -34,6 +39,29 @@ constexpr uint64_t BytesEqual(uint64_t w, uint8_t c) {
   const uint64_t x = w ^ (kEveryByte01 * c);
   const uint64_t low7 = ~kEveryByte80;
   return ~(((x & low7) + low7) | x | low7);
+}
+
+// The first byte c of t at or after `from`, or npos. Made for bytes that come
+// every few bytes (the tags of a documentation text): sixteen bytes a step
+// without a call where SSE2 is there.
+inline size_t FindByte(std::string_view t, size_t from, char c) {
+#if defined(__SSE2__)
+  const char* const p = t.data();
+  const size_t n = t.size();
+  size_t i = from;
+  const __m128i needle = _mm_set1_epi8(c);
+  for (; i < n && n - i >= 16; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle)));
+    if (found != 0) return i + static_cast<size_t>(std::countr_zero(found));
+  }
+  for (; i < n; ++i) {
+    if (p[i] == c) return i;
+  }
+  return std::string_view::npos;
+#else
+  return t.find(c, from);
+#endif
 }
 
 }  // namespace smelter::util

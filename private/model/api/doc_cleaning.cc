@@ -123,14 +123,14 @@ bool ReplaceParagraphs(std::string& text) {
   size_t pos = 0;
   bool replaced = false;
   size_t open = 0;
-  for (size_t start = t.find('<', pos); start != std::string_view::npos;
-       start = t.find('<', start + 1)) {
+  for (size_t start = util::FindByte(t, pos, '<'); start != std::string_view::npos;
+       start = util::FindByte(t, start + 1, '<')) {
     open = OpeningTag(t, start);
     if (open == 0) continue;
     // The first closing tag after at least one character of content; if
     // there is none, no later opening tag has one either.
     size_t close = 0, at = start + open + 1;
-    for (at = t.find('<', at); at != std::string_view::npos; at = t.find('<', at + 1)) {
+    for (at = util::FindByte(t, at, '<'); at != std::string_view::npos; at = util::FindByte(t, at + 1, '<')) {
       close = ClosingTag(t, at);
       if (close != 0) break;
     }
@@ -161,7 +161,7 @@ void RemoveTags(std::string& text) {
   };
   size_t i = 0;
   while (i < n) {
-    size_t lt = text.find('<', i);
+    size_t lt = util::FindByte(text, i, '<');
     if (lt == std::string::npos) {
       keep(i, n);
       break;
@@ -283,7 +283,7 @@ struct Markup {
 
 Markup ScanMarkup(std::string_view t) {
   Markup m;
-  for (size_t at = t.find('<'); at != std::string_view::npos; at = t.find('<', at + 1)) {
+  for (size_t at = util::FindByte(t, 0, '<'); at != std::string_view::npos; at = util::FindByte(t, at + 1, '<')) {
     const std::string_view rest = t.substr(at + 1);
     switch (rest.empty() ? '\0' : rest[0]) {
       case '!': m.comment = m.comment || rest.substr(0, 3) == "!--"; break;
