@@ -5,6 +5,7 @@
 // before the walk, so each run gives the same model. An entry re-keyed during
 // the walk is not met again under its new key: a snapshot entry is handled
 // only while its key still holds the record it held when the walk began.
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -123,10 +124,27 @@ void API::fixStutterNames() {
     tail = str.substr(str.size() - 1);
   }
   const RE2 stutter("\\A(?i:" + head + ")" + tail);
+  // The struct name is letters, digits and underscores, so on an ASCII name
+  // the pattern is a prefix compared with ASCII case folding, then the last
+  // letter exactly. Other names may hold characters that fold to ASCII ones
+  // (the Kelvin sign, the long s): the pattern decides.
+  auto foldsTo = [](char c, char want) {
+    auto lower = [](char x) { return (x >= 'A' && x <= 'Z') ? static_cast<char>(x - 'A' + 'a') : x; };
+    return lower(c) == lower(want);
+  };
   auto strip = [&](const std::string& name) {
-    std::string out = name;
-    RE2::Replace(&out, stutter, "");
-    return out;
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+      std::string out = name;
+      RE2::Replace(&out, stutter, "");
+      return out;
+    }
+    if (name.size() < str.size() || name.compare(head.size(), tail.size(), tail) != 0 ||
+        !std::equal(head.begin(), head.end(), name.begin(), foldsTo)) {
+      return name;
+    }
+    return name.substr(str.size());
   };
 
   renameOperations(*this, strip);
