@@ -49,9 +49,9 @@ inline bool IsJoinByte(char c) { return kJoinBytes[static_cast<unsigned char>(c)
 
 // Steps 1 and 2: every "\r?\n" deleted, then every run of blanks, tabs, form
 // feeds and carriage returns (no line feed is left) made one blank.
-std::string JoinLinesAndBlanks(std::string_view html) {
+void JoinLinesAndBlanks(std::string_view html, std::string& out) {
   // The text only shrinks: written through a pointer, cut to size at the end.
-  std::string out(html.size(), '\0');
+  out.resize(html.size());
   char* o = out.data();
   bool inRun = false;
   const size_t n = html.size();
@@ -90,7 +90,14 @@ std::string JoinLinesAndBlanks(std::string_view html) {
     }
   }
   out.resize(static_cast<size_t>(o - out.data()));
-  return out;
+}
+
+// The text a step builds its result in, kept by each thread from one step to
+// the next: a step that replaced something swaps it with the text it read.
+std::string& StepRoom() {
+  static thread_local std::string room;
+  room.clear();
+  return room;
 }
 
 // Step 6: each paragraph or heading becomes its content and two line feeds.
@@ -119,7 +126,7 @@ size_t ClosingTag(std::string_view text, size_t at) {
 
 bool ReplaceParagraphs(std::string& text) {
   const std::string_view t = text;
-  std::string out;
+  std::string& out = StepRoom();
   size_t pos = 0;
   bool replaced = false;
   size_t open = 0;
@@ -135,7 +142,6 @@ bool ReplaceParagraphs(std::string& text) {
       if (close != 0) break;
     }
     if (close == 0) break;
-    if (out.empty()) out.reserve(t.size());
     out.append(t.substr(pos, start - pos));
     out.append(t.substr(start + open, at - start - open));
     out += "\n\n";
@@ -145,7 +151,7 @@ bool ReplaceParagraphs(std::string& text) {
   }
   if (!replaced) return false;
   out.append(t.substr(pos));
-  text = std::move(out);
+  text.swap(out);
   return true;
 }
 
@@ -215,7 +221,7 @@ size_t FindOnLine(std::string_view t, size_t from, std::string_view part, Step* 
 template <class Match>
 bool ReplaceRuns(std::string& text, std::string_view opening, Match match) {
   const std::string_view t = text;
-  std::string out;
+  std::string& out = StepRoom();
   size_t pos = 0;
   bool replaced = false;
   size_t start = t.find(opening);
@@ -234,7 +240,7 @@ bool ReplaceRuns(std::string& text, std::string_view opening, Match match) {
   }
   if (!replaced) return false;
   out.append(t.substr(pos));
-  text = std::move(out);
+  text.swap(out);
   return true;
 }
 
@@ -309,9 +315,9 @@ bool HasLink(std::string_view t) {
 
 }  // namespace
 
-std::string cleanDocMarkup(std::string_view html) {
+void CleanDocMarkup(std::string_view html, std::string& text) {
   const Patterns& p = CompiledPatterns();
-  std::string text = JoinLinesAndBlanks(html);
+  JoinLinesAndBlanks(html, text);
   if (text.find('<') != std::string::npos) {
     Markup m = ScanMarkup(text);
     if (m.comment && RemoveComments(text)) m = ScanMarkup(text);
@@ -324,6 +330,11 @@ std::string cleanDocMarkup(std::string_view html) {
   }
   // Step 9: the line feeds at the very end.
   while (!text.empty() && text.back() == '\n') text.pop_back();
+}
+
+std::string cleanDocMarkup(std::string_view html) {
+  std::string text;
+  CleanDocMarkup(html, text);
   return text;
 }
 

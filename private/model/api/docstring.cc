@@ -163,12 +163,14 @@ char* WrapRoom(size_t n) {
 }  // namespace
 
 std::string docstring(std::string_view html) {
-  const std::string text = cleanDocMarkup(html);
-  std::string_view trimmed = TrimUnicodeSpace(text);
+  // The texts between the steps, in room each thread keeps.
+  static thread_local std::string cleaned, unescaped;
+  CleanDocMarkup(html, cleaned);
+  std::string_view trimmed = TrimUnicodeSpace(cleaned);
   if (trimmed.empty()) return "\n";
-  std::string unescaped;
   if (trimmed.find('&') != std::string_view::npos) {
-    unescaped = UnescapeHTML(trimmed);
+    unescaped.clear();
+    AppendUnescapedHTML(trimmed, unescaped);
     trimmed = unescaped;
   }
   char* room = WrapRoom(trimmed.size());

@@ -96,7 +96,12 @@ size_t DecodeNamed(std::string_view s, std::string& out) {
 
 std::string UnescapeHTML(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendUnescapedHTML(text, out);
+  return out;
+}
+
+void AppendUnescapedHTML(std::string_view text, std::string& out) {
+  out.reserve(out.size() + text.size());
   size_t i = 0;
   while (i < text.size()) {
     size_t amp = text.find('&', i);
@@ -119,7 +124,6 @@ std::string UnescapeHTML(std::string_view text) {
       i = amp + 1 + used;
     }
   }
-  return out;
 }
 
 }  // namespace smelter::api
