@@ -78,13 +78,15 @@ JsonValue ToJsonValue(const JsonNode& node, bool* outOfRange) {
 }
 
 int MatchField(std::string_view key, std::span<const std::string_view> names) {
+  // One pass: the exact name wherever it is, else the first that matches
+  // with case ignored.
+  int folded = -1;
   for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].size() != key.size()) continue;
     if (names[i] == key) return static_cast<int>(i);
+    if (folded < 0 && EqualFoldASCII(names[i], key)) folded = static_cast<int>(i);
   }
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (EqualFoldASCII(names[i], key)) return static_cast<int>(i);
-  }
-  return -1;
+  return folded;
 }
 
 std::string JsonKindText(const JsonNode& v) {
