@@ -41,6 +41,25 @@ constexpr uint64_t BytesEqual(uint64_t w, uint8_t c) {
   return ~(((x & low7) + low7) | x | low7);
 }
 
+#if defined(__SSE2__)
+// The sixteen bytes at p.
+inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// A bit for each of the sixteen bytes of v that equals c, in text order.
+inline unsigned Bytes16Equal(__m128i v, char c) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+
+// Whether some byte of v is below 0x20 (a control byte).
+inline bool Any16Control(__m128i v) {
+  const __m128i low = _mm_set1_epi8(0x1F);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, low), v)) != 0;
+}
+
+// Whether every byte of v is from 0x20 to 0x7F.
+inline bool All16PrintableASCII(__m128i v) { return _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))) == 0; }
+#endif
+
 // The first byte c of t at or after `from`, or npos. Made for bytes that come
 // every few bytes (the tags of a documentation text): sixteen bytes a step
 // without a call where SSE2 is there.
@@ -49,10 +68,8 @@ inline size_t FindByte(std::string_view t, size_t from, char c) {
   const char* const p = t.data();
   const size_t n = t.size();
   size_t i = from;
-  const __m128i needle = _mm_set1_epi8(c);
-  for (; i < n && n - i >= 16; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle)));
+  for (; i + 16 <= n; i += 16) {
+    const unsigned found = Bytes16Equal(Load16(p + i), c);
     if (found != 0) return i + static_cast<size_t>(std::countr_zero(found));
   }
   for (; i < n; ++i) {

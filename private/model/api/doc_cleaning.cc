@@ -60,6 +60,20 @@ void JoinLinesAndBlanks(std::string_view html, std::string& out) {
   while (i < n) {
     // Up to where the bytes are taken one by one.
     size_t end = n;
+#if defined(__SSE2__)
+    if (n - i >= 16) {
+      // The same test as below, on sixteen bytes.
+      const __m128i v = util::Load16(in + i);
+      const unsigned blanks = util::Bytes16Equal(v, ' ');
+      if (!util::Any16Control(v) && (blanks & (blanks >> 1)) == 0 && !(inRun && (blanks & 1) != 0)) {
+        std::memcpy(o, in + i, 16);
+        o += 16;
+        i += 16;
+        inRun = (blanks >> 15) != 0;
+        continue;
+      }
+    }
+#endif
     if constexpr (util::kByteWordsInTextOrder) {
       if (n - i >= 8) {
         // Eight bytes with no control byte and no two blanks in a row (nor a

@@ -2,6 +2,7 @@
 // wrapped "// " comment lines.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -75,6 +76,26 @@ char* WrapInto(std::string_view text, int width, char* out) {
   while (i < n) {
     // Up to where the bytes are taken one by one.
     size_t end = n;
+#if defined(__SSE2__)
+    if (!afterBreak && n - i >= 16) {
+      // Sixteen printable ASCII bytes go out as they are up to the first
+      // blank that would break the line (one at the width or beyond).
+      const __m128i v = util::Load16(in + i);
+      if (util::All16PrintableASCII(v)) {
+        size_t take = 16;
+        if (column > width - 16) {
+          const int room = std::max(width - column, 0);
+          const unsigned breaking = util::Bytes16Equal(v, ' ') >> room << room;
+          if (breaking != 0) take = static_cast<size_t>(std::countr_zero(breaking));
+        }
+        std::memcpy(o, in + i, 16);  // the room holds three bytes for each one left
+        o += take;
+        i += take;
+        column += static_cast<int>(take);
+        if (take == 16) continue;
+      }
+    }
+#endif
     if constexpr (util::kByteWordsInTextOrder) {
       if (n - i >= 8) {
         // Eight printable ASCII bytes that all stay on the line, blanks
