@@ -25,8 +25,13 @@ constexpr size_t kLongestName = [] {
 }();
 
 const NamedReference* FindName(std::string_view name) {
-  auto it = std::lower_bound(std::begin(kNamed), std::end(kNamed), name,
-                             [](const NamedReference& e, std::string_view n) { return e.name < n; });
+  // The order of the table, the first bytes compared before the rest (every
+  // name has at least two).
+  auto before = [](const NamedReference& e, std::string_view n) {
+    if (e.name[0] != n[0]) return static_cast<unsigned char>(e.name[0]) < static_cast<unsigned char>(n[0]);
+    return e.name < n;
+  };
+  auto it = std::lower_bound(std::begin(kNamed), std::end(kNamed), name, before);
   if (it != std::end(kNamed) && it->name == name) return it;
   return nullptr;
 }

@@ -162,8 +162,13 @@ void API::renameExportable() {
     if (!StillUnder(Shapes, key, shape)) continue;
     if (shape->Type == "string") continue;
 
+    // Only a member whose exportable name differs, or is the reserved one,
+    // has anything done to it.
     std::vector<std::pair<std::string, ShapeRef*>> members;
-    for (const auto& [name, ref] : shape->MemberRefs) members.emplace_back(name, ref.get());
+    for (const auto& [name, ref] : shape->MemberRefs) {
+      const bool lower = !name.empty() && name[0] >= 'a' && name[0] <= 'z';
+      if (lower || name == "SDKShapeTraits") members.emplace_back(name, ref.get());
+    }
     for (const auto& [name, ref] : members) {
       auto it = shape->MemberRefs.find(name);
       if (it == shape->MemberRefs.end() || it->second.get() != ref) continue;
