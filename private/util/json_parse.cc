@@ -115,7 +115,7 @@ class TextReader {
         }
       } else if (c == '"') {
         if (!String()) return false;
-        d.String(buf_.data(), static_cast<rapidjson::SizeType>(buf_.size()), true);
+        d.String(str_.data(), static_cast<rapidjson::SizeType>(str_.size()), true);
       } else if (c == '-' || IsDigit(c)) {
         if (!Number(d)) return false;
       } else if (!Literal(d)) {
@@ -148,7 +148,7 @@ class TextReader {
     SkipSpace();
     if (!Peek('"')) return Invalid("looking for beginning of object key string");
     if (!String()) return false;
-    d.Key(buf_.data(), static_cast<rapidjson::SizeType>(buf_.size()), true);
+    d.Key(str_.data(), static_cast<rapidjson::SizeType>(str_.size()), true);
     SkipSpace();
     if (!Peek(':')) return Invalid("after object key");
     ++p_;
@@ -169,10 +169,17 @@ class TextReader {
     return Invalid("looking for beginning of value");
   }
 
-  // The string literal at p_, decoded into buf_.
+  // The string literal at p_, decoded into str_: a view of the text while
+  // the literal is its own value (no escape, no invalid byte), else of buf_.
   bool String() {
-    buf_.clear();
     ++p_;
+    const size_t start = p_;
+    bool decoding = false;  // whether the value is being built in buf_
+    auto decode = [&] {
+      if (decoding) return;
+      buf_.assign(t_, start, p_ - start);
+      decoding = true;
+    };
     for (;;) {
       size_t run = p_;
 #if defined(__SSE2__)
@@ -208,11 +215,12 @@ class TextReader {
         if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
         ++run;
       }
-      buf_.append(t_, p_, run - p_);
+      if (decoding) buf_.append(t_, p_, run - p_);
       p_ = run;
       if (p_ >= t_.size()) return Fail("");
       const auto c = static_cast<unsigned char>(t_[p_]);
       if (c == '"') {
+        str_ = decoding ? std::string_view(buf_) : t_.substr(start, p_ - start);
         ++p_;
         return true;
       }
@@ -220,13 +228,15 @@ class TextReader {
       if (c >= 0x80) {
         size_t n;
         if (DecodeRune(t_, p_, &n) < 0) {
+          decode();
           buf_ += "\xEF\xBF\xBD";
-        } else {
+        } else if (decoding) {
           buf_.append(t_, p_, n);
         }
         p_ += n;
         continue;
       }
+      decode();
       if (!Escape()) return false;
     }
   }
@@ -340,6 +350,7 @@ class TextReader {
   size_t p_ = 0;
   size_t end_ = 0;
   std::string buf_;
+  std::string_view str_;
   std::string error_;
   size_t errorOffset_ = 0;
 };
