@@ -87,6 +87,23 @@ class TextReader {
   }
 
   void SkipSpace() {
+    if (p_ >= t_.size() || !IsSpace(t_[p_])) return;
+#if defined(__SSE2__)
+    // The indentation of a laid-out file: sixteen bytes a step.
+    while (p_ + 16 <= t_.size()) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + p_));
+      const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+      if (other != 0) {
+        p_ += static_cast<size_t>(std::countr_zero(other));
+        return;
+      }
+      p_ += 16;
+    }
+#endif
     while (p_ < t_.size() && IsSpace(t_[p_])) ++p_;
   }
   bool Peek(char c) const { return p_ < t_.size() && t_[p_] == c; }

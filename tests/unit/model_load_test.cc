@@ -291,6 +291,26 @@ TEST(JsonText, SyntaxErrorsGiveLineAndColumn) {
   }
 }
 
+TEST(JsonText, WhiteSpaceRunsEndAtEveryPosition) {
+  // White space is skipped several bytes at a time: the byte after a run is
+  // found wherever it falls among them, and a run may reach the end.
+  const std::string kinds = " \n\t\r";
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string run;
+    for (size_t i = 0; i < n; ++i) run += kinds[(i * 7 + n) % kinds.size()];
+    rapidjson::Document doc;
+    util::JsonSyntaxError e;
+    ASSERT_FALSE(util::ParseFirstJsonValue("[" + run + "@]", doc, &e)) << n;
+    EXPECT_EQ(e.offset, n + 1) << n;
+    EXPECT_EQ(e.text, "json: invalid character '@' looking for beginning of value") << n;
+    ASSERT_FALSE(util::ParseFirstJsonValue("[1" + run, doc, &e)) << n;
+    EXPECT_EQ(e.text, "json: unexpected end of JSON input") << n;
+    std::string err;
+    EXPECT_TRUE(util::ParseWholeJsonValue(run + "{" + run + "\"a\"" + run + ":" + run + "1" + run + "}" + run, doc, &err))
+        << n << ": " << err;
+  }
+}
+
 TEST(JsonText, NumbersOutOfRangeAreMismatchesNotSyntaxErrors) {
   const std::string huge(400, '9');
   struct {
