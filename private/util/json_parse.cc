@@ -199,6 +199,7 @@ class TextReader {
     };
     for (;;) {
       size_t run = p_;
+      bool stopped = false;  // whether run is at the byte that ends it
 #if defined(__SSE2__)
       // Sixteen bytes at a time while none ends the run: a quote, a
       // backslash, a control byte, or (below 0x20 as a signed byte) a byte
@@ -211,26 +212,29 @@ class TextReader {
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
         if (mask != 0) {
           run += static_cast<size_t>(std::countr_zero(mask));
+          stopped = true;
           break;
         }
         run += 16;
       }
 #endif
-      // Eight bytes at a time while none ends the run.
-      constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-      while (run + 8 <= t_.size()) {
-        uint64_t w;
-        std::memcpy(&w, t_.data() + run, 8);
-        const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
-        const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                              (w - kOnes * 0x20) | w;
-        if ((stop & kHighs) != 0) break;
-        run += 8;
-      }
-      while (run < t_.size()) {
-        const auto c = static_cast<unsigned char>(t_[run]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++run;
+      if (!stopped) {
+        // Eight bytes at a time while none ends the run.
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        while (run + 8 <= t_.size()) {
+          uint64_t w;
+          std::memcpy(&w, t_.data() + run, 8);
+          const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+          const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                (w - kOnes * 0x20) | w;
+          if ((stop & kHighs) != 0) break;
+          run += 8;
+        }
+        while (run < t_.size()) {
+          const auto c = static_cast<unsigned char>(t_[run]);
+          if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+          ++run;
+        }
       }
       if (decoding) buf_.append(t_, p_, run - p_);
       p_ = run;
