@@ -52,7 +52,7 @@ TEST(DocCleaning, SameAsThePatternsWhereAStepMakesATag) {
 TEST(DocCleaning, SameAsThePatternsOnRandomTexts) {
   const std::vector<std::string> pieces = {
       "<a href=\"", "\">", "</a>", "<!--", "-->", "--", "<p>", "</p>", "<h2>", "</h3>", "<b>", "</b>",
-      "<example>", "</examples>", "<fullname>", "</fullnam>", "<", ">", "\"", "a", "bc", " ", "  ",
+      "<example>", "</examples>", "<fullname>", "</fullnam>", "<fullnam>", "</fullname>", "<", ">", "\"", "a", "bc", " ", "  ",
       "\n", "\r\n", "\t", "\f", "\xff", "\xc3\xa9", "x y", "a href=\"", "/a>", "p>", "/", "!--", "example>",
   };
   std::mt19937 rng(20261218);

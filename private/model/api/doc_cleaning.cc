@@ -1,43 +1,16 @@
 // The markup-cleaning steps of documentation comments. Every documentation
-// text of a service runs through them, so the steps that match at nearly every
-// word or tag (white space, paragraphs, other tags) are scanned by hand, and a
-// pattern runs only where its text holds the characters a match needs.
+// text of a service runs through them, so each step is scanned by hand, and a
+// step runs only where its text holds the characters a match needs.
 #include "private/model/api/doc_cleaning.h"
-
-#include <re2/re2.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "private/util/byte_words.h"
 
 namespace smelter::api {
 namespace {
-
-// The steps that keep their pattern. Compiled once per thread: a pattern
-// shared by all threads makes them contend for its match cache.
-struct Patterns {
-  std::unique_ptr<RE2> fullname, examples;
-};
-
-// The patterns read the text byte by byte (Latin-1): on valid UTF-8 every
-// match is the same as when reading characters, since all of them begin and
-// end at ASCII bytes, and a byte that is not valid UTF-8 still counts as one
-// character, so "." matches it.
-const Patterns& CompiledPatterns() {
-  static thread_local const Patterns patterns = [] {
-    RE2::Options options;
-    options.set_encoding(RE2::Options::EncodingLatin1);
-    auto compile = [&](const char* pattern) { return std::make_unique<RE2>(pattern, options); };
-    return Patterns{
-        compile(R"re(\s*<fullname?>.+?<\/fullname?>\s*)re"),
-        compile(R"re(<examples?>.+?<\/examples?>)re"),
-    };
-  }();
-  return patterns;
-}
 
 // A byte the joining of lines and blanks acts on.
 constexpr std::array<bool, 256> kJoinBytes = [] {
@@ -268,6 +241,71 @@ bool RemoveComments(std::string& text) {
   });
 }
 
+// An element the cleaning deletes whole: its tag is "<" stem ">" or "<" stem
+// optional ">", the closing tag the same with "/" after the "<".
+struct Element {
+  std::string_view open, close;  // "<" stem and "</" stem
+  char optional;
+};
+constexpr Element kFullname{"<fullnam", "</fullnam", 'e'};
+constexpr Element kExample{"<example", "</example", 's'};
+
+// The length of the tag at `at` that starts with head, 0 when there is none.
+size_t ElementTag(std::string_view t, size_t at, std::string_view head, char optional) {
+  if (t.substr(at, head.size()) != head) return 0;
+  const size_t after = at + head.size();
+  if (after < t.size() && t[after] == '>') return head.size() + 1;
+  if (after + 1 < t.size() && t[after] == optional && t[after + 1] == '>') return head.size() + 2;
+  return 0;
+}
+
+// Steps 4 and 5: every element (an opening tag, at least one byte, the first
+// closing tag after them) is deleted, with the white space (RE2's \s) around
+// it when `withSpace`: the fullname elements (\s*<fullname?>.+?<\/fullname?>\s*)
+// and the example elements (<examples?>.+?<\/examples?>). A match starts at
+// the first opening tag, at or after where the last match ended, that a
+// closing tag follows (and at the white space before it); it takes the first
+// such closing tag (and all the white space after it). No line feed is left
+// in the text at these steps, so the content may hold any byte.
+bool IsPatternSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+bool RemoveElements(std::string& text, const Element& e, bool withSpace) {
+  const std::string_view t = text;
+  std::string& out = StepRoom();
+  size_t pos = 0;  // where the last match ended
+  bool replaced = false;
+  for (size_t open = t.find(e.open); open != std::string_view::npos; open = t.find(e.open, open + 1)) {
+    const size_t openLength = ElementTag(t, open, e.open, e.optional);
+    if (openLength == 0) continue;
+    const size_t content = open + openLength;
+    if (content >= t.size()) continue;
+    size_t close = std::string_view::npos, closeLength = 0;
+    for (size_t at = t.find(e.close, content + 1); at != std::string_view::npos; at = t.find(e.close, at + 1)) {
+      closeLength = ElementTag(t, at, e.close, e.optional);
+      if (closeLength != 0) {
+        close = at;
+        break;
+      }
+    }
+    // No closing tag follows this opening one, nor any later one.
+    if (close == std::string_view::npos) break;
+    size_t start = open;
+    size_t end = close + closeLength;
+    if (withSpace) {
+      while (start > pos && IsPatternSpace(t[start - 1])) --start;
+      while (end < t.size() && IsPatternSpace(t[end])) ++end;
+    }
+    out.append(t.substr(pos, start - pos));
+    pos = end;
+    replaced = true;
+    open = end - 1;  // the next search starts where this match ended
+  }
+  if (!replaced) return false;
+  out.append(t.substr(pos));
+  text.swap(out);
+  return true;
+}
+
 // Step 7: every link '<a href="TARGET">TEXT</a>' (TARGET and TEXT at least
 // one byte each, all on one line, each the shortest that lets the rest
 // follow) becomes "TEXT (TARGET)". When the first '">' after the target's
@@ -330,13 +368,12 @@ bool HasLink(std::string_view t) {
 }  // namespace
 
 void CleanDocMarkup(std::string_view html, std::string& text) {
-  const Patterns& p = CompiledPatterns();
   JoinLinesAndBlanks(html, text);
   if (text.find('<') != std::string::npos) {
     Markup m = ScanMarkup(text);
     if (m.comment && RemoveComments(text)) m = ScanMarkup(text);
-    if (m.fullname && RE2::GlobalReplace(&text, *p.fullname, "") > 0) m = ScanMarkup(text);
-    if (m.example && RE2::GlobalReplace(&text, *p.examples, "") > 0) m = ScanMarkup(text);
+    if (m.fullname && RemoveElements(text, kFullname, true)) m = ScanMarkup(text);
+    if (m.example && RemoveElements(text, kExample, false)) m = ScanMarkup(text);
     // Of what follows, only the links' step may find nothing.
     if (m.closing && ReplaceParagraphs(text)) m.link = HasLink(text);
     if (m.link) ReplaceLinks(text);
