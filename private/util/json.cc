@@ -81,8 +81,17 @@ int MatchField(std::string_view key, std::span<const std::string_view> names) {
   // One pass: the exact name wherever it is, else the first that matches
   // with case ignored.
   int folded = -1;
+  if (key.empty()) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i].empty()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // Bit 0x20 set on both first bytes: equal for two bytes that are equal
+  // with ASCII case ignored, so a name that differs there is passed over.
+  const char first = static_cast<char>(key[0] | 0x20);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i].size() != key.size()) continue;
+    if (names[i].size() != key.size() || static_cast<char>(names[i][0] | 0x20) != first) continue;
     if (names[i] == key) return static_cast<int>(i);
     if (folded < 0 && EqualFoldASCII(names[i], key)) folded = static_cast<int>(i);
   }
