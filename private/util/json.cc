@@ -116,7 +116,7 @@ std::string JsonKindText(const JsonNode& v) {
 
 void JsonReader::Mismatch(const JsonNode& v, std::string_view where, std::string_view type) {
   if (!error_.empty()) return;
-  for (const std::string& e : entries_) {
+  for (std::string_view e : entries_) {
     if (!errorEntry_.empty()) errorEntry_ += '.';
     errorEntry_ += e;
   }
@@ -127,6 +127,14 @@ void JsonReader::Mismatch(const JsonNode& v, std::string_view where, std::string
 void JsonReader::String(const JsonNode& v, std::string& out, std::string_view where) {
   if (v.IsString()) {
     out.assign(v.GetString(), v.GetStringLength());
+  } else if (!v.IsNull()) {
+    Mismatch(v, where, "string");
+  }
+}
+
+void JsonReader::String(const JsonNode& v, std::string_view& out, std::string_view where) {
+  if (v.IsString()) {
+    out = std::string_view(v.GetString(), v.GetStringLength());
   } else if (!v.IsNull()) {
     Mismatch(v, where, "string");
   }
