@@ -92,7 +92,13 @@ char* WrapInto(std::string_view text, int width, char* out) {
         o += take;
         i += take;
         column += static_cast<int>(take);
-        if (take == 16) continue;
+        if (take < 16) {
+          // The blank at the width or beyond: the line breaks there.
+          *o++ = '\n';
+          column = 0;
+          ++i;
+        }
+        continue;
       }
     }
 #endif
