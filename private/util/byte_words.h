@@ -81,4 +81,22 @@ inline size_t FindByte(std::string_view t, size_t from, char c) {
 #endif
 }
 
+// The first byte of t at or after `from` that is a or b, or npos.
+inline size_t FindEitherByte(std::string_view t, size_t from, char a, char b) {
+  const char* const p = t.data();
+  const size_t n = t.size();
+  size_t i = from;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = Load16(p + i);
+    const unsigned found = Bytes16Equal(v, a) | Bytes16Equal(v, b);
+    if (found != 0) return i + static_cast<size_t>(std::countr_zero(found));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == a || p[i] == b) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace smelter::util

@@ -162,8 +162,8 @@ void RemoveTags(std::string& text) {
     keep(i, lt);
     size_t j = lt + 1;
     if (j < n && text[j] != '\n') {
-      for (++j; j < n && text[j] != '\n' && text[j] != '>'; ++j) {
-      }
+      j = util::FindEitherByte(text, j + 1, '>', '\n');
+      if (j == std::string::npos) j = n;
       if (j < n && text[j] == '>') {
         i = j + 1;
         continue;
