@@ -44,7 +44,8 @@ TEST(DocCleaning, SameAsThePatternsWhereAStepMakesATag) {
   const char* texts[] = {
       "<<!--x-->a href=\"u\">t</a>", "<<!---->p>x</p>y", "<<fullname>F</fullname>a href=\"u\">t</a>",
       "<<example>e</example>/p>", "<p><<example>e</example>/p>x</p>", "<<example>e</example>h2>T</h2>",
-      "<a href=<p>\"u\">t</a></p>", "<a <h1>x</h1>href=\"u\">t</a>",
+      "<a href=<p>\"u\">t</a></p>", "<a <h1>x</h1>href=\"u\">t</a>", "<a href=<!---->\"u\">t</a>",
+      "<fullnam<!--x-->e>F</fullname>", "<exampl<!--x-->e>E</example>", "<<!--x--><!--y-->/p>",
   };
   for (const char* text : texts) EXPECT_EQ(cleanDocMarkup(text), CleanWithPatterns(text)) << text;
 }

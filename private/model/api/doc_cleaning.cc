@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "private/util/byte_words.h"
 
@@ -205,8 +206,10 @@ size_t FindOnLine(std::string_view t, size_t from, std::string_view part, Step* 
 // replaced, from the left, each search going on where the last replaced run
 // ended. `match(t, start, inner, out)` tries the run that starts at `start`
 // (its content at `inner`) and appends its replacement to out.
+// When `joins` is given, it gets the place in the new text where each
+// replaced run ended.
 template <class Match>
-bool ReplaceRuns(std::string& text, std::string_view opening, Match match) {
+bool ReplaceRuns(std::string& text, std::string_view opening, Match match, std::vector<size_t>* joins = nullptr) {
   const std::string_view t = text;
   std::string& out = StepRoom();
   size_t pos = 0;
@@ -219,6 +222,7 @@ bool ReplaceRuns(std::string& text, std::string_view opening, Match match) {
     if (step.replaced) {
       pos = step.next;
       replaced = true;
+      if (joins) joins->push_back(out.size());
     } else {
       out.resize(keep);
       if (step.next == std::string_view::npos) break;
@@ -231,14 +235,18 @@ bool ReplaceRuns(std::string& text, std::string_view opening, Match match) {
   return true;
 }
 
-// Step 3: every comment "<!--" ... "-->" (on one line) is deleted.
-bool RemoveComments(std::string& text) {
-  return ReplaceRuns(text, "<!--", [](std::string_view t, size_t, size_t inner, std::string&) {
-    Step step;
-    size_t close = FindOnLine(t, inner, "-->", &step);
-    if (close == std::string_view::npos) return step;
-    return Step{true, close + 3};
-  });
+// Step 3: every comment "<!--" ... "-->" (on one line) is deleted; joins
+// gets the places where the text around a comment now meets.
+bool RemoveComments(std::string& text, std::vector<size_t>& joins) {
+  return ReplaceRuns(
+      text, "<!--",
+      [](std::string_view t, size_t, size_t inner, std::string&) {
+        Step step;
+        size_t close = FindOnLine(t, inner, "-->", &step);
+        if (close == std::string_view::npos) return step;
+        return Step{true, close + 3};
+      },
+      &joins);
 }
 
 // An element the cleaning deletes whole: its tag is "<" stem ">" or "<" stem
@@ -339,17 +347,35 @@ struct Markup {
   bool comment = false, fullname = false, example = false, closing = false, link = false;
 };
 
+// Notes what the "<" at `at` may start.
+void NoteTag(Markup& m, std::string_view t, size_t at) {
+  const std::string_view rest = t.substr(at + 1);
+  switch (rest.empty() ? '\0' : rest[0]) {
+    case '!': m.comment = m.comment || rest.substr(0, 3) == "!--"; break;
+    case 'f': m.fullname = m.fullname || rest.substr(0, 7) == "fullnam"; break;
+    case 'e': m.example = m.example || rest.substr(0, 7) == "example"; break;
+    case '/': m.closing = true; break;
+    case 'a': m.link = m.link || rest.substr(0, 8) == "a href=\""; break;
+    default: break;
+  }
+}
+
 Markup ScanMarkup(std::string_view t) {
   Markup m;
   for (size_t at = util::FindByte(t, 0, '<'); at != std::string_view::npos; at = util::FindByte(t, at + 1, '<')) {
-    const std::string_view rest = t.substr(at + 1);
-    switch (rest.empty() ? '\0' : rest[0]) {
-      case '!': m.comment = m.comment || rest.substr(0, 3) == "!--"; break;
-      case 'f': m.fullname = m.fullname || rest.substr(0, 7) == "fullnam"; break;
-      case 'e': m.example = m.example || rest.substr(0, 7) == "example"; break;
-      case '/': m.closing = true; break;
-      case 'a': m.link = m.link || rest.substr(0, 8) == "a href=\""; break;
-      default: break;
+    NoteTag(m, t, at);
+  }
+  return m;
+}
+
+// What a text may hold after runs were deleted from it, when `m` was true of
+// it before: a tag that is new spans a place where the text now meets, so
+// its "<" is among the eight bytes before one (the longest text looked for,
+// '<a href="', has nine).
+Markup RescanJoins(std::string_view t, Markup m, const std::vector<size_t>& joins) {
+  for (size_t join : joins) {
+    for (size_t at = join >= 8 ? join - 8 : 0; at < join && at < t.size(); ++at) {
+      if (t[at] == '<') NoteTag(m, t, at);
     }
   }
   return m;
@@ -371,7 +397,11 @@ void CleanDocMarkup(std::string_view html, std::string& text) {
   JoinLinesAndBlanks(html, text);
   if (text.find('<') != std::string::npos) {
     Markup m = ScanMarkup(text);
-    if (m.comment && RemoveComments(text)) m = ScanMarkup(text);
+    if (m.comment) {
+      static thread_local std::vector<size_t> joins;
+      joins.clear();
+      if (RemoveComments(text, joins)) m = RescanJoins(text, m, joins);
+    }
     if (m.fullname && RemoveElements(text, kFullname, true)) m = ScanMarkup(text);
     if (m.example && RemoveElements(text, kExample, false)) m = ScanMarkup(text);
     // Of what follows, only the links' step may find nothing.
