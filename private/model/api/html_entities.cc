@@ -25,11 +25,14 @@ constexpr size_t kLongestName = [] {
 }();
 
 const NamedReference* FindName(std::string_view name) {
-  // The order of the table, the first bytes compared before the rest (every
-  // name has at least two).
+  // The order of string_view's comparison, byte by byte in place: names
+  // are short.
   auto before = [](const NamedReference& e, std::string_view n) {
-    if (e.name[0] != n[0]) return static_cast<unsigned char>(e.name[0]) < static_cast<unsigned char>(n[0]);
-    return e.name < n;
+    const size_t common = std::min(e.name.size(), n.size());
+    for (size_t i = 0; i < common; ++i) {
+      if (e.name[i] != n[i]) return static_cast<unsigned char>(e.name[i]) < static_cast<unsigned char>(n[i]);
+    }
+    return e.name.size() < n.size();
   };
   auto it = std::lower_bound(std::begin(kNamed), std::end(kNamed), name, before);
   if (it != std::end(kNamed) && it->name == name) return it;
