@@ -1,6 +1,7 @@
-// Eight bytes of a text at a time: tests on a 64-bit word that tell whether
-// a run of bytes needs a closer look, for the scanners that copy long texts
-// through mostly unchanged.
+// Several bytes of a text at a time: tests on a 64-bit word, and where SSE2
+// is there on sixteen bytes, that tell whether a run of bytes needs a closer
+// look, and searches for bytes that come every few bytes; for the scanners
+// that copy long texts through mostly unchanged.
 #pragma once
 
 #if defined(__SSE2__)

@@ -267,6 +267,9 @@ size_t ElementTag(std::string_view t, size_t at, std::string_view head, char opt
   return 0;
 }
 
+// A byte of RE2's \s.
+bool IsPatternSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
 // Steps 4 and 5: every element (an opening tag, at least one byte, the first
 // closing tag after them) is deleted, with the white space (RE2's \s) around
 // it when `withSpace`: the fullname elements (\s*<fullname?>.+?<\/fullname?>\s*)
@@ -275,8 +278,6 @@ size_t ElementTag(std::string_view t, size_t at, std::string_view head, char opt
 // closing tag follows (and at the white space before it); it takes the first
 // such closing tag (and all the white space after it). No line feed is left
 // in the text at these steps, so the content may hold any byte.
-bool IsPatternSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-
 bool RemoveElements(std::string& text, const Element& e, bool withSpace) {
   const std::string_view t = text;
   std::string& out = StepRoom();

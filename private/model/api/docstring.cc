@@ -180,8 +180,8 @@ char* WrapInto(std::string_view text, int width, char* out) {
 char* WrapRoom(size_t n) {
   static thread_local std::unique_ptr<char[]> room;
   static thread_local size_t roomSize = 0;
-  if (roomSize < n * 3) {
-    roomSize = std::max(n * 3, roomSize * 2);
+  if (!room || roomSize < n * 3) {
+    roomSize = std::max({n * 3, roomSize * 2, size_t{256}});
     room = std::make_unique_for_overwrite<char[]>(roomSize);
   }
   return room.get();
