@@ -78,13 +78,24 @@ JsonValue ToJsonValue(const JsonNode& node, bool* outOfRange) {
 }
 
 int MatchField(std::string_view key, std::span<const std::string_view> names) {
+  // One pass: the exact name wherever it is, else the first that matches
+  // with case ignored.
+  int folded = -1;
+  if (key.empty()) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i].empty()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // Bit 0x20 set on both first bytes: equal for two bytes that are equal
+  // with ASCII case ignored, so a name that differs there is passed over.
+  const char first = static_cast<char>(key[0] | 0x20);
   for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].size() != key.size() || static_cast<char>(names[i][0] | 0x20) != first) continue;
     if (names[i] == key) return static_cast<int>(i);
+    if (folded < 0 && EqualFoldASCII(names[i], key)) folded = static_cast<int>(i);
   }
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (EqualFoldASCII(names[i], key)) return static_cast<int>(i);
-  }
-  return -1;
+  return folded;
 }
 
 std::string JsonKindText(const JsonNode& v) {
@@ -105,7 +116,7 @@ std::string JsonKindText(const JsonNode& v) {
 
 void JsonReader::Mismatch(const JsonNode& v, std::string_view where, std::string_view type) {
   if (!error_.empty()) return;
-  for (const std::string& e : entries_) {
+  for (std::string_view e : entries_) {
     if (!errorEntry_.empty()) errorEntry_ += '.';
     errorEntry_ += e;
   }
@@ -116,6 +127,14 @@ void JsonReader::Mismatch(const JsonNode& v, std::string_view where, std::string
 void JsonReader::String(const JsonNode& v, std::string& out, std::string_view where) {
   if (v.IsString()) {
     out.assign(v.GetString(), v.GetStringLength());
+  } else if (!v.IsNull()) {
+    Mismatch(v, where, "string");
+  }
+}
+
+void JsonReader::String(const JsonNode& v, std::string_view& out, std::string_view where) {
+  if (v.IsString()) {
+    out = std::string_view(v.GetString(), v.GetStringLength());
   } else if (!v.IsNull()) {
     Mismatch(v, where, "string");
   }

@@ -81,6 +81,8 @@ class JsonReader {
  public:
   // `where` names the field in error texts, e.g. "Shape.Min".
   void String(const JsonNode& v, std::string& out, std::string_view where);
+  // The same as a view of the node's text, valid while its document lives.
+  void String(const JsonNode& v, std::string_view& out, std::string_view where);
   void Bool(const JsonNode& v, bool& out, std::string_view where);
   void Int64(const JsonNode& v, int64_t& out, std::string_view where);
   void Uint64(const JsonNode& v, uint64_t& out, std::string_view where);
@@ -106,11 +108,13 @@ class JsonReader {
   friend class JsonEntry;
   std::string error_;
   std::string errorEntry_;
-  std::vector<std::string> entries_;
+  std::vector<std::string_view> entries_;
 };
 
 // While it lives, names the table entry that the reader is in (a waiter, a
 // paginator, a documented operation), so a mismatch can say where it was.
+// The name is not copied: it must outlive the guard (the member name in the
+// document, say).
 class JsonEntry {
  public:
   JsonEntry(JsonReader& r, std::string_view name) : r_(r) { r_.entries_.emplace_back(name); }

@@ -9,6 +9,11 @@
 //   field readers treat an infinite number as a mismatch for every field);
 //   the literal -0 becomes the double -0.
 // The parse is iterative, so the depth of a value costs no stack.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -82,6 +87,23 @@ class TextReader {
   }
 
   void SkipSpace() {
+    if (p_ >= t_.size() || !IsSpace(t_[p_])) return;
+#if defined(__SSE2__)
+    // The indentation of a laid-out file: sixteen bytes a step.
+    while (p_ + 16 <= t_.size()) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + p_));
+      const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+      if (other != 0) {
+        p_ += static_cast<size_t>(std::countr_zero(other));
+        return;
+      }
+      p_ += 16;
+    }
+#endif
     while (p_ < t_.size() && IsSpace(t_[p_])) ++p_;
   }
   bool Peek(char c) const { return p_ < t_.size() && t_[p_] == c; }
@@ -110,7 +132,7 @@ class TextReader {
         }
       } else if (c == '"') {
         if (!String()) return false;
-        d.String(buf_.data(), static_cast<rapidjson::SizeType>(buf_.size()), true);
+        d.String(str_.data(), static_cast<rapidjson::SizeType>(str_.size()), true);
       } else if (c == '-' || IsDigit(c)) {
         if (!Number(d)) return false;
       } else if (!Literal(d)) {
@@ -143,7 +165,7 @@ class TextReader {
     SkipSpace();
     if (!Peek('"')) return Invalid("looking for beginning of object key string");
     if (!String()) return false;
-    d.Key(buf_.data(), static_cast<rapidjson::SizeType>(buf_.size()), true);
+    d.Key(str_.data(), static_cast<rapidjson::SizeType>(str_.size()), true);
     SkipSpace();
     if (!Peek(':')) return Invalid("after object key");
     ++p_;
@@ -164,33 +186,62 @@ class TextReader {
     return Invalid("looking for beginning of value");
   }
 
-  // The string literal at p_, decoded into buf_.
+  // The string literal at p_, decoded into str_: a view of the text while
+  // the literal is its own value (no escape, no invalid byte), else of buf_.
   bool String() {
-    buf_.clear();
     ++p_;
+    const size_t start = p_;
+    bool decoding = false;  // whether the value is being built in buf_
+    auto decode = [&] {
+      if (decoding) return;
+      buf_.assign(t_, start, p_ - start);
+      decoding = true;
+    };
     for (;;) {
       size_t run = p_;
-      // Eight bytes at a time while none ends the run.
-      constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-      while (run + 8 <= t_.size()) {
-        uint64_t w;
-        std::memcpy(&w, t_.data() + run, 8);
-        const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
-        const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                              (w - kOnes * 0x20) | w;
-        if ((stop & kHighs) != 0) break;
-        run += 8;
+      bool stopped = false;  // whether run is at the byte that ends it
+#if defined(__SSE2__)
+      // Sixteen bytes at a time while none ends the run: a quote, a
+      // backslash, a control byte, or (below 0x20 as a signed byte) a byte
+      // of a multi-byte character.
+      while (run + 16 <= t_.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + run));
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                                          _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        if (mask != 0) {
+          run += static_cast<size_t>(std::countr_zero(mask));
+          stopped = true;
+          break;
+        }
+        run += 16;
       }
-      while (run < t_.size()) {
-        const auto c = static_cast<unsigned char>(t_[run]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++run;
+#endif
+      if (!stopped) {
+        // Eight bytes at a time while none ends the run.
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        while (run + 8 <= t_.size()) {
+          uint64_t w;
+          std::memcpy(&w, t_.data() + run, 8);
+          const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+          const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                (w - kOnes * 0x20) | w;
+          if ((stop & kHighs) != 0) break;
+          run += 8;
+        }
+        while (run < t_.size()) {
+          const auto c = static_cast<unsigned char>(t_[run]);
+          if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+          ++run;
+        }
       }
-      buf_.append(t_, p_, run - p_);
+      if (decoding) buf_.append(t_, p_, run - p_);
       p_ = run;
       if (p_ >= t_.size()) return Fail("");
       const auto c = static_cast<unsigned char>(t_[p_]);
       if (c == '"') {
+        str_ = decoding ? std::string_view(buf_) : t_.substr(start, p_ - start);
         ++p_;
         return true;
       }
@@ -198,13 +249,15 @@ class TextReader {
       if (c >= 0x80) {
         size_t n;
         if (DecodeRune(t_, p_, &n) < 0) {
+          decode();
           buf_ += "\xEF\xBF\xBD";
-        } else {
+        } else if (decoding) {
           buf_.append(t_, p_, n);
         }
         p_ += n;
         continue;
       }
+      decode();
       if (!Escape()) return false;
     }
   }
@@ -318,6 +371,7 @@ class TextReader {
   size_t p_ = 0;
   size_t end_ = 0;
   std::string buf_;
+  std::string_view str_;
   std::string error_;
   size_t errorOffset_ = 0;
 };

@@ -39,11 +39,13 @@ std::string CleanWithPatterns(std::string text) {
 }
 
 TEST(DocCleaning, SameAsThePatternsWhereAStepMakesATag) {
-  // A deleted comment, fullname or example joins the text around it into a
-  // tag that a later step acts on.
+  // A deleted comment, fullname or example, or a paragraph's tags, join the
+  // text around them into a tag that a later step acts on.
   const char* texts[] = {
       "<<!--x-->a href=\"u\">t</a>", "<<!---->p>x</p>y", "<<fullname>F</fullname>a href=\"u\">t</a>",
       "<<example>e</example>/p>", "<p><<example>e</example>/p>x</p>", "<<example>e</example>h2>T</h2>",
+      "<a href=<p>\"u\">t</a></p>", "<a <h1>x</h1>href=\"u\">t</a>", "<a href=<!---->\"u\">t</a>",
+      "<fullnam<!--x-->e>F</fullname>", "<exampl<!--x-->e>E</example>", "<<!--x--><!--y-->/p>",
   };
   for (const char* text : texts) EXPECT_EQ(cleanDocMarkup(text), CleanWithPatterns(text)) << text;
 }
@@ -51,7 +53,7 @@ TEST(DocCleaning, SameAsThePatternsWhereAStepMakesATag) {
 TEST(DocCleaning, SameAsThePatternsOnRandomTexts) {
   const std::vector<std::string> pieces = {
       "<a href=\"", "\">", "</a>", "<!--", "-->", "--", "<p>", "</p>", "<h2>", "</h3>", "<b>", "</b>",
-      "<example>", "</examples>", "<fullname>", "</fullnam>", "<", ">", "\"", "a", "bc", " ", "  ",
+      "<example>", "</examples>", "<fullname>", "</fullnam>", "<fullnam>", "</fullname>", "<", ">", "\"", "a", "bc", " ", "  ",
       "\n", "\r\n", "\t", "\f", "\xff", "\xc3\xa9", "x y", "a href=\"", "/a>", "p>", "/", "!--", "example>",
   };
   std::mt19937 rng(20261218);

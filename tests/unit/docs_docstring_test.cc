@@ -2,7 +2,9 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "private/model/api/api.h"
 #include "private/model/api/html_entities.h"
@@ -134,6 +136,63 @@ TEST(Wrap, CountsCharactersNotBytes) {
   std::string word = "\u00e9\u00e9\u00e9\u00e9";  // four characters, eight bytes
   std::string text = Words(15, word + "e");
   EXPECT_EQ(wrap(text, 72), Words(13, word + "e") + "\n" + Words(2, word + "e"));
+}
+
+// The wrapping rules one character at a time.
+std::string WrapByCharacter(std::string_view text, int width) {
+  std::string out;
+  int column = 0;
+  bool afterBreak = false;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t len = 1;
+    if (c >= 0x80) {
+      const size_t start = i;
+      if (util::DecodeRune(text, i, &len) < 0) {
+        out += "\uFFFD";
+      } else {
+        out.append(text.substr(start, len));
+      }
+    } else if (c == '\r') {
+      ++i;
+      continue;
+    } else if (c == '\n') {
+      if (column >= width || afterBreak) out += "\n\n";
+      column = 0;
+      afterBreak = true;
+      ++i;
+      continue;
+    } else if ((c == ' ' || c == '\t') && column >= width) {
+      out += '\n';
+      column = -1;
+    } else if (!((c == ' ' || c == '\t') && afterBreak)) {
+      out += static_cast<char>(c);
+    }
+    i += len;
+    ++column;
+    afterBreak = false;
+  }
+  return out;
+}
+
+TEST(Wrap, SameAsCharacterByCharacterOnRandomTexts) {
+  // Runs of printable bytes are wrapped eight at a time: lines, breaks and
+  // blanks must fall where one character at a time puts them, at every width.
+  const std::vector<std::string> pieces = {
+      "a", "bcdefgh", "word", " ", "  ", "\t", "\n", "\n\n", "\r", "\r\n", "\xc3\xa9", "\xe2\x80\x94", "\xff",
+      "\xc3", "\x01", "\x7f", "~!", std::string(20, 'x'), "  y  ",
+  };
+  std::mt19937 rng(20261218);
+  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 60);
+  const int widths[] = {0, 1, 7, 8, 9, 15, 16, 17, 40, 72};
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += pieces[pick(rng)];
+    for (int width : widths) {
+      ASSERT_EQ(wrap(text, width), WrapByCharacter(text, width)) << "width " << width << ", text: " << text;
+    }
+  }
 }
 
 TEST(Commentify, CollapsesEmptyLines) {

@@ -224,9 +224,9 @@ TEST(JsonText, LongStringsEndRunsAtEveryPosition) {
   const std::pair<std::string, std::string> specials[] = {
       {"\\\"", "\""}, {"\\n", "\n"}, {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", R}, {"\x7F", "\x7F"}, {" ", " "},
   };
-  for (size_t at = 0; at <= 17; ++at) {
+  for (size_t at = 0; at <= 33; ++at) {
     for (const auto& [raw, read] : specials) {
-      std::string before(at, 'a'), after(17 - at, 'z');
+      std::string before(at, 'a'), after(33 - at, 'z');
       Shape s;
       ASSERT_EQ(DecodeShape("{\"Documentation\": \"" + before + raw + after + "\"}", s), "") << at << raw;
       EXPECT_EQ(s.Documentation, before + read + after) << at << raw;
@@ -288,6 +288,26 @@ TEST(JsonText, SyntaxErrorsGiveLineAndColumn) {
     std::string shortForm;
     ASSERT_FALSE(util::ParseFirstJsonValue(c.text, doc, &shortForm));
     EXPECT_EQ(shortForm, c.offset < c.text.size() ? c.what + " (at byte " + std::to_string(c.offset) + ")" : c.what);
+  }
+}
+
+TEST(JsonText, WhiteSpaceRunsEndAtEveryPosition) {
+  // White space is skipped several bytes at a time: the byte after a run is
+  // found wherever it falls among them, and a run may reach the end.
+  const std::string kinds = " \n\t\r";
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string run;
+    for (size_t i = 0; i < n; ++i) run += kinds[(i * 7 + n) % kinds.size()];
+    rapidjson::Document doc;
+    util::JsonSyntaxError e;
+    ASSERT_FALSE(util::ParseFirstJsonValue("[" + run + "@]", doc, &e)) << n;
+    EXPECT_EQ(e.offset, n + 1) << n;
+    EXPECT_EQ(e.text, "json: invalid character '@' looking for beginning of value") << n;
+    ASSERT_FALSE(util::ParseFirstJsonValue("[1" + run, doc, &e)) << n;
+    EXPECT_EQ(e.text, "json: unexpected end of JSON input") << n;
+    std::string err;
+    EXPECT_TRUE(util::ParseWholeJsonValue(run + "{" + run + "\"a\"" + run + ":" + run + "1" + run + "}" + run, doc, &err))
+        << n << ": " << err;
   }
 }
 

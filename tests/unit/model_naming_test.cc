@@ -118,6 +118,9 @@ TEST(EnumName, Suffixes) {
       {"-_:./", ""},
       {"\xc3\xa9t\xc3\xa9", "T"},
       {"a\xff" "b\xc3" "c", "Abc"},
+      {"a!B", "AB"},  // a removed character joins a word break
+      {"aB-cD_eFG", "ABCDEFg"},
+      {"9lives", "9lives"},
   };
   Shape s;
   for (const auto& [value, suffix] : cases) s.Enum.push_back(value);

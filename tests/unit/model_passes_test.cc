@@ -146,6 +146,9 @@ TEST(FixStutterNames, StripsLeadingServiceName) {
       {"Widget", "WidgetWidgetx", "Widgetx"},  // a re-keyed entry is not met again
       {"W", "wFoo", "Foo"},
       {"", "Foo", "Foo"},
+      {"Kit", "\u212AitList", "List"},  // the Kelvin sign is a K when case is ignored
+      {"Kit", "K\u212AitList", "K\u212AitList"},
+      {"Sam_2", "\u017FAM_2Jobs", "Jobs"},  // and the long s an S
   };
   for (const auto& c : cases) {
     auto a = Model(R"({"Metadata": {"ServiceAbbreviation": ")" + c.abbr + R"("},

@@ -19,4 +19,7 @@ namespace smelter::api {
 // byte that is not valid UTF-8 counts as one character.
 std::string cleanDocMarkup(std::string_view html);
 
+// The same into `text`, whose room is reused.
+void CleanDocMarkup(std::string_view html, std::string& text);
+
 }  // namespace smelter::api

@@ -10,18 +10,19 @@
 
 namespace smelter::api {
 
-// One shape's entry of the documentation file.
+// One shape's entry of the documentation file. The texts are views of the
+// file's document, which lives while the file is attached.
 struct shapeDocumentation {
-  std::string Base;                         // JSON "base"
-  std::map<std::string, std::string> Refs;  // JSON "refs": "Structure$Member" to text
+  std::string_view Base;                         // JSON "base"
+  std::map<std::string, std::string_view> Refs;  // JSON "refs": "Structure$Member" to text
 };
 
 // The documentation file of one service, while it is attached.
 struct apiDocumentation {
   API* api;
-  std::map<std::string, std::string> Operations;        // JSON "operations"
-  std::string Service;                                  // JSON "service"
-  std::map<std::string, shapeDocumentation> Shapes;     // JSON "shapes"
+  std::map<std::string, std::string_view> Operations;  // JSON "operations"
+  std::string_view Service;                            // JSON "service"
+  std::map<std::string, shapeDocumentation> Shapes;    // JSON "shapes"
 
   void setup();
 };
@@ -32,7 +33,7 @@ using util::JsonNode;
 using util::JsonReader;
 
 // A table of texts; null empties it, an entry that is null reads as empty text.
-void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::string>& out,
+void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::string_view>& out,
                std::string_view where) {
   if (v.IsNull()) {
     out.clear();
@@ -40,11 +41,11 @@ void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::stri
   }
   if (!r.Object(v, where)) return;
   for (const auto& m : v.GetObject()) {
-    std::string name(m.name.GetString(), m.name.GetStringLength());
+    const std::string_view name(m.name.GetString(), m.name.GetStringLength());
     util::JsonEntry entry(r, name);
-    std::string text;
+    std::string_view text;
     r.String(m.value, text, where);
-    out[std::move(name)] = std::move(text);
+    out[std::string(name)] = text;
   }
 }
 
@@ -71,11 +72,11 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& ou
           out.Shapes.clear();
         } else if (r.Object(f, "apiDocumentation.shapes")) {
           for (const auto& m : f.GetObject()) {
-            std::string name(m.name.GetString(), m.name.GetStringLength());
+            const std::string_view name(m.name.GetString(), m.name.GetStringLength());
             util::JsonEntry scope(r, name);
             shapeDocumentation entry;
             ReadShapeDocumentation(r, m.value, entry);
-            out.Shapes[std::move(name)] = std::move(entry);
+            out.Shapes[std::string(name)] = std::move(entry);
           }
         }
         break;
@@ -87,8 +88,8 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& ou
 
 void API::AttachDocs(const std::string& filename) {
   apiDocumentation d{this, {}, {}, {}};
-  ReadCompanionFile(filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); });
-  LinkCompanionFile(filename, [&] { d.setup(); });
+  ReadAndLinkCompanionFile(
+      filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); }, [&] { d.setup(); });
 }
 
 void apiDocumentation::setup() {
@@ -99,14 +100,14 @@ void apiDocumentation::setup() {
 
   // Where each text goes, in the order of the walk; a field named twice ends
   // with the text met last.
-  std::vector<std::pair<std::string*, const std::string*>> targets;
+  std::vector<std::pair<std::string*, std::string_view>> targets;
   for (const auto& [name, text] : Operations) {
     auto op = api->Operations.find(name);
-    if (op != api->Operations.end()) targets.emplace_back(&op->second->Documentation, &text);
+    if (op != api->Operations.end()) targets.emplace_back(&op->second->Documentation, text);
   }
   for (const auto& [name, entry] : Shapes) {
     auto shape = api->Shapes.find(name);
-    if (shape != api->Shapes.end()) targets.emplace_back(&shape->second->Documentation, &entry.Base);
+    if (shape != api->Shapes.end()) targets.emplace_back(&shape->second->Documentation, entry.Base);
 
     for (const auto& [key, text] : entry.Refs) {
       if (text.empty()) continue;
@@ -119,17 +120,17 @@ void apiDocumentation::setup() {
       if (owner == api->Shapes.end()) continue;
       auto ref = owner->second->MemberRefs.find(member);
       if (ref == owner->second->MemberRefs.end()) continue;
-      targets.emplace_back(&ref->second->Documentation, &text);
+      targets.emplace_back(&ref->second->Documentation, text);
     }
   }
 
   // The conversions are independent of each other: a large file's run as
   // parallel tasks.
   size_t total = 0;
-  for (const auto& t : targets) total += t.second->size();
+  for (const auto& t : targets) total += t.second.size();
   constexpr size_t kParallelFrom = 256 * 1024;
   std::vector<std::string> converted(targets.size());
-  auto convert = [&](size_t i) { converted[i] = docstring(*targets[i].second); };
+  auto convert = [&](size_t i) { converted[i] = docstring(targets[i].second); };
   if (total >= kParallelFrom) {
     util::ParallelFor(targets.size(), convert);
   } else {

@@ -1,38 +1,16 @@
 // Exportable names and enumeration constant names.
-#include <re2/re2.h>
-
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
 
 namespace smelter::api {
 namespace {
 
-// The patterns work on bytes: every byte outside ASCII is a character other
-// than a letter or digit, so a multi-byte character, and equally a byte that
-// is not valid UTF-8, is removed whole.
-// Each thread compiles its own copy: threads that share a pattern contend for
-// its match cache.
-RE2::Options ByteOptions() {
-  RE2::Options o;
-  o.set_encoding(RE2::Options::EncodingLatin1);
-  return o;
-}
-
-// Characters that cannot take part in a constant name (the five delimiters
-// stay, they mark word breaks).
-const RE2& enumStrip() {
-  static thread_local const RE2 re(R"([^a-zA-Z0-9_:\./-])", ByteOptions());
-  return re;
-}
-// A lower-case letter followed by an upper-case one: a word break.
-const RE2& enumCamelCase() {
-  static thread_local const RE2 re("([a-z])([A-Z])", ByteOptions());
-  return re;
-}
-const RE2& enumDelims() {
-  static thread_local const RE2 re(R"([-_:\./]+)", ByteOptions());
-  return re;
-}
+bool IsLowerASCII(char c) { return c >= 'a' && c <= 'z'; }
+bool IsUpperASCII(char c) { return c >= 'A' && c <= 'Z'; }
+// The delimiters of the words of a constant name.
+bool IsDelimiter(char c) { return c == '-' || c == '_' || c == ':' || c == '.' || c == '/'; }
+// A letter or digit of a constant name.
+bool IsNameCharacter(char c) { return IsLowerASCII(c) || IsUpperASCII(c) || (c >= '0' && c <= '9'); }
 
 char UpperASCII(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char LowerASCII(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -46,27 +24,26 @@ std::string API::ExportableName(std::string_view name) {
 }
 
 std::string Shape::EnumName(size_t n) const {
-  std::string v = n < Enum.size() ? Enum[n] : std::string();
-  RE2::GlobalReplace(&v, enumStrip(), "");
-  RE2::GlobalReplace(&v, enumCamelCase(), "\\1-\\2");
-
+  // The value with every character that cannot take part in a name removed,
+  // cut into words at the delimiters and where a lower-case letter is
+  // followed by an upper-case one; each word capitalised, the rest of it in
+  // lower case. Bytes outside ASCII are removed whole.
+  const std::string_view v = n < Enum.size() ? std::string_view(Enum[n]) : std::string_view();
   std::string out;
-  auto addPiece = [&](std::string_view piece) {
-    for (size_t i = 0; i < piece.size(); ++i) {
-      out += i == 0 ? UpperASCII(piece[i]) : LowerASCII(piece[i]);
+  bool wordStart = true;
+  char previous = '\0';  // the last character kept
+  for (char c : v) {
+    if (IsDelimiter(c)) {
+      wordStart = true;
+    } else if (IsNameCharacter(c)) {
+      if (IsLowerASCII(previous) && IsUpperASCII(c)) wordStart = true;
+      out += wordStart ? UpperASCII(c) : LowerASCII(c);
+      wordStart = false;
+    } else {
+      continue;
     }
-  };
-  re2::StringPiece text(v);
-  size_t start = 0;
-  re2::StringPiece m;
-  while (start <= v.size() && enumDelims().Match(text, start, v.size(), RE2::UNANCHORED, &m, 1)) {
-    size_t at = static_cast<size_t>(m.data() - v.data());
-    addPiece(std::string_view(v).substr(start, at - start));
-    start = at + m.size();
+    previous = c;
   }
-  addPiece(std::string_view(v).substr(start));
-  // A value without letters or digits has no name of its own: empty suffix.
-  if (!out.empty()) out[0] = UpperASCII(out[0]);
   return out;
 }
 

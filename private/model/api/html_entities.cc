@@ -25,8 +25,16 @@ constexpr size_t kLongestName = [] {
 }();
 
 const NamedReference* FindName(std::string_view name) {
-  auto it = std::lower_bound(std::begin(kNamed), std::end(kNamed), name,
-                             [](const NamedReference& e, std::string_view n) { return e.name < n; });
+  // The order of string_view's comparison, byte by byte in place: names
+  // are short.
+  auto before = [](const NamedReference& e, std::string_view n) {
+    const size_t common = std::min(e.name.size(), n.size());
+    for (size_t i = 0; i < common; ++i) {
+      if (e.name[i] != n[i]) return static_cast<unsigned char>(e.name[i]) < static_cast<unsigned char>(n[i]);
+    }
+    return e.name.size() < n.size();
+  };
+  auto it = std::lower_bound(std::begin(kNamed), std::end(kNamed), name, before);
   if (it != std::end(kNamed) && it->name == name) return it;
   return nullptr;
 }
@@ -96,7 +104,12 @@ size_t DecodeNamed(std::string_view s, std::string& out) {
 
 std::string UnescapeHTML(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendUnescapedHTML(text, out);
+  return out;
+}
+
+void AppendUnescapedHTML(std::string_view text, std::string& out) {
+  out.reserve(out.size() + text.size());
   size_t i = 0;
   while (i < text.size()) {
     size_t amp = text.find('&', i);
@@ -119,7 +132,6 @@ std::string UnescapeHTML(std::string_view text) {
       i = amp + 1 + used;
     }
   }
-  return out;
 }
 
 }  // namespace smelter::api

@@ -15,4 +15,7 @@ namespace smelter::api {
 // U+10FFFF give U+FFFD. An ampersand that starts no reference stays.
 std::string UnescapeHTML(std::string_view text);
 
+// The same, appended to out.
+void AppendUnescapedHTML(std::string_view text, std::string& out);
+
 }  // namespace smelter::api

@@ -167,7 +167,7 @@ void ReadShape(JsonReader& r, const JsonNode& v, Shape& out) {
             [&](std::string key, const JsonNode& e) {
               auto ref = std::make_unique<ShapeRef>();
               ReadShapeRef(r, e, *ref);
-              auto& slot = out.MemberRefs[key];
+              auto& slot = out.MemberRefs[std::move(key)];
               if (slot && out.API) out.API->retireRef(std::move(slot));
               slot = std::move(ref);
             },

@@ -49,8 +49,9 @@ void ReadEntries(util::JsonReader& r, const util::JsonNode& v, std::string_view 
   }
   if (!r.Object(v, where)) return;
   for (const auto& m : v.GetObject()) {
-    std::string name(m.name.GetString(), m.name.GetStringLength());
-    util::JsonEntry entry(r, name);
+    const std::string_view view(m.name.GetString(), m.name.GetStringLength());
+    std::string name(view);
+    util::JsonEntry entry(r, view);
     if (!m.value.IsObject()) {
       if (!m.value.IsNull()) r.Mismatch(m.value, where, "object");
       continue;

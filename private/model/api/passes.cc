@@ -5,8 +5,10 @@
 // before the walk, so each run gives the same model. An entry re-keyed during
 // the walk is not met again under its new key: a snapshot entry is handled
 // only while its key still holds the record it held when the walk began.
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include <re2/re2.h>
 
@@ -33,6 +35,44 @@ bool StillUnder(const std::map<std::string, std::unique_ptr<T>>& table, const st
   return it != table.end() && it->second.get() == rec;
 }
 
+// A set of records by address: open addressing in one table, so an insert
+// allocates nothing but, now and then, a table twice as large.
+class AddressSet {
+ public:
+  // Whether p was not in the set (it is now).
+  bool insert(const void* p) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if (place(p)) {
+      ++count_;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  bool place(const void* p) {
+    const size_t mask = slots_.size() - 1;
+    // The low bits of an address are the same for every record: mixed away.
+    size_t at = (reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (slots_[at] != nullptr) {
+      if (slots_[at] == p) return false;
+      at = (at + 1) & mask;
+    }
+    slots_[at] = p;
+    return true;
+  }
+  void grow() {
+    std::vector<const void*> old(std::max<size_t>(64, slots_.size() * 2), nullptr);
+    old.swap(slots_);
+    for (const void* p : old) {
+      if (p != nullptr) place(p);
+    }
+  }
+
+  std::vector<const void*> slots_;
+  size_t count_ = 0;
+};
+
 // Links references to their shapes and records the back-references, each
 // reference record once however many paths lead to it. The shapes still to
 // walk wait on a work list instead of the call stack, so a long chain of
@@ -40,12 +80,12 @@ bool StillUnder(const std::map<std::string, std::unique_ptr<T>>& table, const st
 // would only link the same records to the same shapes.
 struct referenceResolver {
   API& api;
-  std::unordered_set<const ShapeRef*> visited;
-  std::unordered_set<const Shape*> walked;
+  AddressSet visited;  // of ShapeRef
+  AddressSet walked;   // of Shape
   std::vector<Shape*> pending;
 
   void walk(Shape* shape) {
-    if (walked.insert(shape).second) pending.push_back(shape);
+    if (walked.insert(shape)) pending.push_back(shape);
   }
 
   void resolveReference(ShapeRef* ref) {
@@ -55,7 +95,7 @@ struct referenceResolver {
     Shape* shape = it->second.get();
     ref->API = &api;
     ref->Shape = shape;
-    if (!visited.insert(ref).second) return;
+    if (!visited.insert(ref)) return;
     shape->refs.push_back(ref);
     walk(shape);
   }
@@ -123,10 +163,27 @@ void API::fixStutterNames() {
     tail = str.substr(str.size() - 1);
   }
   const RE2 stutter("\\A(?i:" + head + ")" + tail);
+  // The struct name is letters, digits and underscores, so on an ASCII name
+  // the pattern is a prefix compared with ASCII case folding, then the last
+  // letter exactly. Other names may hold characters that fold to ASCII ones
+  // (the Kelvin sign, the long s): the pattern decides.
+  auto foldsTo = [](char c, char want) {
+    auto lower = [](char x) { return (x >= 'A' && x <= 'Z') ? static_cast<char>(x - 'A' + 'a') : x; };
+    return lower(c) == lower(want);
+  };
   auto strip = [&](const std::string& name) {
-    std::string out = name;
-    RE2::Replace(&out, stutter, "");
-    return out;
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+      std::string out = name;
+      RE2::Replace(&out, stutter, "");
+      return out;
+    }
+    if (name.size() < str.size() || name.compare(head.size(), tail.size(), tail) != 0 ||
+        !std::equal(head.begin(), head.end(), name.begin(), foldsTo)) {
+      return name;
+    }
+    return name.substr(str.size());
   };
 
   renameOperations(*this, strip);
@@ -144,8 +201,13 @@ void API::renameExportable() {
     if (!StillUnder(Shapes, key, shape)) continue;
     if (shape->Type == "string") continue;
 
+    // Only a member whose exportable name differs, or is the reserved one,
+    // has anything done to it.
     std::vector<std::pair<std::string, ShapeRef*>> members;
-    for (const auto& [name, ref] : shape->MemberRefs) members.emplace_back(name, ref.get());
+    for (const auto& [name, ref] : shape->MemberRefs) {
+      const bool lower = !name.empty() && name[0] >= 'a' && name[0] <= 'z';
+      if (lower || name == "SDKShapeTraits") members.emplace_back(name, ref.get());
+    }
     for (const auto& [name, ref] : members) {
       auto it = shape->MemberRefs.find(name);
       if (it == shape->MemberRefs.end() || it->second.get() != ref) continue;
