@@ -151,30 +151,35 @@ std::string apiGoCode(const API& a, bool formatDeclarations) {
   if (!structures.empty() && !a.NoStringerMethods) f.imports.insert(root + "/qor/qorutil");
   if (!operations.empty()) f.imports.insert(root + "/qor/request");
 
-  // Declarations, a blank line apart. The import block comes first in the
-  // file but is known only once every type has been rendered.
+  // The import block comes first in the file but is known only once every
+  // type has been rendered.
   std::vector<const Shape*> declared = structures;
   appendEnums(shapes, declared);
   Declarations decls = renderedDeclarations(operations, declared, &f.imports);
   if (formatDeclarations) decls.shapes = formattedDeclarations(declared, decls.shapes);
-  size_t size = 0;
+  // The import block, then the declarations a blank line apart, with the
+  // white space around them all trimmed, built in one string.
+  std::string out = f.ImportsGoCode();
+  const size_t start = out.size();
+  size_t size = start;
   for (const auto* list : {&decls.operations, &decls.shapes}) {
     for (const std::string& item : *list) size += item.size() + 2;
   }
-  std::string code;
-  code.reserve(size);
-  bool first = true;
+  out.reserve(size);
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
   for (const auto* list : {&decls.operations, &decls.shapes}) {
     for (const std::string& item : *list) {
-      if (!first) code += "\n\n";
-      first = false;
-      code += item;
+      if (out.size() > start) {
+        out += "\n\n";
+        out += item;
+        continue;
+      }
+      size_t from = 0;  // nothing but white space so far: it is trimmed
+      while (from < item.size() && space(item[from])) ++from;
+      out.append(item, from);
     }
   }
-  const std::string_view body = util::TrimSpace(code);
-  std::string out = f.ImportsGoCode();
-  out.reserve(out.size() + body.size());
-  out += body;
+  while (out.size() > start && space(out.back())) out.pop_back();
   return out;
 }
 
