@@ -1,5 +1,7 @@
 #include "private/util/failure.h"
 
+#include <utility>
+
 namespace smelter::util {
 namespace {
 thread_local std::vector<std::string> g_trace;
@@ -11,6 +13,11 @@ Failure::Failure(const std::string& message, std::vector<std::string> trace)
 
 TraceFrame::TraceFrame(std::string what) { g_trace.push_back(std::move(what)); }
 TraceFrame::~TraceFrame() { g_trace.pop_back(); }
+
+TraceContext::TraceContext(std::vector<std::string> frames) : saved_(std::move(g_trace)) {
+  g_trace = std::move(frames);
+}
+TraceContext::~TraceContext() { g_trace = std::move(saved_); }
 
 const std::vector<std::string>& CurrentTrace() { return g_trace; }
 

@@ -32,6 +32,22 @@ class TraceFrame {
   TraceFrame& operator=(const TraceFrame&) = delete;
 };
 
+// Scope guard for work done on behalf of another thread (a task of a
+// parallel loop): for as long as it lives, the thread's trace is the given
+// frames (the asking thread's), so that a failure raised in the task carries
+// the same frames as if the asking thread had raised it; the thread's own
+// trace is back afterwards.
+class TraceContext {
+ public:
+  explicit TraceContext(std::vector<std::string> frames);
+  ~TraceContext();
+  TraceContext(const TraceContext&) = delete;
+  TraceContext& operator=(const TraceContext&) = delete;
+
+ private:
+  std::vector<std::string> saved_;
+};
+
 // The frames of the current thread, outermost first.
 const std::vector<std::string>& CurrentTrace();
 

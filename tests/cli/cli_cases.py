@@ -287,6 +287,22 @@ def open_error_stops_loading(w):
 
 
 @case(needs_render=True)
+def read_ahead_model_after_the_failure_shows_nothing(w):
+    # With enough jobs the largest models are read from the start, ahead of
+    # their turn; nodocs comes after the failure that ends loading, so
+    # nothing of it is seen whatever the job count: no status line, no
+    # progress line, no directory.
+    for jobs in ("1", "8", "16"):
+        out = "out" + jobs
+        r = w.run("-path", out, DUP, "models/missing/1/api-2.json", NODOCS, env={"SMELTER_JOBS": jobs})
+        check(r.rc == 2 and r.err.endswith("open models/missing/1/api-2.json: no such file or directory\n"),
+              "status 2, the open error last (SMELTER_JOBS=%s)" % jobs, r)
+        check("nodocs" not in r.out and "nodocs" not in r.err, "nothing of nodocs (SMELTER_JOBS=%s)" % jobs, r)
+        check(not w.exists(out + "/nodocs"), "no nodocs directory (SMELTER_JOBS=%s)" % jobs, r)
+        generated(w, r, "dup", out=out)
+
+
+@case(needs_render=True)
 def companion_status_lines(w):
     r = w.run("-path", "out", NODOCS, ODD)
     check(r.rc == 0 and r.err == "", "status 0, no failure", r)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -19,6 +22,7 @@
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
+#include "private/util/parallel.h"
 #include "tests/unit/render_fixture.h"
 #include "tests/unit/scratch_dir.h"
 
@@ -168,45 +172,97 @@ TEST_F(CliTask, FormatterRejectionKeepsTheFileUnwritten) {
   EXPECT_EQ(err.rfind("Error generating models/apis/widgets/2015-06-30/api-2.json\n", 0), 0u) << err;
 }
 
-// A stop request (SIGTERM, SIGINT) lets the file being rendered and written
-// finish and starts no further file; a task that has not begun writes nothing.
+// A stop request (SIGTERM, SIGINT) starts no further file. A task that has
+// not begun prints and writes nothing; the files of a package render side by
+// side into memory before any is written, so a stop that comes while they
+// render writes none of them, whichever file it comes in and whatever the
+// job count.
 TEST_F(CliTask, StopRequestEndsTheTaskAtAFileBoundary) {
+  const std::vector<std::string> all = {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go",
+                                        "waiters.go"};
+  const unsigned jobs = util::Parallelism();
+  for (unsigned n : {1u, 4u}) {
+    util::StartScheduler(n);
+    for (const char* stopIn : {"", "API", "Examples", "Interface", "Waiters"}) {
+      for (const auto& f : all) std::remove((dir_ + "/" + f).c_str());
+      FileCode code = Code("T");
+      auto stopping = [](std::function<std::string(const api::API&)> render) {
+        return [render](const api::API& a) {
+          RequestStop(SIGTERM);
+          return render(a);
+        };
+      };
+      const std::string in = stopIn;
+      if (in == "") RequestStop(SIGTERM);
+      if (in == "API") code.API = stopping(code.API);
+      if (in == "Examples") code.Examples = stopping(code.Examples);
+      if (in == "Interface") code.Interface = stopping(code.Interface);
+      if (in == "Waiters") code.Waiters = stopping(code.Waiters);
+      auto [out, err] = Run(Job(/*waiters=*/true), code);
+      ClearStopRequest();
+      EXPECT_EQ(err, "") << in;
+      EXPECT_EQ(out, in.empty() ? "" : "Generating widgets (2015-06-30)...\n") << in;
+      for (const auto& f : all) EXPECT_FALSE(Exists(dir_ + "/" + f)) << "stop in " << in << ", " << n << " jobs: " << f;
+    }
+  }
+  util::StartScheduler(jobs);
+}
+
+// The files render side by side, yet the failure reported is that of the
+// first failing file in table order, even when a later one fails first (here
+// the first one waits, a little at most, until the later ones have failed):
+// the files before it are written, none after it.
+TEST_F(CliTask, FirstFailingFileInTableOrderIsReported) {
   struct Case {
-    const char* stopIn;  // the renderer during which the stop comes; "" before the task
+    std::vector<std::string> failing;  // in table order
+    std::string report;
     std::vector<std::string> written;
-  } cases[] = {
-      {"", {}},
-      {"API", {"api.go"}},
-      {"Examples", {"api.go", "examples_test.go"}},
-      {"Interface", {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go"}},
-      {"Waiters", {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go", "waiters.go"}},
+  };
+  const Case cases[] = {
+      {{"Service", "Interface", "Waiters"},
+       "unsupported shape type: Service\n  in member Tags\n  in service.go\n",
+       {"api.go", "examples_test.go"}},
+      {{"API", "Examples"}, "bad_alloc API\n  in api.go\n", {}},
+      {{"Examples", "Waiters"}, "unsupported shape type: Examples\n  in member Tags\n  in examples_test.go\n",
+       {"api.go"}},
   };
   const std::vector<std::string> all = {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go",
                                         "waiters.go"};
+  const unsigned jobs = util::Parallelism();
+  util::StartScheduler(4);
   for (const Case& c : cases) {
     for (const auto& f : all) std::remove((dir_ + "/" + f).c_str());
     FileCode code = Code("T");
-    std::string stopIn = c.stopIn;
-    auto stopping = [](std::function<std::string(const api::API&)> render) {
-      return [render](const api::API& a) {
-        RequestStop(SIGTERM);
-        return render(a);
+    std::atomic<size_t> failed{0};
+    for (const std::string& which : c.failing) {
+      const bool first = which == c.failing.front();
+      const size_t later = c.failing.size() - 1;
+      auto fail = [which, first, later, &failed](const api::API&) -> std::string {
+        if (first) {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+          while (failed.load() < later && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        } else {
+          ++failed;
+        }
+        if (which == "API") throw std::runtime_error("bad_alloc API");
+        util::TraceFrame member("member Tags");
+        throw util::Failure("unsupported shape type: " + which);
       };
-    };
-    if (stopIn == "") RequestStop(SIGTERM);
-    if (stopIn == "API") code.API = stopping(code.API);
-    if (stopIn == "Examples") code.Examples = stopping(code.Examples);
-    if (stopIn == "Interface") code.Interface = stopping(code.Interface);
-    if (stopIn == "Waiters") code.Waiters = stopping(code.Waiters);
+      if (which == "API") code.API = fail;
+      if (which == "Examples") code.Examples = fail;
+      if (which == "Service") code.Service = fail;
+      if (which == "Interface") code.Interface = fail;
+      if (which == "Waiters") code.Waiters = fail;
+    }
     auto [out, err] = Run(Job(/*waiters=*/true), code);
-    ClearStopRequest();
-    EXPECT_EQ(err, "") << c.stopIn;
-    EXPECT_EQ(out, c.written.empty() ? "" : "Generating widgets (2015-06-30)...\n") << c.stopIn;
+    EXPECT_EQ(err, "Error generating models/apis/widgets/2015-06-30/api-2.json\n" + c.report + "\n") << c.failing[0];
     for (const auto& f : all) {
       bool want = std::find(c.written.begin(), c.written.end(), f) != c.written.end();
-      EXPECT_EQ(Exists(dir_ + "/" + f), want) << "stop in " << c.stopIn << ": " << f;
+      EXPECT_EQ(Exists(dir_ + "/" + f), want) << c.failing[0] << ": " << f;
     }
   }
+  EXPECT_TRUE(util::CurrentTrace().empty());
+  util::StartScheduler(jobs);
 }
 
 // The API file's declarations are formatted once, with the whole file: the

@@ -2,6 +2,10 @@
 // variants and the interface file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "private/model/api/api.h"
 #include "private/model/gen/generators.h"
 #include "private/util/parallel.h"
@@ -266,6 +270,63 @@ TEST(RenderFiles, FilesOfOneModelRenderSideBySide) {
   std::vector<std::string> together(kFiles * kRounds);
   util::ParallelFor(together.size(), [&](size_t i) { together[i] = files[i % kFiles](model); });
   for (size_t i = 0; i < together.size(); ++i) EXPECT_EQ(together[i], alone[i % kFiles]) << "file " << i % kFiles;
+}
+
+// A service of many operations and shapes renders its declarations in chunks
+// side by side: the same file, import block included, as with one job (the
+// packages only the last shapes name are imported too); and of the
+// declarations that fail, the first in order is raised, with the frames of the
+// caller (api.go) and its own.
+TEST(RenderFiles, ManyDeclarationsRenderSideBySide) {
+  constexpr int kShapes = 300;
+  auto name = [](int i) {
+    std::string n = std::to_string(i);
+    return "S" + std::string(3 - n.size(), '0') + n;
+  };
+  auto model = [&](const std::vector<int>& looping) {
+    std::string ops, shapes = R"("Str": {"type": "string"}, "Stamp": {"type": "timestamp"}, "Body": {"type": "blob"})";
+    for (int i = 0; i < kShapes; ++i) {
+      std::string member = R"("Name": {"shape": "Str"})";
+      if (i == kShapes - 2) member = R"("When": {"shape": "Stamp"})";
+      if (i == kShapes - 1) member = R"("Body": {"shape": "Body", "streaming": true})";
+      if (std::find(looping.begin(), looping.end(), i) != looping.end()) {
+        member = R"("Loop": {"shape": "L)" + std::to_string(i) + R"("})";
+        shapes += R"(, "L)" + std::to_string(i) + R"(": {"type": "list", "member": {"shape": "L)" + std::to_string(i) +
+                  R"("}})";
+      }
+      shapes += ", \"" + name(i) + R"(": {"type": "structure", )" +
+                (i == kShapes - 1 ? std::string(R"("payload": "Body", )") : std::string()) + R"("members": {)" + member +
+                "}}";
+      if (i % 2 == 0) {
+        if (!ops.empty()) ops += ", ";
+        ops += "\"Op" + name(i) + R"(": {"name": "Op)" + name(i) + R"(", "input": {"shape": ")" + name(i) +
+               R"("}, "output": {"shape": ")" + name(i + 1) + R"("}})";
+      }
+    }
+    return LoadModel(WidgetsModel(ops, shapes));
+  };
+  const unsigned jobs = util::Parallelism();
+  auto a = model({});
+  util::StartScheduler(1);
+  const std::string alone = gen::APIGoCodeUnformatted(*a);
+  util::StartScheduler(4);
+  EXPECT_TRUE(gen::APIGoCodeUnformatted(*a) == alone) << "not the text of one job";
+  EXPECT_EQ(alone.rfind("import (\n\t\"io\"\n\t\"time\"\n\n", 0), 0u) << alone.substr(0, 200);
+
+  auto failing = model({kShapes / 2, kShapes - 10});
+  for (unsigned n : {1u, 4u}) {
+    util::StartScheduler(n);
+    try {
+      util::TraceFrame file("api.go");
+      gen::APIGoCodeUnformatted(*failing);
+      ADD_FAILURE() << "no failure raised";
+    } catch (const util::Failure& f) {
+      EXPECT_EQ(f.what(), "shape L" + std::to_string(kShapes / 2) + " contains itself through lists or maps");
+      EXPECT_EQ(f.trace(), (std::vector<std::string>{"api.go", "shape Op" + name(kShapes / 2) + "Input", "member Loop"}))
+          << n << " jobs";
+    }
+  }
+  util::StartScheduler(jobs);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The API file, and the import block every file starts with.
+#include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -13,19 +15,70 @@
 namespace smelter::gen {
 namespace {
 
-// The declaration of each shape, in order. The texts are rendered here, one
-// after the other (rendering records the file's imports); the formatting,
-// which is most of the cost and touches nothing shared, runs as parallel
-// tasks when there is enough of it. A declaration that does not format raises the same
-// failure, in the same order, as formatting them one by one would.
-std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& shapes, ImportSet* imports) {
-  std::vector<std::string> sources;
-  sources.reserve(shapes.size());
-  size_t total = 0;
-  for (const Shape* s : shapes) {
-    sources.push_back(ShapeGoCodeSource(*s, imports));
-    total += sources.back().size();
+// Declarations render in chunks of this many; a file with at least
+// kParallelDeclarations of them renders its chunks as parallel tasks.
+constexpr size_t kDeclarationChunk = 32;
+constexpr size_t kParallelDeclarations = 4 * kDeclarationChunk;
+
+// The API file's declarations as rendered: its operations, and its
+// structures and enumerations, each in order.
+struct Declarations {
+  std::vector<std::string> operations;
+  std::vector<std::string> shapes;
+};
+
+// Renders the declarations; the packages their code names go into
+// `imports`. Rendering only reads the model, so with enough declarations the
+// chunks render side by side, each recording into an import set of its own;
+// the sets are joined afterwards, which gives the set that rendering one after
+// the other records. A declaration that fails raises its failure here: the
+// first one in order (its chunk renders nothing after it), with the caller's
+// frames and its own (operation, shape, member ...).
+Declarations renderedDeclarations(const std::vector<Operation*>& operations, const std::vector<const Shape*>& shapes,
+                                  ImportSet* imports) {
+  Declarations out;
+  out.operations.resize(operations.size());
+  out.shapes.resize(shapes.size());
+  const size_t n = operations.size() + shapes.size();
+  auto render = [&](size_t i, ImportSet* into) {
+    if (i < operations.size()) {
+      out.operations[i] = OperationGoCode(*operations[i], into);
+    } else {
+      out.shapes[i - operations.size()] = ShapeGoCodeSource(*shapes[i - operations.size()], into);
+    }
+  };
+  if (n < kParallelDeclarations || util::Parallelism() < 2) {
+    for (size_t i = 0; i < n; ++i) render(i, imports);
+    return out;
   }
+  const size_t chunks = (n + kDeclarationChunk - 1) / kDeclarationChunk;
+  std::vector<ImportSet> sets(chunks);
+  std::vector<std::exception_ptr> failures(chunks);
+  const std::vector<std::string> trace = util::CurrentTrace();
+  util::ParallelFor(chunks, [&](size_t c) {
+    util::TraceContext context(trace);
+    try {
+      const size_t end = std::min(n, (c + 1) * kDeclarationChunk);
+      for (size_t i = c * kDeclarationChunk; i < end; ++i) render(i, imports != nullptr ? &sets[c] : nullptr);
+    } catch (...) {
+      failures[c] = std::current_exception();
+    }
+  });
+  for (size_t c = 0; c < chunks; ++c) {
+    if (failures[c]) std::rethrow_exception(failures[c]);
+    if (imports != nullptr) imports->merge(sets[c]);
+  }
+  return out;
+}
+
+// The declarations of the shapes formatted, in order. The formatting, which
+// is most of the cost and touches nothing shared, runs as parallel tasks when
+// there is enough of it. A declaration that does not format raises the same
+// failure, in the same order, as formatting them one by one would.
+std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& shapes,
+                                               const std::vector<std::string>& sources) {
+  size_t total = 0;
+  for (const std::string& source : sources) total += source.size();
   constexpr size_t kParallelFrom = 256 * 1024;
   std::vector<gofmt::FormatResult> results(sources.size());
   auto format = [&](size_t i) { results[i] = gofmt::Format(sources[i]); };
@@ -44,13 +97,6 @@ std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& 
     out.push_back(std::move(results[i].output));
   }
   return out;
-}
-
-std::vector<std::string> renderedDeclarations(const std::vector<const Shape*>& shapes, ImportSet* imports) {
-  std::vector<std::string> sources;
-  sources.reserve(shapes.size());
-  for (const Shape* s : shapes) sources.push_back(ShapeGoCodeSource(*s, imports));
-  return sources;
 }
 
 }  // namespace
@@ -103,26 +149,35 @@ std::string apiGoCode(const API& a, bool formatDeclarations) {
   if (!structures.empty() && !a.NoStringerMethods) f.imports.insert(root + "/qor/qorutil");
   if (!operations.empty()) f.imports.insert(root + "/qor/request");
 
-  // Declarations, a blank line apart. The import block comes first in the
-  // file but is known only once every type has been rendered.
-  std::string code;
-  bool first = true;
-  auto add = [&](const std::string& item) {
-    if (!first) code += "\n\n";
-    first = false;
-    code += item;
-  };
-  for (const Operation* op : operations) add(OperationGoCode(*op, &f.imports));
+  // The import block comes first in the file but is known only once every
+  // type has been rendered.
   std::vector<const Shape*> declared = structures;
   appendEnums(shapes, declared);
-  for (std::string& decl : formatDeclarations ? formattedDeclarations(declared, &f.imports)
-                                              : renderedDeclarations(declared, &f.imports)) {
-    add(decl);
-  }
-  const std::string_view body = util::TrimSpace(code);
+  Declarations decls = renderedDeclarations(operations, declared, &f.imports);
+  if (formatDeclarations) decls.shapes = formattedDeclarations(declared, decls.shapes);
+  // The import block, then the declarations a blank line apart, with the
+  // white space around them all trimmed, built in one string.
   std::string out = f.ImportsGoCode();
-  out.reserve(out.size() + body.size());
-  out += body;
+  const size_t start = out.size();
+  size_t size = start;
+  for (const auto* list : {&decls.operations, &decls.shapes}) {
+    for (const std::string& item : *list) size += item.size() + 2;
+  }
+  out.reserve(size);
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  for (const auto* list : {&decls.operations, &decls.shapes}) {
+    for (const std::string& item : *list) {
+      if (out.size() > start) {
+        out += "\n\n";
+        out += item;
+        continue;
+      }
+      size_t from = 0;  // nothing but white space so far: it is trimmed
+      while (from < item.size() && space(item[from])) ++from;
+      out.append(item, from);
+    }
+  }
+  while (out.size() > start && space(out.back())) out.pop_back();
   return out;
 }
 
@@ -137,7 +192,7 @@ void CheckAPIDeclarations(const API& a) {
   std::vector<const Shape*> declared = declaredStructures(shapes);
   appendEnums(shapes, declared);
   ImportSet unused;
-  formattedDeclarations(declared, &unused);
+  formattedDeclarations(declared, renderedDeclarations({}, declared, &unused).shapes);
 }
 
 }  // namespace smelter::gen

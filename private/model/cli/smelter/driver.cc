@@ -1,6 +1,8 @@
 #include "private/model/cli/smelter/driver.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -10,6 +12,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "private/model/cli/smelter/discovery.h"
 #include "private/model/cli/smelter/loader.h"
@@ -22,6 +26,7 @@
 #include "private/util/parallel.h"
 
 #include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_group.h>
 
 namespace smelter::cli {
 namespace {
@@ -52,6 +57,28 @@ std::optional<std::string> failureSummary(const Tally& t) {
   return line + "\n";
 }
 
+// The indices of the `count` largest models (the definition and its
+// documentation on disk), largest first; none with fewer than two models.
+std::vector<size_t> largestModels(const std::vector<std::string>& paths, size_t count) {
+  if (count == 0 || paths.size() < 2) return {};
+  std::vector<std::pair<uintmax_t, size_t>> sizes;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].empty()) continue;
+    uintmax_t size = 0;
+    for (const std::string& file : {paths[i], CompanionPath(paths[i], "docs-2.json")}) {
+      struct stat st;
+      if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) size += static_cast<uintmax_t>(st.st_size);
+    }
+    sizes.emplace_back(size, i);
+  }
+  count = std::min(count, sizes.size());
+  std::partial_sort(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(count), sizes.end(),
+                    [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  std::vector<size_t> out;
+  for (size_t k = 0; k < count; ++k) out.push_back(sizes[k].second);
+  return out;
+}
+
 // Loads the services in path order and hands each to its generation as soon
 // as it is loaded, as one pipeline on the scheduler: the next few models are
 // read and normalised ahead as parallel tasks; everything a load does that
@@ -61,8 +88,10 @@ std::optional<std::string> failureSummary(const Tally& t) {
 // parallel tasks. A service's messages (its status lines, its progress line,
 // its failure report) are kept back until its generation has ended and every
 // earlier service's messages are out, so that they read the same for any job
-// count and from run to run. At most `inFlight` services are between reading and the
-// end of their generation, which bounds the models held at once. Returns the
+// count and from run to run. At most `inFlight` services are between reading
+// and the end of their generation, which bounds the models held at once;
+// besides them, the few largest models (one for every four jobs) are read
+// from the start and held until their turn. Returns the
 // message of a loading failure (its text and trace, ending in a line feed),
 // which stops the loading; generations already
 // started still run to their end, and loads running ahead are dropped. A stop
@@ -114,9 +143,27 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
     }
     return next++;
   };
+  // Stopping, or after the failure that ends loading: not loaded.
+  auto read = [&](size_t i) { return stopped.load() || StopSignal() ? LoadedService{} : loadService(paths[i]); };
+  // The largest models take longest to read, and in path order they may come
+  // when the rest of the run is nearly done: a few of them are read from the
+  // start, as tasks of their own, and wait there for their turn. Whichever
+  // comes first, that task or the model's turn, reads it. Nothing of a load
+  // is seen before its turn, so only the order of the work changes.
+  struct EarlyLoad {
+    std::atomic<bool> begun{false};
+    tbb::task_group group;
+    LoadedService service;
+  };
+  std::map<size_t, EarlyLoad> early;
+  for (size_t i : largestModels(paths, util::Parallelism() / 4)) early[i];
   auto load = [&](size_t i) {
-    // Stopping: not loaded.
-    return Loaded{&paths[i], std::make_shared<LoadedService>(StopSignal() ? LoadedService{} : loadService(paths[i]))};
+    auto it = early.find(i);
+    if (it == early.end() || !it->second.begun.exchange(true)) {
+      return Loaded{&paths[i], std::make_shared<LoadedService>(read(i))};
+    }
+    it->second.group.wait();
+    return Loaded{&paths[i], std::make_shared<LoadedService>(std::move(it->second.service))};
   };
   auto finish = [&](Loaded loaded) -> Started {
     Started started;
@@ -163,11 +210,19 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
   };
 
   util::RunOnScheduler([&] {
+    for (auto& entry : early) {
+      const size_t i = entry.first;
+      EarlyLoad& e = entry.second;
+      e.group.run([&read, &e, i] {
+        if (!e.begun.exchange(true)) e.service = read(i);
+      });
+    }
     tbb::parallel_pipeline(inFlight,
                            tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, take) &
                                tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel, load) &
                                tbb::make_filter<Loaded, Started>(tbb::filter_mode::serial_in_order, finish) &
                                tbb::make_filter<Started, void>(tbb::filter_mode::parallel, generate));
+    for (auto& entry : early) entry.second.group.wait();
   });
   return failure;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
 #include "private/util/goquote.h"
+#include "private/util/parallel.h"
 
 namespace smelter::cli {
 namespace {
@@ -160,8 +162,7 @@ std::string GoFileSource(std::string_view comment, std::string_view pkg, std::st
   return out;
 }
 
-std::optional<std::string> writeGoFile(generateInfo& job, const std::string& file, std::string_view source) {
-  std::string formatted = util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
+std::optional<std::string> writeGoFile(generateInfo& job, const std::string& file, std::string_view formatted) {
   job.Written.push_back(file);
   if (job.Check) {
     if (!sameOnDisk(file, formatted)) job.Check->Add(file);
@@ -187,27 +188,61 @@ void Must(const std::optional<std::string>& err) {
 
 namespace {
 
-// Renders, formats and writes (or checks) one file of the job's package.
-std::optional<std::string> writePackageFile(generateInfo& job, const PackageFile& file, const FileCode& code) {
+// The source formatted, doc comments in canonical form when the job follows
+// the Go conventions.
+std::string formatGoFile(const generateInfo& job, std::string_view source) {
+  return util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
+}
+
+// One file of the job's package, rendered and formatted in memory.
+struct RenderedFile {
+  enum class State {
+    None,      // the package has no such file
+    Stopped,   // not rendered: the run was asked to stop first
+    Rendered,  // `text` is the formatted file, to be written to `path`
+    Failed,    // `failure` is what rendering or formatting raised
+  };
+  State state = State::None;
+  std::string path;
+  std::string text;
+  std::exception_ptr failure;
+};
+
+// Renders and formats one file of the job's package; what either raises is
+// kept, not thrown. The file's frame covers both, so a failure carries it.
+RenderedFile renderPackageFile(const generateInfo& job, const PackageFile& file, const FileCode& code) {
+  RenderedFile out;
   const api::API& model = *job;
-  if (file.when == FileWhen::WithWaiters && model.Waiters.empty()) return std::nullopt;
-  const std::string pkg = packageOf(model, file.package);
-  std::string comment;
-  if (!file.comment.empty()) {
-    comment = "\n// Package " + pkg + " " + std::string(file.comment) + " " +
-              api::commentContinuation(model.Metadata.ServiceFullName) + ".";
+  if (file.when == FileWhen::WithWaiters && model.Waiters.empty()) return out;
+  if (StopSignal()) {
+    out.state = RenderedFile::State::Stopped;
+    return out;
   }
-  const std::string body = (code.*file.code)(model);
-  const std::string dir =
-      file.package == FilePackage::Interface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
-  const std::string path = util::JoinPath(dir, file.name);
-  if (file.findFormatFailure == nullptr) return writeGoFile(job, path, GoFileSource(comment, pkg, body, job.GoConventions));
   try {
-    return writeGoFile(job, path, GoFileSource(comment, pkg, body, job.GoConventions));
-  } catch (const util::Failure&) {
-    file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
-    throw;
+    util::TraceFrame frame{std::string(file.name)};
+    const std::string pkg = packageOf(model, file.package);
+    std::string comment;
+    if (!file.comment.empty()) {
+      comment = "\n// Package " + pkg + " " + std::string(file.comment) + " " +
+                api::commentContinuation(model.Metadata.ServiceFullName) + ".";
+    }
+    const std::string body = (code.*file.code)(model);
+    const std::string dir =
+        file.package == FilePackage::Interface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
+    out.path = util::JoinPath(dir, file.name);
+    const std::string source = GoFileSource(comment, pkg, body, job.GoConventions);
+    try {
+      out.text = formatGoFile(job, source);
+    } catch (const util::Failure&) {
+      if (file.findFormatFailure != nullptr) file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
+      throw;
+    }
+    out.state = RenderedFile::State::Rendered;
+  } catch (...) {
+    out.state = RenderedFile::State::Failed;
+    out.failure = std::current_exception();
   }
+  return out;
 }
 
 }  // namespace
@@ -228,15 +263,34 @@ bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
       const std::string progress = "Generating " + pkg + " (" + model.Metadata.APIVersion + ")...\n";
       job->Check ? PrintError(progress) : Print(progress);
     }
+    // The files render and format side by side, each into memory; then they
+    // are written one after the other, in table order, as long as the run
+    // is not asked to stop. The first file that failed ends the task with
+    // its failure: the files before it are written, none after it.
+    constexpr size_t kFiles = std::size(kPackageFiles);
+    std::vector<RenderedFile> files(kFiles);
+    if (!StopSignal()) {
+      const generateInfo& reading = *job;
+      const std::vector<std::string> trace = util::CurrentTrace();
+      util::ParallelFor(kFiles, [&](size_t i) {
+        util::TraceContext context(trace);
+        files[i] = renderPackageFile(reading, kPackageFiles[i], code);
+      });
+    }
     bool complete = true;
-    for (const PackageFile& file : kPackageFiles) {
-      if (StopSignal()) {
+    for (size_t i = 0; i < kFiles; ++i) {
+      RenderedFile& file = files[i];
+      if (StopSignal() || file.state == RenderedFile::State::Stopped) {
         complete = false;
         break;
       }
-      // The file's frame covers its rendering, formatting and writing.
-      CurrentFile frame(file.name.data());
-      Must(writePackageFile(*job, file, code));
+      if (file.state == RenderedFile::State::None) continue;
+      // The file's frame covers its writing, and names it in the report of a
+      // failure that carries no trace of its own.
+      CurrentFile frame(kPackageFiles[i].name.data());
+      if (file.failure) std::rethrow_exception(file.failure);
+      Must(writeGoFile(*job, file.path, file.text));
+      file.text = std::string();
     }
     if (complete && job->Prune) pruneStale(*job);
     ok = true;

@@ -1,6 +1,7 @@
 // The body of one generation task: the progress line, then the files of one
-// service package in a fixed order, each wrapped in the banner layout,
-// formatted and written whole; any failure is reported and ends only this task.
+// service package, rendered, wrapped in the banner layout and formatted side
+// by side, then written whole one after the other in a fixed order; any
+// failure is reported and ends only this task.
 #pragma once
 
 #include <functional>
@@ -29,7 +30,12 @@ inline constexpr std::string_view kBanners[] = {
 
 // Runs the task: consumes the job (its model is gone when this returns).
 // A package name that is not a Go identifier fails the task before anything
-// is printed or written. After the last file, with Prune, removes the
+// is printed or written. The files render and format as parallel tasks, each
+// into memory; then each is written in the order of the package's table,
+// unless the run was asked to stop (a stop that comes while the files render
+// writes none of them). The first file in that order whose rendering or
+// formatting failed is the task's failure: the files before it are written,
+// none after it. After the last file, with Prune, removes the
 // generated files of the package and interface directories that the task
 // did not write ("Removed <path>" on standard output). Never throws; a
 // failure is reported on standard error as
@@ -45,13 +51,12 @@ bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
 std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string_view code,
                          bool goConventions = false);
 
-// Formats the source (doc comments in canonical form when the job follows
-// the Go conventions) and hands it to the job: written to the file (mode
+// Hands the formatted text of a file to the job: written to the file (mode
 // 0664 before the file-creation mask), replacing it whole or not at all, and
 // recorded in job.Written; or, when the job checks, compared with the file on
 // disk and listed when it differs. The error text when the file could not be
-// written; formatter failures are raised.
-std::optional<std::string> writeGoFile(generateInfo& job, const std::string& file, std::string_view source);
+// written.
+std::optional<std::string> writeGoFile(generateInfo& job, const std::string& file, std::string_view formatted);
 
 // Whether the name can name a Go package: an identifier other than "_".
 bool IsPackageName(std::string_view name);
