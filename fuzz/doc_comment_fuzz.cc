@@ -26,7 +26,7 @@ constexpr int kSteps = 6;
 // Each rewriting turns at most one more pair of a long run of backquotes or
 // single quotes into a typographic quote (gofmt needs as many passes), so
 // such a run adds steps before the text settles.
-int stepsFor(std::string_view text) {
+int StepsFor(std::string_view text) {
   int quotes = 0;
   for (char c : text) quotes += c == '`' || c == '\'';
   return kSteps + quotes;
@@ -40,7 +40,7 @@ int stepsFor(std::string_view text) {
 }
 
 void CheckFile(const std::string& src, std::string_view text) {
-  const int steps = stepsFor(text);
+  const int steps = StepsFor(text);
   static const smelter::gofmt::FormatOptions canonical{.canonical_doc_comments = true,
                                                        .runner = smelter::util::SchedulerRunner()};
   smelter::gofmt::FormatResult r = smelter::gofmt::Format(src, canonical);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0;; ++step) {
     std::string next = smelter::gofmt::CanonicalDocText(cur);
     if (next == cur) break;
-    if (step == stepsFor(text)) Fail("rewriting the text keeps changing it", text, cur, next);
+    if (step == StepsFor(text)) Fail("rewriting the text keeps changing it", text, cur, next);
     cur = std::move(next);
   }
 

@@ -42,20 +42,20 @@ int FieldList::NumFields() const {
   return n;
 }
 
-Pos File::PosFor(int32_t offset) const {
-  if (line_starts.empty()) return Pos{offset, 1, offset + 1};
+Position File::PosFor(int32_t offset) const {
+  if (line_starts.empty()) return Position{offset, 1, offset + 1};
   auto it = std::upper_bound(line_starts.begin(), line_starts.end(), offset);
   int line = static_cast<int>(it - line_starts.begin());  // 1-based
   if (line < 1) line = 1;
-  return Pos{offset, line, offset - line_starts[line - 1] + 1};
+  return Position{offset, line, offset - line_starts[line - 1] + 1};
 }
 
 // The first field present and the last, by the table of fields (ast_walk.h).
-Pos Node::pos() const {
+Position Node::Pos() const {
   return fields::VisitNode(this, [](const auto& n) { return fields::Start(n); });
 }
 
-Pos Node::end() const {
+Position Node::End() const {
   return fields::VisitNode(this, [](const auto& n) { return fields::End(n); });
 }
 

@@ -6,7 +6,7 @@
 // (or texts it keeps), so a tree needs nothing outside its File; a tree
 // parsed with SourceUse::kBorrow views the caller's source instead, which
 // then outlives it.
-// A null pointer marks an absent optional part; an invalid Pos (line 0)
+// A null pointer marks an absent optional part; an invalid Position (line 0)
 // marks an absent optional token.
 //
 // pos() is the position of a node's first character and end() the position
@@ -166,8 +166,8 @@ struct Node {
 
   const NodeKind kind;
 
-  Pos pos() const;  // first character
-  Pos end() const;  // just after the last character
+  Position Pos() const;  // first character
+  Position End() const;  // just after the last character
 };
 
 // Category bases, for typing only.
@@ -198,8 +198,8 @@ const T* As(const Node* n) {
 // are kept as written).
 struct Comment : Node {
   SMELTER_GOFMT_NODE(Comment, Node)
-  Pos slash;  // the first '/'
-  Pos end_;   // just after the last character ("*/" included)
+  Position slash;  // the first '/'
+  Position end_;   // just after the last character ("*/" included)
   Text text;
 };
 
@@ -231,9 +231,9 @@ struct Field : Node {
 // are invalid for a single unparenthesised result type.
 struct FieldList : Node {
   SMELTER_GOFMT_NODE(FieldList, Node)
-  Pos opening;  // '(', '[' or '{'
+  Position opening;  // '(', '[' or '{'
   NodeList<Field*> list;
-  Pos closing;  // ')', ']' or '}'
+  Position closing;  // ')', ']' or '}'
   // Number of names/parameters (a field with no names counts as one).
   int NumFields() const;
 };
@@ -242,7 +242,7 @@ struct FieldList : Node {
 
 struct Ident : Expr {
   SMELTER_GOFMT_NODE(Ident, Expr)
-  Pos name_pos;
+  Position name_pos;
   Text name;
 };
 
@@ -250,15 +250,15 @@ struct Ident : Expr {
 // (elt null).
 struct Ellipsis : Expr {
   SMELTER_GOFMT_NODE(Ellipsis, Expr)
-  Pos ellipsis;
+  Position ellipsis;
   Expr* elt = nullptr;
 };
 
 // An int, float, imaginary, rune or string literal, as written in the source.
 struct BasicLit : Expr {
   SMELTER_GOFMT_NODE(BasicLit, Expr)
-  Pos value_pos;
-  Pos end_;  // just after the literal (a raw string may span lines)
+  Position value_pos;
+  Position end_;  // just after the literal (a raw string may span lines)
   Token tok = Token::kIllegal;  // kInt, kFloat, kImag, kChar or kString
   Text value;  // raw source text, e.g. "0x1F", "`a\nb`", "'\\n'"
 };
@@ -273,16 +273,16 @@ struct FuncLit : Expr {
 struct CompositeLit : Expr {
   SMELTER_GOFMT_NODE(CompositeLit, Expr)
   Expr* type = nullptr;  // or null
-  Pos lbrace;
+  Position lbrace;
   NodeList<Expr*> elts;  // KeyValueExpr for keyed elements
-  Pos rbrace;
+  Position rbrace;
 };
 
 struct ParenExpr : Expr {
   SMELTER_GOFMT_NODE(ParenExpr, Expr)
-  Pos lparen;
+  Position lparen;
   Expr* x = nullptr;
-  Pos rparen;
+  Position rparen;
 };
 
 // x.sel
@@ -296,56 +296,56 @@ struct SelectorExpr : Expr {
 struct IndexExpr : Expr {
   SMELTER_GOFMT_NODE(IndexExpr, Expr)
   Expr* x = nullptr;
-  Pos lbrack;
+  Position lbrack;
   Expr* index = nullptr;
-  Pos rbrack;
+  Position rbrack;
 };
 
 // x[a, b, ...]: a generic instantiation with two or more type arguments.
 struct IndexListExpr : Expr {
   SMELTER_GOFMT_NODE(IndexListExpr, Expr)
   Expr* x = nullptr;
-  Pos lbrack;
+  Position lbrack;
   NodeList<Expr*> indices;
-  Pos rbrack;
+  Position rbrack;
 };
 
 // x[low:high] or x[low:high:max]; absent bounds are null.
 struct SliceExpr : Expr {
   SMELTER_GOFMT_NODE(SliceExpr, Expr)
   Expr* x = nullptr;
-  Pos lbrack;
+  Position lbrack;
   Expr* low = nullptr;
-  Pos colon1;  // first ':'
+  Position colon1;  // first ':'
   Expr* high = nullptr;
-  Pos colon2;  // second ':' (slice3 only)
+  Position colon2;  // second ':' (slice3 only)
   Expr* max = nullptr;
   bool slice3 = false;
-  Pos rbrack;
+  Position rbrack;
 };
 
 // x.(type) (type null: only in a type switch header) or x.(T).
 struct TypeAssertExpr : Expr {
   SMELTER_GOFMT_NODE(TypeAssertExpr, Expr)
   Expr* x = nullptr;
-  Pos lparen;
+  Position lparen;
   Expr* type = nullptr;
-  Pos rparen;
+  Position rparen;
 };
 
 struct CallExpr : Expr {
   SMELTER_GOFMT_NODE(CallExpr, Expr)
   Expr* fun = nullptr;
-  Pos lparen;
+  Position lparen;
   NodeList<Expr*> args;
-  Pos ellipsis;  // "..." after the last argument, or invalid
-  Pos rparen;
+  Position ellipsis;  // "..." after the last argument, or invalid
+  Position rparen;
 };
 
 // *x: a dereference or a pointer type.
 struct StarExpr : Expr {
   SMELTER_GOFMT_NODE(StarExpr, Expr)
-  Pos star;
+  Position star;
   Expr* x = nullptr;
 };
 
@@ -353,7 +353,7 @@ struct StarExpr : Expr {
 // * is a StarExpr instead).
 struct UnaryExpr : Expr {
   SMELTER_GOFMT_NODE(UnaryExpr, Expr)
-  Pos op_pos;
+  Position op_pos;
   Token op = Token::kIllegal;
   Expr* x = nullptr;
 };
@@ -361,7 +361,7 @@ struct UnaryExpr : Expr {
 struct BinaryExpr : Expr {
   SMELTER_GOFMT_NODE(BinaryExpr, Expr)
   Expr* x = nullptr;
-  Pos op_pos;
+  Position op_pos;
   Token op = Token::kIllegal;
   Expr* y = nullptr;
 };
@@ -370,7 +370,7 @@ struct BinaryExpr : Expr {
 struct KeyValueExpr : Expr {
   SMELTER_GOFMT_NODE(KeyValueExpr, Expr)
   Expr* key = nullptr;
-  Pos colon;
+  Position colon;
   Expr* value = nullptr;
 };
 
@@ -379,14 +379,14 @@ struct KeyValueExpr : Expr {
 // [len]elt; len is null for a slice type and an Ellipsis for [...]elt.
 struct ArrayType : Expr {
   SMELTER_GOFMT_NODE(ArrayType, Expr)
-  Pos lbrack;
+  Position lbrack;
   Expr* len = nullptr;
   Expr* elt = nullptr;
 };
 
 struct StructType : Expr {
   SMELTER_GOFMT_NODE(StructType, Expr)
-  Pos struct_pos;  // the keyword
+  Position struct_pos;  // the keyword
   FieldList* fields = nullptr;  // never null; braces are its opening/closing
 };
 
@@ -395,7 +395,7 @@ struct StructType : Expr {
 // FuncDecl::func_pos).
 struct FuncType : Expr {
   SMELTER_GOFMT_NODE(FuncType, Expr)
-  Pos func_pos;
+  Position func_pos;
   FieldList* type_params = nullptr;  // [T any], or null
   FieldList* params = nullptr;       // never null
   FieldList* results = nullptr;      // or null
@@ -403,13 +403,13 @@ struct FuncType : Expr {
 
 struct InterfaceType : Expr {
   SMELTER_GOFMT_NODE(InterfaceType, Expr)
-  Pos interface_pos;  // the keyword
+  Position interface_pos;  // the keyword
   FieldList* methods = nullptr;  // never null; braces are its opening/closing
 };
 
 struct MapType : Expr {
   SMELTER_GOFMT_NODE(MapType, Expr)
-  Pos map_pos;
+  Position map_pos;
   Expr* key = nullptr;
   Expr* value = nullptr;
 };
@@ -419,8 +419,8 @@ enum class ChanDir : uint8_t { kSend = 1, kRecv = 2, kBoth = 3 };
 // chan T, chan<- T or <-chan T.
 struct ChanType : Expr {
   SMELTER_GOFMT_NODE(ChanType, Expr)
-  Pos begin;  // "chan" keyword, or the "<-" of <-chan
-  Pos arrow;  // the "<-" (either form), or invalid for chan T
+  Position begin;  // "chan" keyword, or the "<-" of <-chan
+  Position arrow;  // the "<-" (either form), or invalid for chan T
   ChanDir dir = ChanDir::kBoth;
   Expr* value = nullptr;
 };
@@ -436,14 +436,14 @@ struct DeclStmt : Stmt {
 // before a closing brace).
 struct EmptyStmt : Stmt {
   SMELTER_GOFMT_NODE(EmptyStmt, Stmt)
-  Pos semicolon;
+  Position semicolon;
   bool implicit = false;
 };
 
 struct LabeledStmt : Stmt {
   SMELTER_GOFMT_NODE(LabeledStmt, Stmt)
   Ident* label = nullptr;
-  Pos colon;
+  Position colon;
   Stmt* stmt = nullptr;  // an EmptyStmt when the label ends a block
 };
 
@@ -456,14 +456,14 @@ struct ExprStmt : Stmt {
 struct SendStmt : Stmt {
   SMELTER_GOFMT_NODE(SendStmt, Stmt)
   Expr* chan = nullptr;
-  Pos arrow;
+  Position arrow;
   Expr* value = nullptr;
 };
 
 struct IncDecStmt : Stmt {
   SMELTER_GOFMT_NODE(IncDecStmt, Stmt)
   Expr* x = nullptr;
-  Pos tok_pos;
+  Position tok_pos;
   Token tok = Token::kIllegal;  // kInc or kDec
 };
 
@@ -471,67 +471,67 @@ struct IncDecStmt : Stmt {
 struct AssignStmt : Stmt {
   SMELTER_GOFMT_NODE(AssignStmt, Stmt)
   NodeList<Expr*> lhs;
-  Pos tok_pos;
+  Position tok_pos;
   Token tok = Token::kIllegal;
   NodeList<Expr*> rhs;
 };
 
 struct GoStmt : Stmt {
   SMELTER_GOFMT_NODE(GoStmt, Stmt)
-  Pos go_pos;
+  Position go_pos;
   CallExpr* call = nullptr;
 };
 
 struct DeferStmt : Stmt {
   SMELTER_GOFMT_NODE(DeferStmt, Stmt)
-  Pos defer_pos;
+  Position defer_pos;
   CallExpr* call = nullptr;
 };
 
 struct ReturnStmt : Stmt {
   SMELTER_GOFMT_NODE(ReturnStmt, Stmt)
-  Pos return_pos;
+  Position return_pos;
   NodeList<Expr*> results;
 };
 
 // break, continue, goto or fallthrough, with an optional label.
 struct BranchStmt : Stmt {
   SMELTER_GOFMT_NODE(BranchStmt, Stmt)
-  Pos tok_pos;
+  Position tok_pos;
   Token tok = Token::kIllegal;
   Ident* label = nullptr;
 };
 
 struct BlockStmt : Stmt {
   SMELTER_GOFMT_NODE(BlockStmt, Stmt)
-  Pos lbrace;
+  Position lbrace;
   NodeList<Stmt*> list;
-  Pos rbrace;
+  Position rbrace;
 };
 
 struct IfStmt : Stmt {
   SMELTER_GOFMT_NODE(IfStmt, Stmt)
-  Pos if_pos;
+  Position if_pos;
   Stmt* init = nullptr;  // or null
   Expr* cond = nullptr;
   BlockStmt* body = nullptr;
-  Pos else_pos;          // the else keyword, or invalid
+  Position else_pos;          // the else keyword, or invalid
   Stmt* else_ = nullptr;  // an IfStmt, a BlockStmt, or null
 };
 
 // case list: body, or default: body (list empty, is_default set).
 struct CaseClause : Stmt {
   SMELTER_GOFMT_NODE(CaseClause, Stmt)
-  Pos case_pos;  // "case" or "default"
+  Position case_pos;  // "case" or "default"
   bool is_default = false;
   NodeList<Expr*> list;
-  Pos colon;
+  Position colon;
   NodeList<Stmt*> body;
 };
 
 struct SwitchStmt : Stmt {
   SMELTER_GOFMT_NODE(SwitchStmt, Stmt)
-  Pos switch_pos;
+  Position switch_pos;
   Stmt* init = nullptr;  // or null
   Expr* tag = nullptr;   // or null
   BlockStmt* body = nullptr;  // CaseClauses only
@@ -540,7 +540,7 @@ struct SwitchStmt : Stmt {
 // switch init; x := y.(type) { ... }
 struct TypeSwitchStmt : Stmt {
   SMELTER_GOFMT_NODE(TypeSwitchStmt, Stmt)
-  Pos switch_pos;
+  Position switch_pos;
   Stmt* init = nullptr;  // or null
   Stmt* assign = nullptr;  // x := y.(type) (AssignStmt) or y.(type) (ExprStmt)
   BlockStmt* body = nullptr;  // CaseClauses only
@@ -549,21 +549,21 @@ struct TypeSwitchStmt : Stmt {
 // case comm: body, or default: body (comm null).
 struct CommClause : Stmt {
   SMELTER_GOFMT_NODE(CommClause, Stmt)
-  Pos case_pos;  // "case" or "default"
+  Position case_pos;  // "case" or "default"
   Stmt* comm = nullptr;  // SendStmt, or ExprStmt/AssignStmt with a receive
-  Pos colon;
+  Position colon;
   NodeList<Stmt*> body;
 };
 
 struct SelectStmt : Stmt {
   SMELTER_GOFMT_NODE(SelectStmt, Stmt)
-  Pos select_pos;
+  Position select_pos;
   BlockStmt* body = nullptr;  // CommClauses only
 };
 
 struct ForStmt : Stmt {
   SMELTER_GOFMT_NODE(ForStmt, Stmt)
-  Pos for_pos;
+  Position for_pos;
   Stmt* init = nullptr;  // or null
   Expr* cond = nullptr;  // or null
   Stmt* post = nullptr;  // or null
@@ -574,12 +574,12 @@ struct ForStmt : Stmt {
 // kIllegal and tok_pos invalid).
 struct RangeStmt : Stmt {
   SMELTER_GOFMT_NODE(RangeStmt, Stmt)
-  Pos for_pos;
+  Position for_pos;
   Expr* key = nullptr;
   Expr* value = nullptr;
-  Pos tok_pos;
+  Position tok_pos;
   Token tok = Token::kIllegal;  // kAssign, kDefine or kIllegal
-  Pos range_pos;  // the range keyword
+  Position range_pos;  // the range keyword
   Expr* x = nullptr;
   BlockStmt* body = nullptr;
 };
@@ -592,7 +592,7 @@ struct ImportEntry : Entry {
   Ident* name = nullptr;  // local name (including "." and "_"), or null
   BasicLit* path = nullptr;
   CommentGroup* comment = nullptr;  // line comment, or null
-  Pos end_pos;  // end of this entry (the printer may move entries while sorting imports)
+  Position end_pos;  // end of this entry (the printer may move entries while sorting imports)
 };
 
 // One line of a const or var declaration: names [type] [= values].
@@ -611,7 +611,7 @@ struct TypeEntry : Entry {
   CommentGroup* doc = nullptr;
   Ident* name = nullptr;
   FieldList* type_params = nullptr;  // or null
-  Pos assign;  // '=' of an alias, or invalid
+  Position assign;  // '=' of an alias, or invalid
   Expr* type = nullptr;
   CommentGroup* comment = nullptr;
 };
@@ -623,17 +623,17 @@ struct TypeEntry : Entry {
 struct GenDecl : Decl {
   SMELTER_GOFMT_NODE(GenDecl, Decl)
   CommentGroup* doc = nullptr;
-  Pos tok_pos;
+  Position tok_pos;
   Token tok = Token::kIllegal;  // kImport, kConst, kType or kVar
-  Pos lparen;  // or invalid
+  Position lparen;  // or invalid
   NodeList<Entry*> entries;
-  Pos rparen;  // or invalid
+  Position rparen;  // or invalid
 };
 
 struct FuncDecl : Decl {
   SMELTER_GOFMT_NODE(FuncDecl, Decl)
   CommentGroup* doc = nullptr;
-  Pos func_pos;  // the func keyword
+  Position func_pos;  // the func keyword
   FieldList* recv = nullptr;  // receiver, or null for a function
   Ident* name = nullptr;
   FuncType* type = nullptr;  // signature incl. type params; its func_pos is invalid
@@ -647,17 +647,17 @@ struct FuncDecl : Decl {
 struct File : Node {
   SMELTER_GOFMT_FILE_NODE
   CommentGroup* doc = nullptr;  // comment group just above "package", or null
-  Pos package_pos;
+  Position package_pos;
   Ident* name = nullptr;
   std::vector<Decl*> decls;
   std::vector<ImportEntry*> imports;  // every import entry, in source order
   std::vector<CommentGroup*> comments;  // every comment group, in source order
-  Pos start;  // position of the first byte (after a byte order mark)
-  Pos eof;    // position just after the last byte
+  Position start;  // position of the first byte (after a byte order mark)
+  Position eof;    // position just after the last byte
   std::vector<int32_t> line_starts;  // byte offset where each line begins
 
   // The position of a byte offset (0 <= offset <= size of the source).
-  Pos PosFor(int32_t offset) const;
+  Position PosFor(int32_t offset) const;
 
   File() : Node(kKind) {}
   ~File() override;

@@ -47,15 +47,15 @@ class Dumper {
 
   template <typename T>
   void Short(const T& x) {
-    constexpr std::string_view label = fields::FieldsOf<T>::kLabel;
-    if constexpr (label.empty()) {
+    constexpr std::string_view kLabel = fields::FieldsOf<T>::kLabel;
+    if constexpr (kLabel.empty()) {
       // A name or literal: its text alone.
       fields::ForEachField<T>([&](const auto& f) {
         if constexpr (std::remove_cvref_t<decltype(f)>::kRole == Role::kText) out += x.*(f.text);
       });
     } else {
       out += '(';
-      out += label;
+      out += kLabel;
       fields::ForEachField<T>([&](const auto& f) { ShortField(x, f); });
       out += ')';
     }
@@ -122,9 +122,9 @@ class Dumper {
     }
     out += '(';
     out += fields::FieldsOf<T>::kName;
-    At(x.pos());
+    At(x.Pos());
     out += '-';
-    At(x.end());
+    At(x.End());
     fields::ForEachField<T>([&](const auto& f) { FullField(x, f); });
     out += ')';
   }
@@ -198,7 +198,7 @@ class Dumper {
     out += ']';
   }
 
-  void At(Pos p) {
+  void At(Position p) {
     out += '@';
     if (!p.IsValid()) {
       out += '-';

@@ -72,12 +72,12 @@ template <typename N>
 struct Token : Base {
   static constexpr Role kRole = Role::kToken;
   static constexpr bool kStarts = true, kEnds = true, kChild = false;
-  Pos N::*pos;
+  Position N::*pos;
   int length;
   const char* text;
   bool Present(const N& n) const { return (n.*pos).IsValid(); }
-  Pos Start(const N& n) const { return n.*pos; }
-  Pos End(const N& n) const { return (n.*pos).Advance(length); }
+  Position Start(const N& n) const { return n.*pos; }
+  Position End(const N& n) const { return (n.*pos).Advance(length); }
 };
 
 // A token whose kind the node records (an operator, a keyword that varies).
@@ -85,11 +85,11 @@ template <typename N>
 struct TokenOf : Base {
   static constexpr Role kRole = Role::kToken;
   static constexpr bool kStarts = true, kEnds = true, kChild = false;
-  Pos N::*pos;
+  Position N::*pos;
   gofmt::Token N::*tok;
   bool Present(const N& n) const { return (n.*pos).IsValid(); }
-  Pos Start(const N& n) const { return n.*pos; }
-  Pos End(const N& n) const { return (n.*pos).Advance(static_cast<int>(TokenString(n.*tok).size())); }
+  Position Start(const N& n) const { return n.*pos; }
+  Position End(const N& n) const { return (n.*pos).Advance(static_cast<int>(TokenString(n.*tok).size())); }
 };
 
 // A semicolon, of no length when it is an implicit one.
@@ -97,11 +97,11 @@ template <typename N>
 struct Semicolon : Base {
   static constexpr Role kRole = Role::kToken;
   static constexpr bool kStarts = true, kEnds = true, kChild = false;
-  Pos N::*pos;
+  Position N::*pos;
   bool N::*implicit;
   bool Present(const N& n) const { return (n.*pos).IsValid(); }
-  Pos Start(const N& n) const { return n.*pos; }
-  Pos End(const N& n) const { return n.*implicit ? n.*pos : (n.*pos).Advance(1); }
+  Position Start(const N& n) const { return n.*pos; }
+  Position End(const N& n) const { return n.*implicit ? n.*pos : (n.*pos).Advance(1); }
 };
 
 // A position where the node ends, kept by passes that move nodes.
@@ -109,9 +109,9 @@ template <typename N>
 struct EndMark : Base {
   static constexpr Role kRole = Role::kToken;
   static constexpr bool kStarts = false, kEnds = true, kChild = false;
-  Pos N::*pos;
+  Position N::*pos;
   bool Present(const N& n) const { return (n.*pos).IsValid(); }
-  Pos End(const N& n) const { return n.*pos; }
+  Position End(const N& n) const { return n.*pos; }
 };
 
 // A name: it ends after its text.
@@ -119,11 +119,11 @@ template <typename N>
 struct Name : Base {
   static constexpr Role kRole = Role::kText;
   static constexpr bool kStarts = true, kEnds = true, kChild = false;
-  Pos N::*pos;
+  Position N::*pos;
   Text N::*text;
   bool Present(const N& n) const { return (n.*pos).IsValid(); }
-  Pos Start(const N& n) const { return n.*pos; }
-  Pos End(const N& n) const { return (n.*pos).Advance(static_cast<int>((n.*text).size())); }
+  Position Start(const N& n) const { return n.*pos; }
+  Position End(const N& n) const { return (n.*pos).Advance(static_cast<int>((n.*text).size())); }
 };
 
 // A literal or comment, with its recorded end (it may span lines).
@@ -131,20 +131,20 @@ template <typename N>
 struct Literal : Base {
   static constexpr Role kRole = Role::kText;
   static constexpr bool kStarts = true, kEnds = true, kChild = false;
-  Pos N::*pos;
-  Pos N::*end;
+  Position N::*pos;
+  Position N::*end;
   Text N::*text;
   bool Present(const N& n) const { return (n.*pos).IsValid(); }
-  Pos Start(const N& n) const { return n.*pos; }
-  Pos End(const N& n) const { return n.*end; }
+  Position Start(const N& n) const { return n.*pos; }
+  Position End(const N& n) const { return n.*end; }
 };
 
 // The start and end of a node of static type C: without a dispatch on its
 // kind when C is a concrete node type.
 template <typename C>
-Pos StartOf(const C* c);
+Position StartOf(const C* c);
 template <typename C>
-Pos EndOf(const C* c);
+Position EndOf(const C* c);
 
 // One child node.
 template <typename N, typename C>
@@ -153,8 +153,8 @@ struct Child : Base {
   static constexpr bool kStarts = true, kEnds = true, kChild = true;
   C* N::*member;
   bool Present(const N& n) const { return n.*member != nullptr; }
-  Pos Start(const N& n) const { return StartOf(n.*member); }
-  Pos End(const N& n) const { return EndOf(n.*member); }
+  Position Start(const N& n) const { return StartOf(n.*member); }
+  Position End(const N& n) const { return EndOf(n.*member); }
   template <typename F>
   void Visit(const N& n, F& fn) const {
     if (n.*member != nullptr) fn(static_cast<const Node*>(n.*member));
@@ -168,8 +168,8 @@ struct List : Base {
   static constexpr bool kStarts = true, kEnds = true, kChild = R == Role::kList;
   L N::*member;
   bool Present(const N& n) const { return !(n.*member).empty(); }
-  Pos Start(const N& n) const { return StartOf((n.*member).front()); }
-  Pos End(const N& n) const { return EndOf((n.*member).back()); }
+  Position Start(const N& n) const { return StartOf((n.*member).front()); }
+  Position End(const N& n) const { return EndOf((n.*member).back()); }
   template <typename F>
   void Visit(const N& n, F& fn) const {
     for (const auto* c : n.*member) {
@@ -201,41 +201,41 @@ template <typename N>
 struct Otherwise : Base {
   static constexpr Role kRole = Role::kToken;
   static constexpr bool kStarts = false, kEnds = false, kChild = false;
-  Pos N::*pos;
+  Position N::*pos;
 };
 
 // The table's vocabulary. A token's length is that of its text; a token
 // given with no text is one that varies ("case" or "default") and is never
 // the last part present.
 template <typename N>
-constexpr Token<N> Tok(const char* name, Pos N::*pos, const char* text, Presence p = kRequired,
+constexpr Token<N> Tok(const char* name, Position N::*pos, const char* text, Presence p = kRequired,
                        Brief b = Brief::kHidden) {
   int length = kNeverLast;
   if (text != nullptr) length = static_cast<int>(std::char_traits<char>::length(text));
   return {{name, p, b}, pos, length, text};
 }
 template <typename N>
-constexpr Token<N> OptTok(const char* name, Pos N::*pos, const char* text, Brief b = Brief::kHidden) {
+constexpr Token<N> OptTok(const char* name, Position N::*pos, const char* text, Brief b = Brief::kHidden) {
   return Tok(name, pos, text, kOptional, b);
 }
 template <typename N>
-constexpr TokenOf<N> Op(const char* name, Pos N::*pos, gofmt::Token N::*tok, Presence p = kRequired) {
+constexpr TokenOf<N> Op(const char* name, Position N::*pos, gofmt::Token N::*tok, Presence p = kRequired) {
   return {{name, p, Brief::kShown}, pos, tok};
 }
 template <typename N>
-constexpr Semicolon<N> Semi(const char* name, Pos N::*pos, bool N::*implicit) {
+constexpr Semicolon<N> Semi(const char* name, Position N::*pos, bool N::*implicit) {
   return {{name, kRequired, Brief::kHidden}, pos, implicit};
 }
 template <typename N>
-constexpr EndMark<N> EndAt(const char* name, Pos N::*pos) {
+constexpr EndMark<N> EndAt(const char* name, Position N::*pos) {
   return {{name, kOptional, Brief::kHidden}, pos};
 }
 template <typename N>
-constexpr Name<N> NameAt(const char* name, Pos N::*pos, Text N::*text) {
+constexpr Name<N> NameAt(const char* name, Position N::*pos, Text N::*text) {
   return {{name, kRequired, Brief::kShown}, pos, text};
 }
 template <typename N>
-constexpr Literal<N> Lit(const char* name, Pos N::*pos, Pos N::*end, Text N::*text) {
+constexpr Literal<N> Lit(const char* name, Position N::*pos, Position N::*end, Text N::*text) {
   return {{name, kRequired, Brief::kShown}, pos, end, text};
 }
 template <typename N, typename C>
@@ -263,7 +263,7 @@ constexpr Data<N, V> Value(const char* name, V N::*member, Brief b = Brief::kSho
   return {{name, kRequired, b}, member};
 }
 template <typename N>
-constexpr Otherwise<N> Fallback(const char* name, Pos N::*pos) {
+constexpr Otherwise<N> Fallback(const char* name, Position N::*pos) {
   return {{name, kOptional, Brief::kHidden}, pos};
 }
 
@@ -499,13 +499,13 @@ constexpr void ForEachField(F&& fn) {
 }
 
 template <typename T, size_t I = 0>
-SMELTER_GOFMT_ALWAYS_INLINE Pos OtherwisePos(const T& n) {
+SMELTER_GOFMT_ALWAYS_INLINE Position OtherwisePos(const T& n) {
   if constexpr (I == kFieldCount<T>) {
-    return Pos{};
+    return Position{};
   } else {
-    constexpr const auto& f = std::get<I>(FieldsOf<T>::kList);
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, Otherwise<T>>)
-      return n.*(f.pos);
+    constexpr const auto& kF = std::get<I>(FieldsOf<T>::kList);
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(kF)>, Otherwise<T>>)
+      return n.*(kF.pos);
     else
       return OtherwisePos<T, I + 1>(n);
   }
@@ -513,17 +513,17 @@ SMELTER_GOFMT_ALWAYS_INLINE Pos OtherwisePos(const T& n) {
 
 // Where the first field present starts.
 template <typename T, size_t I = 0>
-SMELTER_GOFMT_ALWAYS_INLINE Pos Start(const T& n) {
+SMELTER_GOFMT_ALWAYS_INLINE Position Start(const T& n) {
   if constexpr (I == kFieldCount<T>) {
     return OtherwisePos(n);
   } else {
-    constexpr const auto& f = std::get<I>(FieldsOf<T>::kList);
-    if constexpr (!f.kStarts) {
+    constexpr const auto& kF = std::get<I>(FieldsOf<T>::kList);
+    if constexpr (!kF.kStarts) {
       return Start<T, I + 1>(n);
-    } else if constexpr (f.required) {
-      return f.Start(n);
+    } else if constexpr (kF.required) {
+      return kF.Start(n);
     } else {
-      if (f.Present(n)) return f.Start(n);
+      if (kF.Present(n)) return kF.Start(n);
       return Start<T, I + 1>(n);
     }
   }
@@ -531,22 +531,22 @@ SMELTER_GOFMT_ALWAYS_INLINE Pos Start(const T& n) {
 
 // Where the last field present ends.
 template <typename T, size_t I = kFieldCount<T>>
-SMELTER_GOFMT_ALWAYS_INLINE Pos End(const T& n) {
+SMELTER_GOFMT_ALWAYS_INLINE Position End(const T& n) {
   if constexpr (I == 0) {
     return OtherwisePos(n);
   } else {
-    constexpr const auto& f = std::get<I - 1>(FieldsOf<T>::kList);
-    using F = std::remove_cvref_t<decltype(f)>;
-    if constexpr (!f.kEnds) {
+    constexpr const auto& kF = std::get<I - 1>(FieldsOf<T>::kList);
+    using F = std::remove_cvref_t<decltype(kF)>;
+    if constexpr (!kF.kEnds) {
       return End<T, I - 1>(n);
     } else {
       if constexpr (std::is_same_v<F, Token<T>>) {
-        static_assert(f.length != kNeverLast, "a token of varying length is last");
+        static_assert(kF.length != kNeverLast, "a token of varying length is last");
       }
-      if constexpr (f.required) {
-        return f.End(n);
+      if constexpr (kF.required) {
+        return kF.End(n);
       } else {
-        if (f.Present(n)) return f.End(n);
+        if (kF.Present(n)) return kF.End(n);
         return End<T, I - 1>(n);
       }
     }
@@ -554,20 +554,20 @@ SMELTER_GOFMT_ALWAYS_INLINE Pos End(const T& n) {
 }
 
 template <typename C>
-SMELTER_GOFMT_ALWAYS_INLINE Pos StartOf(const C* c) {
+SMELTER_GOFMT_ALWAYS_INLINE Position StartOf(const C* c) {
   if constexpr (requires { C::kKind; }) {
     return Start(*c);
   } else {
-    return c->pos();
+    return c->Pos();
   }
 }
 
 template <typename C>
-SMELTER_GOFMT_ALWAYS_INLINE Pos EndOf(const C* c) {
+SMELTER_GOFMT_ALWAYS_INLINE Position EndOf(const C* c) {
   if constexpr (requires { C::kKind; }) {
     return End(*c);
   } else {
-    return c->end();
+    return c->End();
   }
 }
 

@@ -119,7 +119,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
   // they view those texts rather than copies.
   if (!format.allow_fragment || StartsWithPackageClause(source)) {
     ParseResult parsed = ParseFile(source, SourceUse::kBorrow);
-    if (!parsed.ok()) return {false, {}, parsed.error};
+    if (!parsed.Ok()) return {false, {}, parsed.error};
     return {true, LayoutFile(*parsed.file, options), {}};
   }
   // A byte order mark may start a file, not a fragment.
@@ -137,7 +137,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
     wrapped.reserve(kDeclPrefix.size() + source.size());
     wrapped.append(kDeclPrefix).append(source);
     ParseResult file = ParseFile(wrapped, SourceUse::kBorrow);
-    if (file.ok()) {
+    if (file.Ok()) {
       // A build constraint in a fragment stays where it is: moved above the
       // clause, it would be cut off with it.
       PrintOptions wrapped_options = options;
@@ -150,7 +150,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
     }
   }
   ParseResult parsed = ParseDeclList(source);
-  if (!parsed.ok() && parsed.error.find("expected declaration") != std::string::npos) {
+  if (!parsed.Ok() && parsed.error.find("expected declaration") != std::string::npos) {
     // Not declarations: a list of statements, read as the body of a function
     // (the positions of errors are those in that function, as the
     // reference reports them).
@@ -161,7 +161,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
     options.statement_list = true;
     --options.indent;  // the body's own level makes up for it
   }
-  if (!parsed.ok()) return {false, {}, parsed.error};
+  if (!parsed.Ok()) return {false, {}, parsed.error};
   std::string code = LayoutFile(*parsed.file, options);
   if (options.statement_list) {
     // The statements are what lies between the first brace (the wrapper's)

@@ -101,13 +101,13 @@ class ImportSorter {
 
  private:
   // The line of p with the lines merged so far joined.
-  int LineFor(Pos p) const { return p.IsValid() ? LineAfterMerges(r_.merged_lines, p.line) : 0; }
+  int LineFor(Position p) const { return p.IsValid() ? LineAfterMerges(r_.merged_lines, p.line) : 0; }
   void SortDecl(const gofmt::GenDecl* d) {
     NodeList<Entry*> out;
     const auto& entries = d->entries;
     size_t i = 0;
     for (size_t j = 0; j < entries.size(); ++j) {
-      if (j > i && LineFor(entries[j]->pos()) > 1 + LineFor(entries[j - 1]->end())) {
+      if (j > i && LineFor(entries[j]->Pos()) > 1 + LineFor(entries[j - 1]->End())) {
         SortRun(entries, i, j, &out);
         i = j;
       }
@@ -115,7 +115,7 @@ class ImportSorter {
     SortRun(entries, i, entries.size(), &out);
     // No blank lines between the last entry and the closing parenthesis (a
     // dropped duplicate could leave one): the lines in between are joined.
-    int32_t last_line = LineFor(out.back()->pos());
+    int32_t last_line = LineFor(out.back()->Pos());
     for (int32_t rparen_line = LineFor(d->rparen); rparen_line > last_line + 1;) {
       --rparen_line;
       MergeLine(rparen_line);
@@ -135,10 +135,10 @@ class ImportSorter {
     NodeList<ImportEntry*> entries;
     for (size_t k = i; k < j; ++k) entries.push_back(static_cast<ImportEntry*>(all[k]));
     struct Span {
-      Pos start, end;
+      Position start, end;
     };
     std::vector<Span> slots;
-    for (const ImportEntry* s : entries) slots.push_back({s->pos(), s->end()});
+    for (const ImportEntry* s : entries) slots.push_back({s->Pos(), s->End()});
 
     // The comments on the lines of the run, each with the entry on its line
     // (a comment that starts on a line without one goes with the entry
@@ -173,7 +173,7 @@ class ImportSorter {
       const ImportEntry* s = sorted[k];
       if (k + 1 < sorted.size() && PathOf(s) == PathOf(sorted[k + 1]) &&
           NameOf(s) == NameOf(sorted[k + 1]) && s->comment == nullptr) {
-        MergeLine(LineFor(s->pos()));
+        MergeLine(LineFor(s->Pos()));
         continue;
       }
       kept.push_back(sorted[k]);
@@ -205,9 +205,9 @@ class ImportSorter {
       // A comment before the entry goes just before the start of its new
       // place (which may be the end of the line above), the others to the
       // end of the place.
-      const Pos just_before = PosBefore(slot.start);
+      const Position just_before = PosBefore(slot.start);
       for (const CommentGroup* g : attached[s]) {
-        const bool is_before = g->list.back()->end_.offset <= s->pos().offset;
+        const bool is_before = g->list.back()->end_.offset <= s->Pos().offset;
         auto* gc = New<CommentGroup>();
         for (const Comment* cm : g->list) {
           auto* cc = New<Comment>();
@@ -224,13 +224,13 @@ class ImportSorter {
   }
 
   // The position of the byte before p.
-  Pos PosBefore(Pos p) const {
-    if (p.column > 1) return Pos{p.offset - 1, p.line, p.column - 1};
+  Position PosBefore(Position p) const {
+    if (p.column > 1) return Position{p.offset - 1, p.line, p.column - 1};
     if (p.line <= 1) return p;
     const auto& starts = file_.line_starts;
     int32_t line = p.line - 1;
     int32_t start = starts[static_cast<size_t>(line - 1)];
-    return Pos{p.offset - 1, line, p.offset - 1 - start + 1};
+    return Position{p.offset - 1, line, p.offset - 1 - start + 1};
   }
 
   // Joins (current) line `line` and the one after it, as if the line break

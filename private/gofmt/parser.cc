@@ -37,9 +37,9 @@ ParseResult Parser::Run() {
   try {
     Next();
     bool bom = src_.size() >= 3 && src_.substr(0, 3) == "\xEF\xBB\xBF";
-    file_->start = bom ? Pos{3, 1, 4} : Pos{0, 1, 1};
+    file_->start = bom ? Position{3, 1, 4} : Position{0, 1, 1};
     ParseFileBody();
-    if (!scanner_.errors().empty()) Error(scanner_.errors().front().pos, scanner_.errors().front().message);
+    if (!scanner_.Errors().empty()) Error(scanner_.Errors().front().pos, scanner_.Errors().front().message);
     file_->eof = end_;
     file_->line_starts = scanner_.TakeLineStarts();
     // A comment or raw string that lost carriage returns ends where its
@@ -81,7 +81,7 @@ CommentGroup* Parser::ConsumeCommentGroup(int n, int* end_line) {
     c->slash = pos_;
     c->end_ = end_;
     c->text = lit_;
-    list.push_back(c);
+    list.PushBack(c);
     *end_line = end_.line;
     NextToken();
   }
@@ -110,14 +110,14 @@ void Parser::Next() {
 
 // ---------------------------------------------------------------- errors
 
-void Parser::Error(Pos pos, const std::string& msg) {
+void Parser::Error(Position pos, const std::string& msg) {
   // Like the reference: every scanner error counts; a parser error on the
   // line of the previous error is taken as a consequence of it; the first
   // error by position wins.
   if (tok_ == Token::kSemicolon && lit_ == "\n" && pos == pos_ && end_ == pos_) {
     scanner_.Next();  // the comment behind the semicolon may hold an error at pos
   }
-  std::vector<ScanError> errs = scanner_.errors();
+  std::vector<ScanError> errs = scanner_.Errors();
   if (errs.empty() || errs.back().pos.line != pos.line) errs.push_back(ScanError{pos, msg});
   const ScanError* best = &errs.front();
   for (const ScanError& e : errs) {
@@ -133,7 +133,7 @@ void Parser::Error(Pos pos, const std::string& msg) {
   throw ParseAbort{};
 }
 
-void Parser::ErrorExpected(Pos pos, const std::string& what) {
+void Parser::ErrorExpected(Position pos, const std::string& what) {
   std::string msg = "expected " + what;
   if (pos == pos_) {
     if (tok_ == Token::kSemicolon && lit_ == "\n") {
@@ -150,14 +150,14 @@ void Parser::ErrorExpected(Pos pos, const std::string& what) {
   Error(pos, msg);
 }
 
-Pos Parser::Expect(Token t) {
-  Pos pos = pos_;
+Position Parser::Expect(Token t) {
+  Position pos = pos_;
   if (tok_ != t) ErrorExpected(pos, "'" + std::string(TokenString(t)) + "'");
   Next();
   return pos;
 }
 
-Pos Parser::ExpectClosing(Token t, const char* context) {
+Position Parser::ExpectClosing(Token t, const char* context) {
   if (tok_ != t && tok_ == Token::kSemicolon && lit_ == "\n") {
     Error(pos_, std::string("missing ',' before newline in ") + context);
   }
@@ -180,7 +180,7 @@ bool Parser::AtComma(const char* context, Token follow) {
   return false;
 }
 
-Ident* Parser::NewIdent(Pos pos, std::string_view name) {
+Ident* Parser::NewIdent(Position pos, std::string_view name) {
   auto* id = New<Ident>();
   id->name_pos = pos;
   id->name = name;
@@ -188,7 +188,7 @@ Ident* Parser::NewIdent(Pos pos, std::string_view name) {
 }
 
 Ident* Parser::ParseIdent() {
-  Pos pos = pos_;
+  Position pos = pos_;
   if (tok_ != Token::kIdent) ErrorExpected(pos, "'IDENT'");
   Ident* id = NewIdent(pos, lit_);
   Next();
@@ -197,10 +197,10 @@ Ident* Parser::ParseIdent() {
 
 NodeList<Ident*> Parser::ParseIdentList() {
   auto list = List<Ident>();
-  list.push_back(ParseIdent());
+  list.PushBack(ParseIdent());
   while (tok_ == Token::kComma) {
     Next();
-    list.push_back(ParseIdent());
+    list.PushBack(ParseIdent());
   }
   return list.Take();
 }
@@ -241,7 +241,7 @@ GenDecl* Parser::ParseGenDecl(Token keyword) {
     Next();
     auto entries = List<Entry>();
     for (int i = 0; tok_ != Token::kRParen && tok_ != Token::kEOF; ++i) {
-      entries.push_back(ParseEntry(lead_comment_, keyword, i));
+      entries.PushBack(ParseEntry(lead_comment_, keyword, i));
     }
     entries.MoveTo(&d->entries);
     d->rparen = Expect(Token::kRParen);
@@ -349,7 +349,7 @@ ImportEntry* Parser::ParseImportEntry(CommentGroup* doc) {
 ValueEntry* Parser::ParseValueEntry(CommentGroup* doc, Token keyword, int index) {
   auto* s = New<ValueEntry>();
   s->doc = doc;
-  Pos pos = pos_;
+  Position pos = pos_;
   s->names = ParseIdentList();
   if (tok_ != Token::kEOF && tok_ != Token::kSemicolon && tok_ != Token::kRParen) {
     if (tok_ != Token::kAssign) s->type = TryIdentOrType();
@@ -375,7 +375,7 @@ TypeEntry* Parser::ParseTypeEntry(CommentGroup* doc) {
   s->doc = doc;
   s->name = ParseIdent();
   if (tok_ == Token::kLBrack) {
-    Pos lbrack = pos_;
+    Position lbrack = pos_;
     Next();
     if (tok_ == Token::kIdent) {
       ParseGenericTypeRest(s, lbrack, ParseIdent());
@@ -402,7 +402,7 @@ FuncDecl* Parser::ParseFuncDecl() {
   d->name = ParseIdent();
   auto* ft = New<FuncType>();
   if (tok_ == Token::kLBrack) {
-    Pos lbrack = pos_;
+    Position lbrack = pos_;
     ft->type_params = ParseParameters(Token::kLBrack, true);
     if (d->recv != nullptr) Error(lbrack, "method must have no type parameters");
   }

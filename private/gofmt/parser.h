@@ -12,8 +12,8 @@ namespace smelter::gofmt {
 struct ParseResult {
   std::unique_ptr<File> file;  // set when ok
   std::string error;  // "line:column: message" of the first error otherwise
-  Pos error_pos;      // where that error is
-  bool ok() const { return file != nullptr; }
+  Position error_pos;      // where that error is
+  bool Ok() const { return file != nullptr; }
 };
 
 // What the tree's texts view: a copy of the source that the file keeps, or

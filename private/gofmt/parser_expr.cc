@@ -10,10 +10,10 @@ Expr* Parser::ParseExpr() {
 
 NodeList<Expr*> Parser::ParseExprList() {
   auto list = List<Expr>();
-  list.push_back(ParseExpr());
+  list.PushBack(ParseExpr());
   while (tok_ == Token::kComma) {
     Next();
-    list.push_back(ParseExpr());
+    list.PushBack(ParseExpr());
   }
   return list.Take();
 }
@@ -52,16 +52,16 @@ Expr* Parser::ParseUnaryExpr() {
       return u;
     }
     case Token::kArrow: {
-      Pos arrow = pos_;
+      Position arrow = pos_;
       Next();
       Expr* x = ParseUnaryExpr();
       if (auto* ct = As<ChanType>(x); ct != nullptr && ct->dir != ChanDir::kRecv) {
         // <-chan T is a receive-only channel type, not a receive; in
         // <-chan<- chan T the second arrow moves to the inner channel.
-        Pos a = arrow;
+        Position a = arrow;
         for (ChanType* t = ct;;) {
           ChanDir dir = t->dir;
-          Pos next = t->arrow;
+          Position next = t->arrow;
           t->begin = a;
           t->arrow = a;
           t->dir = ChanDir::kRecv;
@@ -96,7 +96,7 @@ void Parser::CheckExpr(Expr* x) {
   switch (t->kind) {
     case NodeKind::kArrayType: case NodeKind::kStructType: case NodeKind::kFuncType:
     case NodeKind::kInterfaceType: case NodeKind::kMapType: case NodeKind::kChanType:
-      Error(x->pos(), "expected expression");
+      Error(x->Pos(), "expected expression");
     default:
       break;
   }
@@ -159,7 +159,7 @@ Expr* Parser::ParsePrimaryExpr(Expr* x) {
         Expr* t = x;
         while (auto* p = As<ParenExpr>(t)) t = p->x;
         if (!IsLiteralType(t)) return x;
-        if (t != x) Error(t->pos(), "cannot parenthesize type in composite literal");
+        if (t != x) Error(t->Pos(), "cannot parenthesize type in composite literal");
         x = ParseLiteralValue(x);
         break;
       }
@@ -206,7 +206,7 @@ Expr* Parser::ParseOperand() {
 }
 
 Expr* Parser::ParseFuncTypeOrLit() {
-  Pos pos = Expect(Token::kFunc);
+  Position pos = Expect(Token::kFunc);
   FuncType* ft = ParseFuncTypeRest(pos, false);
   if (tok_ != Token::kLBrace) return ft;
   auto* lit = New<FuncLit>();
@@ -218,12 +218,12 @@ Expr* Parser::ParseFuncTypeOrLit() {
 }
 
 Expr* Parser::ParseIndexOrSlice(Expr* x) {
-  Pos lbrack = Expect(Token::kLBrack);
+  Position lbrack = Expect(Token::kLBrack);
   if (tok_ == Token::kRBrack) ErrorExpected(pos_, "operand");
   RhsScope rhs(this, true);
   ++expr_lev_;
   Expr* index[3] = {nullptr, nullptr, nullptr};
-  Pos colons[2];
+  Position colons[2];
   if (tok_ != Token::kColon) index[0] = ParseExpr();
   int ncolons = 0;
   while (tok_ == Token::kColon && ncolons < 2) {
@@ -254,7 +254,7 @@ Expr* Parser::ParseIndexOrSlice(Expr* x) {
   NodeList<Expr*> args{index[0]};
   ParseMoreTypeArgs(args);
   --expr_lev_;
-  Pos rbrack = Expect(Token::kRBrack);
+  Position rbrack = Expect(Token::kRBrack);
   if (args.size() == 1) {
     auto* ix = New<IndexExpr>();
     ix->x = x;
@@ -279,7 +279,7 @@ CallExpr* Parser::ParseCall(Expr* fun) {
   ++expr_lev_;
   auto args = List<Expr>();
   while (tok_ != Token::kRParen && tok_ != Token::kEOF && !c->ellipsis.IsValid()) {
-    args.push_back(ParseExpr());
+    args.PushBack(ParseExpr());
     if (tok_ == Token::kEllipsis) {
       c->ellipsis = pos_;
       Next();
@@ -315,7 +315,7 @@ CompositeLit* Parser::ParseLiteralValue(Expr* type) {
   ++expr_lev_;
   auto elts = List<Expr>();
   while (tok_ != Token::kRBrace && tok_ != Token::kEOF) {
-    elts.push_back(ParseElement());
+    elts.PushBack(ParseElement());
     if (!AtComma("composite literal", Token::kRBrace)) break;
     Next();
   }

@@ -26,7 +26,7 @@ class ListBuilder {
   ListBuilder(const ListBuilder&) = delete;
   ListBuilder& operator=(const ListBuilder&) = delete;
 
-  void push_back(T* x) { stack_->push_back(x); }
+  void PushBack(T* x) { stack_->push_back(x); }
   // Moves the collected nodes into *out (replacing its contents).
   void MoveTo(NodeList<T*>* out) {
     out->clear();
@@ -57,14 +57,14 @@ class Parser {
   void Next();
   void NextToken();  // one scanner token, no comment handling
   CommentGroup* ConsumeCommentGroup(int n, int* end_line);
-  [[noreturn]] void Error(Pos pos, const std::string& msg);
-  [[noreturn]] void ErrorExpected(Pos pos, const std::string& what);
-  Pos Expect(Token t);
-  Pos ExpectClosing(Token t, const char* context);
+  [[noreturn]] void Error(Position pos, const std::string& msg);
+  [[noreturn]] void ErrorExpected(Position pos, const std::string& what);
+  Position Expect(Token t);
+  Position ExpectClosing(Token t, const char* context);
   void ExpectSemi();
   bool AtComma(const char* context, Token follow);
   template <typename T> T* New() { return file_->New<T>(); }
-  Ident* NewIdent(Pos pos, std::string_view name);
+  Ident* NewIdent(Position pos, std::string_view name);
   Ident* ParseIdent();
   NodeList<Ident*> ParseIdentList();
 
@@ -76,7 +76,7 @@ class Parser {
   ImportEntry* ParseImportEntry(CommentGroup* doc);
   ValueEntry* ParseValueEntry(CommentGroup* doc, Token keyword, int index);
   TypeEntry* ParseTypeEntry(CommentGroup* doc);
-  void ParseGenericTypeRest(TypeEntry* entry, Pos lbrack, Ident* first);
+  void ParseGenericTypeRest(TypeEntry* entry, Position lbrack, Ident* first);
   FuncDecl* ParseFuncDecl();
 
   // ---- types and parameters (parser_type.cc)
@@ -89,7 +89,7 @@ class Parser {
   Expr* ParseQualifiedType(Ident* ident);  // type name with optional type arguments
   Expr* ParseTypeInstance(Expr* x);
   Expr* ParseArrayFieldOrTypeInstance(Expr* x);
-  Expr* ParseArrayType(Pos lbrack, Expr* len);
+  Expr* ParseArrayType(Position lbrack, Expr* len);
   StructType* ParseStructType();
   Field* ParseFieldDecl();
   InterfaceType* ParseInterfaceType();
@@ -98,7 +98,7 @@ class Parser {
   MapType* ParseMapType();
   ChanType* ParseChanType();
   Expr* ParsePointerType();
-  FuncType* ParseFuncTypeRest(Pos func_pos, bool allow_type_params);
+  FuncType* ParseFuncTypeRest(Position func_pos, bool allow_type_params);
   Expr* ParseUnionRest(Expr* x);
   FieldList* ParseParameters(Token open, bool type_params);
   FieldList* ParseResults();
@@ -155,8 +155,8 @@ class Parser {
 
   // The current token.
   Token tok_ = Token::kIllegal;
-  Pos pos_;
-  Pos end_;
+  Position pos_;
+  Position end_;
   std::string_view lit_;
   int prev_line_ = 0;  // line of the previous non-comment token
 
@@ -192,7 +192,7 @@ class Parser {
   int depth_ = 0;
   uintptr_t stack_base_ = 0;  // frame address when parsing began
   std::string error_;
-  Pos error_pos_;
+  Position error_pos_;
 };
 
 // Counts nesting while it lives; fails cleanly past kMaxNestingDepth.

@@ -108,8 +108,8 @@ void Parser::GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>&
   if (entries.empty()) return;
   size_t named = 0;
   for (auto& e : entries) named += e.first != nullptr && e.second != nullptr;
-  Pos first = entries.front().first != nullptr ? entries.front().first->pos()
-                                               : entries.front().second->pos();
+  Position first = entries.front().first != nullptr ? entries.front().first->Pos()
+                                               : entries.front().second->Pos();
   if (named == 0) {
     if (type_params) Error(first, "all type parameters must be named");
     for (auto& e : entries) {
@@ -122,11 +122,11 @@ void Parser::GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>&
   // Every entry must be a name; a name without type takes the next type.
   for (auto& e : entries) {
     if (e.first != nullptr) continue;
-    if (type_params) Error(e.second->pos(), "all type parameters must be named");
+    if (type_params) Error(e.second->Pos(), "all type parameters must be named");
     Error(first, "mixed named and unnamed parameters");
   }
   if (entries.back().second == nullptr) {
-    if (type_params) Error(entries.back().first->pos(), "all type parameters must be named");
+    if (type_params) Error(entries.back().first->Pos(), "all type parameters must be named");
     Error(first, "mixed named and unnamed parameters");
   }
   Field* f = nullptr;
@@ -191,7 +191,7 @@ std::pair<Ident*, Expr*> ExtractName(File* f, Expr* x, bool force) {
 
 }  // namespace
 
-void Parser::ParseGenericTypeRest(TypeEntry* entry, Pos lbrack, Ident* first) {
+void Parser::ParseGenericTypeRest(TypeEntry* entry, Position lbrack, Ident* first) {
   std::vector<std::pair<Ident*, Expr*>> entries;
   if (tok_ == Token::kLBrack) {
     // P []int, P [N]int or C[T] as the first entry: type parameters.

@@ -37,7 +37,7 @@ NodeList<Stmt*> Parser::ParseStmtList() {
   auto list = List<Stmt>();
   while (tok_ != Token::kCase && tok_ != Token::kDefault && tok_ != Token::kRBrace &&
          tok_ != Token::kEOF) {
-    list.push_back(ParseStmt());
+    list.PushBack(ParseStmt());
   }
   return list.Take();
 }
@@ -118,9 +118,9 @@ Stmt* Parser::ParseStmt() {
 }
 
 Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
-  auto make_range = [&](NodeList<Expr*> lhs, Pos tok_pos, Token tok) -> Stmt* {
+  auto make_range = [&](NodeList<Expr*> lhs, Position tok_pos, Token tok) -> Stmt* {
     auto* r = New<RangeStmt>();
-    if (lhs.size() > 2) Error(lhs[2]->pos(), "expected at most 2 expressions");
+    if (lhs.size() > 2) Error(lhs[2]->Pos(), "expected at most 2 expressions");
     if (!lhs.empty()) r->key = lhs[0];
     if (lhs.size() > 1) r->value = lhs[1];
     r->tok_pos = tok_pos;
@@ -131,7 +131,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
     *is_range = true;
     return r;
   };
-  if (mode == kRangeOk && tok_ == Token::kRange) return make_range({}, Pos{}, Token::kIllegal);
+  if (mode == kRangeOk && tok_ == Token::kRange) return make_range({}, Position{}, Token::kIllegal);
 
   NodeList<Expr*> lhs;
   {
@@ -139,11 +139,11 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
     lhs = ParseExprList();
   }
   if (IsAssignOp(tok_)) {
-    Pos tok_pos = pos_;
+    Position tok_pos = pos_;
     Token tok = tok_;
     if (tok == Token::kDefine) {
       for (Expr* x : lhs) {
-        if (x->kind != NodeKind::kIdent) Error(x->pos(), "expected identifier on left side of :=");
+        if (x->kind != NodeKind::kIdent) Error(x->Pos(), "expected identifier on left side of :=");
       }
     }
     Next();
@@ -160,7 +160,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
     return a;
   }
   for (Expr* x : lhs) CheckExpr(x);
-  if (lhs.size() > 1) ErrorExpected(lhs.front()->pos(), "1 expression");
+  if (lhs.size() > 1) ErrorExpected(lhs.front()->Pos(), "1 expression");
   switch (tok_) {
     case Token::kColon:
       if (auto* label = As<Ident>(lhs.front()); label != nullptr && mode == kLabelOk) {
@@ -201,17 +201,17 @@ Expr* Parser::MakeExpr(Stmt* s, const char* want) {
   if (s == nullptr) return nullptr;
   if (auto* e = As<ExprStmt>(s)) return e->x;
   const char* found = s->kind == NodeKind::kAssignStmt ? "assignment" : "simple statement";
-  Error(s->pos(), std::string("expected ") + want + ", found " + found +
+  Error(s->Pos(), std::string("expected ") + want + ", found " + found +
                       " (missing parentheses around composite literal?)");
 }
 
 Stmt* Parser::ParseGoDefer(Token keyword) {
-  Pos pos = pos_;
+  Position pos = pos_;
   Next();
   Expr* x = ParseExpr();
   auto* call = As<CallExpr>(x);
   if (call == nullptr) {
-    Error(x->end(), std::string("function must be invoked in ") +
+    Error(x->End(), std::string("function must be invoked in ") +
                         (keyword == Token::kGo ? "go" : "defer") + " statement");
   }
   ExpectSemi();
@@ -242,7 +242,7 @@ Stmt* Parser::ParseIfStmt() {
   Stmt* cond = nullptr;
   if (tok_ != Token::kSemicolon && tok_ != Token::kLBrace) ErrorExpected(pos_, "';'");
   if (tok_ == Token::kSemicolon) {
-    Pos semi = pos_;
+    Position semi = pos_;
     bool newline = lit_ == "\n";
     Next();
     if (tok_ == Token::kLBrace) {
@@ -296,7 +296,7 @@ CaseClause* Parser::ParseCaseClause(bool type_switch) {
 }
 
 Stmt* Parser::ParseSwitchStmt() {
-  Pos pos = Expect(Token::kSwitch);
+  Position pos = Expect(Token::kSwitch);
   int outer = expr_lev_;
   expr_lev_ = -1;
   Stmt* s1 = nullptr;
@@ -347,7 +347,7 @@ CommClause* Parser::ParseCommClause() {
       lhs = ParseExprList();
     }
     if (tok_ == Token::kArrow) {
-      if (lhs.size() > 1) ErrorExpected(lhs.front()->pos(), "1 expression");
+      if (lhs.size() > 1) ErrorExpected(lhs.front()->Pos(), "1 expression");
       auto* s = New<SendStmt>();
       s->chan = lhs.front();
       s->arrow = pos_;
@@ -355,7 +355,7 @@ CommClause* Parser::ParseCommClause() {
       s->value = ParseRhs();
       c->comm = s;
     } else if (tok_ == Token::kAssign || tok_ == Token::kDefine) {
-      if (lhs.size() > 2) ErrorExpected(lhs.front()->pos(), "1 or 2 expressions");
+      if (lhs.size() > 2) ErrorExpected(lhs.front()->Pos(), "1 or 2 expressions");
       auto* a = New<AssignStmt>();
       a->lhs = std::move(lhs);
       a->tok_pos = pos_;
@@ -364,7 +364,7 @@ CommClause* Parser::ParseCommClause() {
       a->rhs.push_back(ParseRhs());
       c->comm = a;
     } else {
-      if (lhs.size() > 1) ErrorExpected(lhs.front()->pos(), "1 expression");
+      if (lhs.size() > 1) ErrorExpected(lhs.front()->Pos(), "1 expression");
       auto* e = New<ExprStmt>();
       e->x = lhs.front();
       c->comm = e;
@@ -390,7 +390,7 @@ Stmt* Parser::ParseSelectStmt() {
 }
 
 Stmt* Parser::ParseForStmt() {
-  Pos pos = Expect(Token::kFor);
+  Position pos = Expect(Token::kFor);
   int outer = expr_lev_;
   expr_lev_ = -1;
   Stmt* s1 = nullptr;

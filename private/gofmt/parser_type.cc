@@ -16,14 +16,14 @@ Expr* Parser::TryIdentOrType() {
     case Token::kIdent:
       return ParseQualifiedType(ParseIdent());
     case Token::kLBrack: {
-      Pos lbrack = pos_;
+      Position lbrack = pos_;
       Next();
       return ParseArrayType(lbrack, nullptr);
     }
     case Token::kStruct: return ParseStructType();
     case Token::kMul: return ParsePointerType();
     case Token::kFunc: {
-      Pos pos = pos_;
+      Position pos = pos_;
       Next();
       return ParseFuncTypeRest(pos, false);
     }
@@ -59,7 +59,7 @@ Expr* Parser::ParseQualifiedType(Ident* ident) {
 
 namespace {
 
-Expr* MakeIndex(File* f, Expr* x, Pos lbrack, NodeList<Expr*> args, Pos rbrack) {
+Expr* MakeIndex(File* f, Expr* x, Position lbrack, NodeList<Expr*> args, Position rbrack) {
   if (args.size() == 1) {
     auto* ix = f->New<IndexExpr>();
     ix->x = x;
@@ -79,7 +79,7 @@ Expr* MakeIndex(File* f, Expr* x, Pos lbrack, NodeList<Expr*> args, Pos rbrack) 
 }  // namespace
 
 Expr* Parser::ParseTypeInstance(Expr* x) {
-  Pos lbrack = Expect(Token::kLBrack);
+  Position lbrack = Expect(Token::kLBrack);
   NodeList<Expr*> args;
   ++expr_lev_;
   while (tok_ != Token::kRBrack && tok_ != Token::kEOF) {
@@ -88,20 +88,20 @@ Expr* Parser::ParseTypeInstance(Expr* x) {
     Next();
   }
   --expr_lev_;
-  Pos rbrack = ExpectClosing(Token::kRBrack, "type argument list");
+  Position rbrack = ExpectClosing(Token::kRBrack, "type argument list");
   if (args.empty()) ErrorExpected(rbrack, "type argument list");
   return MakeIndex(file_, x, lbrack, std::move(args), rbrack);
 }
 
 Expr* Parser::ParseArrayFieldOrTypeInstance(Expr* x) {
-  Pos lbrack = Expect(Token::kLBrack);
+  Position lbrack = Expect(Token::kLBrack);
   if (tok_ == Token::kRBrack || tok_ == Token::kEllipsis) return ParseArrayType(lbrack, nullptr);
   NodeList<Expr*> args;
   ++expr_lev_;
   args.push_back(ParseExpr());
   ParseMoreTypeArgs(args);
   --expr_lev_;
-  Pos rbrack = Expect(Token::kRBrack);
+  Position rbrack = Expect(Token::kRBrack);
   if (args.size() == 1) {
     if (Expr* elt = TryIdentOrType()) {
       auto* a = New<ArrayType>();
@@ -114,7 +114,7 @@ Expr* Parser::ParseArrayFieldOrTypeInstance(Expr* x) {
   return MakeIndex(file_, x, lbrack, std::move(args), rbrack);
 }
 
-Expr* Parser::ParseArrayType(Pos lbrack, Expr* len) {
+Expr* Parser::ParseArrayType(Position lbrack, Expr* len) {
   if (len == nullptr && tok_ != Token::kRBrack) {
     if (tok_ == Token::kEllipsis) {
       auto* e = New<Ellipsis>();
@@ -143,7 +143,7 @@ StructType* Parser::ParseStructType() {
   fl->opening = Expect(Token::kLBrace);
   auto fields = List<Field>();
   while (tok_ == Token::kIdent || tok_ == Token::kMul || tok_ == Token::kLParen) {
-    fields.push_back(ParseFieldDecl());
+    fields.PushBack(ParseFieldDecl());
   }
   fields.MoveTo(&fl->list);
   fl->closing = Expect(Token::kRBrace);
@@ -243,17 +243,17 @@ InterfaceType* Parser::ParseInterfaceType() {
         f->type = ft;
       } else if (tok_ == Token::kLBrack) {
         // An instantiated embedded type, or a method with type parameters.
-        Pos lbrack = pos_;
+        Position lbrack = pos_;
         Next();
         if (tok_ == Token::kRBrack) ErrorExpected(pos_, "operand");
         std::vector<std::pair<Ident*, Expr*>> entries;
         ParseParamEntries(&entries, Token::kRBrack, true);
-        Pos rbrack = Expect(Token::kRBrack);
+        Position rbrack = Expect(Token::kRBrack);
         if (tok_ == Token::kLParen) Error(lbrack, "interface method must have no type parameters");
         if (entries.empty()) ErrorExpected(rbrack, "type argument list");
         NodeList<Expr*> args;
         for (auto& [name, type] : entries) {
-          if (name != nullptr && type != nullptr) ErrorExpected(type->pos(), "']'");
+          if (name != nullptr && type != nullptr) ErrorExpected(type->Pos(), "']'");
           args.push_back(name != nullptr ? name : type);
         }
         f->type = ParseUnionRest(MakeIndex(file_, id, lbrack, std::move(args), rbrack));
@@ -306,11 +306,11 @@ ChanType* Parser::ParseChanType() {
   return c;
 }
 
-FuncType* Parser::ParseFuncTypeRest(Pos func_pos, bool allow_type_params) {
+FuncType* Parser::ParseFuncTypeRest(Position func_pos, bool allow_type_params) {
   auto* ft = New<FuncType>();
   ft->func_pos = func_pos;
   if (tok_ == Token::kLBrack) {
-    Pos lbrack = pos_;
+    Position lbrack = pos_;
     ft->type_params = ParseParameters(Token::kLBrack, true);
     if (!allow_type_params) Error(lbrack, "function type must have no type parameters");
   }

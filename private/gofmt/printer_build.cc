@@ -271,14 +271,14 @@ bool Printer::NoteBuildComment(std::string_view text) {
   bool go = IsGoBuild(text);
   if (!go && !PlusBuildArgs(text, &args)) return false;
   // An indented constraint line is moved as it is, never parsed.
-  std::string kept = out_.column() == 1 && options_.indent + indent_ > 0 ? "" : std::string(text);
+  std::string kept = out_.Column() == 1 && options_.indent + indent_ > 0 ? "" : std::string(text);
   (go ? go_build_ : plus_build_).push_back({out_.size(), std::move(kept)});
   return true;
 }
 
 void Printer::FixBuildLines() {
   if (go_build_.empty() && plus_build_.empty()) return;
-  std::string_view out = out_.text();
+  std::string_view out = out_.Text();
   // The latest place for the block: after the last blank line among the
   // leading comment lines.
   size_t insert = 0;
@@ -356,7 +356,7 @@ void Printer::FixBuildLines() {
   std::string result;
   result.reserve(insert + block.size() + after.size());
   result.append(out.substr(0, insert)).append(block).append(after);
-  out_.text() = std::move(result);
+  out_.Text() = std::move(result);
 }
 
 }  // namespace smelter::gofmt::printer_detail

@@ -102,14 +102,14 @@ void StripCommonPrefix(std::vector<std::string>& lines) {
 }  // namespace
 
 void Printer::NextComment() {
-  comments_.Next([this](Pos p) { return PosFor(p); });
+  comments_.Next([this](Position p) { return PosFor(p); });
 }
 
 int Printer::CommentSizeBefore(SrcPos next) {
   const CommentQueue::Cursor saved = comments_.Save();
   int size = 0;
   while (CommentBefore(next)) {
-    for (const Comment* c : comments_.group()->list) size += static_cast<int>(c->text.size());
+    for (const Comment* c : comments_.Group()->list) size += static_cast<int>(c->text.size());
     NextComment();
   }
   comments_.Restore(saved);
@@ -126,11 +126,11 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
       last = c;
     };
     if (options_.canonical_doc_comments && DocCommentReplacement(next, tok, &replaced)) {
-      const Comment* original_end = comments_.group()->list.back();
+      const Comment* original_end = comments_.Group()->list.back();
       if (replaced.empty()) {
         // Nothing left of it: keep the white space before it, and go on
         // from the token it preceded (no comment can come between).
-        WriteCommentPrefix(PosFor(comments_.group()->list.front()->slash), next, last, tok);
+        WriteCommentPrefix(PosFor(comments_.Group()->list.front()->slash), next, last, tok);
         pos_ = last_ = next;
         NextComment();
         WriteCommentSuffix(false, wrote_newline, dropped_ff);
@@ -141,7 +141,7 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
       pos_ = last_ = PosFor(original_end->end_);
       last = original_end;
     } else {
-      for (const Comment* c : comments_.group()->list) write(c);
+      for (const Comment* c : comments_.Group()->list) write(c);
     }
     NextComment();
   }
@@ -169,8 +169,8 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
 }
 
 bool Printer::DocCommentReplacement(SrcPos next, Token tok, std::vector<const Comment*>* out) {
-  const auto& list = comments_.group()->list;
-  if (tok == Token::kEOF || out_.measuring() || last_tok_ == Token::kImport) return false;
+  const auto& list = comments_.Group()->list;
+  if (tok == Token::kEOF || out_.Measuring() || last_tok_ == Token::kImport) return false;
   if (PosFor(list.front()->slash).column != 1) return false;
   if (list.back()->end_.offset + 1 != next.offset) return false;
   std::vector<std::string_view> texts;
@@ -264,7 +264,7 @@ void Printer::WriteComment(const Comment* c) {
     options_.indent = 0;
   }
   if (IsLineComment(c)) {
-    if (!out_.measuring()) NoteBuildComment(text);
+    if (!out_.Measuring()) NoteBuildComment(text);
     WriteString(pos, TrimRight(text), true);
   } else {
     std::vector<std::string> lines;

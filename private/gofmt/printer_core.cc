@@ -36,12 +36,12 @@ Printer::Printer(const File& file, const PrintOptions& options, const SortedImpo
   }
   // Room for the escapes around literals and comments, and some re-indenting.
   const auto size = static_cast<size_t>(file.eof.offset > 0 ? file.eof.offset : 0);
-  out_.text().reserve(size + size / 8 + 4096);
+  out_.Text().reserve(size + size / 8 + 4096);
 }
 
 void Printer::UseBuffer(std::string buf) {
   buf.clear();
-  if (buf.capacity() > out_.text().capacity()) out_.text().swap(buf);
+  if (buf.capacity() > out_.Text().capacity()) out_.Text().swap(buf);
 }
 
 Printer::Printer(const Printer& parent, int limit)
@@ -53,7 +53,7 @@ Printer::Printer(const Printer& parent, int limit)
   options_.indent = 0;
 }
 
-SrcPos Printer::PosForMerged(Pos p) const {
+SrcPos Printer::PosForMerged(Position p) const {
   SrcPos s{p.offset, p.line, p.column};
   const auto& merged = shared_->imports->merged_lines;
   if (p.IsValid()) {
@@ -79,11 +79,11 @@ SrcPos Printer::PosForMerged(Pos p) const {
 void Printer::Space(Ws w) {
   UpdatePrevOpen();
   if (w == Ws::kIgnore) return;
-  ws_.push_back(w);
+  ws_.PushBack(w);
   if (w == Ws::kNewline || w == Ws::kFormfeed) {
     implied_semi_ = false;
     // Measuring, with no comments to drop it: this line break will be written.
-    if (out_.measuring()) SetTooLong();
+    if (out_.Measuring()) SetTooLong();
   }
   last_tok_ = Token::kIllegal;
 }
@@ -91,7 +91,7 @@ void Printer::Space(Ws w) {
 void Printer::Tok(Token t) {
   UpdatePrevOpen();
   std::string_view s = TokenString(t);
-  if (MayCombine(last_tok_, s[0])) ws_.push_back(Ws::kBlank);
+  if (MayCombine(last_tok_, s[0])) ws_.PushBack(Ws::kBlank);
   bool implied = false;
   switch (t) {
     case Token::kBreak:
@@ -134,10 +134,10 @@ void Printer::Lit(const BasicLit* lit) {
 }
 
 void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
-  if (out_.too_long()) return;
+  if (out_.TooLong()) return;
   SrcPos next = pos_;
   bool wrote_newline = false, dropped_ff = false;
-  if (!ws_.empty() || comments_.offset() < next.offset) {
+  if (!ws_.empty() || comments_.Offset() < next.offset) {
     Flush(next, last_tok_, &wrote_newline, &dropped_ff);
   }
   // Keep the line breaks of the source where they cannot end a statement.
@@ -150,7 +150,7 @@ void Printer::Item(std::string_view text, bool is_lit, bool implied_semi) {
     }
   }
   if (line_ptr_ != nullptr) {
-    *line_ptr_ = out_.line();
+    *line_ptr_ = out_.Line();
     line_ptr_ = nullptr;
   }
   WriteString(next, text, is_lit);
@@ -270,14 +270,14 @@ int Printer::NodeSize(const Node* n, int limit) {
       default: m.Expr(static_cast<const gofmt::Expr*>(n)); break;
     }
   }
-  int size = m.out_.too_long() ? limit + 1 : m.out_.written();
+  int size = m.out_.TooLong() ? limit + 1 : m.out_.Written();
   sizes.Set(n, size, limit);
   return size;
 }
 
-int Printer::DistanceFrom(Pos start, int start_col) const {
+int Printer::DistanceFrom(Position start, int start_col) const {
   if (start.IsValid() && pos_.IsValid() && PosFor(start).line == pos_.line) {
-    return out_.column() - start_col;
+    return out_.Column() - start_col;
   }
   return kInfinity;
 }

@@ -101,11 +101,11 @@ void Printer::Parameters(const FieldList* fields, ParamMode mode) {
     Ws ws = Ws::kIndent;
     for (size_t i = 0; i < fields->list.size(); ++i) {
       const Field* par = fields->list[i];
-      int beg_line = LineFor(par->pos());
-      int end_line = LineFor(par->type->end());
+      int beg_line = LineFor(par->Pos());
+      int end_line = LineFor(par->type->End());
       bool needs_linebreak = 0 < prev_line && prev_line < beg_line;
       if (i > 0) {
-        if (!needs_linebreak) SetPos(par->pos());
+        if (!needs_linebreak) SetPos(par->Pos());
         Tok(Token::kComma);
       }
       if (needs_linebreak && Linebreak(beg_line, 0, ws, true) > 0) {
@@ -133,7 +133,7 @@ void Printer::Parameters(const FieldList* fields, ParamMode mode) {
 }
 
 void Printer::FieldListBody(const FieldList* fields, bool is_struct) {
-  Pos lbrace = fields->opening, rbrace = fields->closing;
+  Position lbrace = fields->opening, rbrace = fields->closing;
   const auto& list = fields->list;
   bool has_comments = CommentBefore(PosFor(rbrace));
   bool src_one_line = lbrace.IsValid() && rbrace.IsValid() && LineFor(lbrace) == LineFor(rbrace);
@@ -185,7 +185,7 @@ void Printer::FieldListBody(const FieldList* fields, bool is_struct) {
     int line = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       const Field* f = list[i];
-      if (i > 0) Linebreak(LineFor(f->pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
+      if (i > 0) Linebreak(LineFor(f->Pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
       int extra_tabs = 0;
       RecordLine(&line);
       if (!f->names.empty()) {
@@ -211,7 +211,7 @@ void Printer::FieldListBody(const FieldList* fields, bool is_struct) {
     int line = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       const Field* f = list[i];
-      if (i > 0) Linebreak(LineFor(f->pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
+      if (i > 0) Linebreak(LineFor(f->Pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
       RecordLine(&line);
       if (!f->names.empty()) {
         Expr(f->names[0]);
@@ -227,7 +227,7 @@ void Printer::FieldListBody(const FieldList* fields, bool is_struct) {
 }
 
 int Printer::BodySize(const BlockStmt* b, int limit) {
-  Pos pos1 = b->lbrace, pos2 = b->rbrace;
+  Position pos1 = b->lbrace, pos2 = b->rbrace;
   if (pos1.IsValid() && pos2.IsValid() && LineFor(pos1) != LineFor(pos2)) return limit + 1;
   if (b->list.size() > 5) return limit + 1;
   int size = CommentSizeBefore(PosFor(pos2));
@@ -275,7 +275,7 @@ void Printer::FuncDecl(const gofmt::FuncDecl* d) {
   Space(Ws::kBlank);
   // The header size counts from the func keyword; take the column only now
   // that the white space before the keyword has been written.
-  int start_col = out_.column() - 5;
+  int start_col = out_.Column() - 5;
   if (d->recv != nullptr) {
     Parameters(d->recv, ParamMode::kFuncParam);
     Space(Ws::kBlank);
@@ -297,7 +297,7 @@ void Printer::ValueEntryInGroup(const ValueEntry* s, bool keep_type) {
     Space(Ws::kVtab);
     Tok(Token::kAssign);
     Space(Ws::kBlank);
-    ExprList(Pos{}, s->values, 1, 0, Pos{});
+    ExprList(Position{}, s->values, 1, 0, Position{});
     --extra_tabs;
   }
   if (s->comment != nullptr) {
@@ -337,7 +337,7 @@ void Printer::EntryOf(const Entry* entry, int n, bool do_indent) {
         Space(Ws::kBlank);
         Tok(Token::kAssign);
         Space(Ws::kBlank);
-        ExprList(Pos{}, s->values, 1, 0, Pos{});
+        ExprList(Position{}, s->values, 1, 0, Position{});
       }
       break;
     }
@@ -373,14 +373,14 @@ void Printer::GenDecl(const gofmt::GenDecl* d) {
         std::vector<bool> keep = KeepTypeColumn(d->entries);
         for (size_t i = 0; i < n; ++i) {
           const Entry* s = d->entries[i];
-          if (i > 0) Linebreak(LineFor(s->pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
+          if (i > 0) Linebreak(LineFor(s->Pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
           RecordLine(&line);
           ValueEntryInGroup(static_cast<const ValueEntry*>(s), keep[i]);
         }
       } else {
         for (size_t i = 0; i < n; ++i) {
           const Entry* s = d->entries[i];
-          if (i > 0) Linebreak(LineFor(s->pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
+          if (i > 0) Linebreak(LineFor(s->Pos()), 1, Ws::kIgnore, LinesFrom(line) > 0);
           RecordLine(&line);
           EntryOf(s, static_cast<int>(n), false);
         }
@@ -411,8 +411,8 @@ void Printer::DeclList(const std::vector<gofmt::Decl*>& list) {
       // A blank line between declarations of different kinds and before
       // documented ones; a function spanning lines starts a new section.
       int min = prev != tok || DocOf(d) != nullptr ? 2 : 1;
-      int num_lines = LineFor(d->end()) - LineFor(d->pos()) + 1;
-      Linebreak(LineFor(d->pos()), min, Ws::kIgnore, tok == Token::kFunc && num_lines > 1);
+      int num_lines = LineFor(d->End()) - LineFor(d->Pos()) + 1;
+      Linebreak(LineFor(d->Pos()), min, Ws::kIgnore, tok == Token::kFunc && num_lines > 1);
     }
     Decl(d);
   }

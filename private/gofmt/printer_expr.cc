@@ -6,28 +6,28 @@
 namespace smelter::gofmt::printer_detail {
 
 void Printer::IdentList(const NodeList<Ident*>& list, bool indent) {
-  ExprListOf(Pos{}, list, 1, indent ? 0u : unsigned{kNoIndent}, Pos{});
+  ExprListOf(Position{}, list, 1, indent ? 0u : unsigned{kNoIndent}, Position{});
 }
 
-void Printer::ExprList(Pos prev0, const NodeList<gofmt::Expr*>& list, int depth,
-                       unsigned mode, Pos next0) {
+void Printer::ExprList(Position prev0, const NodeList<gofmt::Expr*>& list, int depth,
+                       unsigned mode, Position next0) {
   ExprListOf(prev0, list, depth, mode, next0);
 }
 
 template <typename T>
-void Printer::ExprListOf(Pos prev0, const NodeList<T*>& list, int depth, unsigned mode,
-                         Pos next0) {
+void Printer::ExprListOf(Position prev0, const NodeList<T*>& list, int depth, unsigned mode,
+                         Position next0) {
   if (list.empty()) return;
   SrcPos prev = prev0.IsValid() ? PosFor(prev0) : SrcPos{};
   SrcPos next = next0.IsValid() ? PosFor(next0) : SrcPos{};
-  int line = LineFor(list.front()->pos());
-  int end_line = LineFor(list.back()->end());
+  int line = LineFor(list.front()->Pos());
+  int end_line = LineFor(list.back()->End());
 
   if (prev.IsValid() && prev.line == line && line == end_line) {
     // All on one line.
     for (size_t i = 0; i < list.size(); ++i) {
       if (i > 0) {
-        SetPos(list[i]->pos());  // comments before the next entry go after the comma
+        SetPos(list[i]->Pos());  // comments before the next entry go after the comma
         Tok(Token::kComma);
         Space(Ws::kBlank);
       }
@@ -52,9 +52,9 @@ void Printer::ExprListOf(Pos prev0, const NodeList<T*>& list, int depth, unsigne
   int count = 0;
   int prev_line = prev.line;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (out_.too_long()) return;
+    if (out_.TooLong()) return;
     const gofmt::Expr* x = list[i];
-    line = LineFor(x->pos());
+    line = LineFor(x->Pos());
     bool use_ff = true;
     int prev_size = size;
     constexpr int kInf = 1000000;
@@ -78,7 +78,7 @@ void Printer::ExprListOf(Pos prev0, const NodeList<T*>& list, int depth, unsigne
     }
     bool needs_linebreak = 0 < prev_line && prev_line < line;
     if (i > 0) {
-      if (!needs_linebreak) SetPos(x->pos());
+      if (!needs_linebreak) SetPos(x->Pos());
       Tok(Token::kComma);
       bool needs_blank = true;
       if (needs_linebreak) {
@@ -109,7 +109,7 @@ void Printer::ExprListOf(Pos prev0, const NodeList<T*>& list, int depth, unsigne
       lnsum += std::log(static_cast<double>(size));
       ++count;
     }
-    prev_line = LineFor(x->end());
+    prev_line = LineFor(x->End());
   }
 
   if ((mode & kCommaTerm) != 0 && next.IsValid() && pos_.line < next.line) {
@@ -136,7 +136,7 @@ void Printer::BinaryExpr(const gofmt::BinaryExpr* x, int prec1, int cutoff, int 
   Expr1(x->x, prec, depth + DiffPrec(x->x, prec));
   if (print_blank) Space(Ws::kBlank);
   int xline = pos_.line;  // before the operator, which may be on the next line
-  int yline = LineFor(x->y->pos());
+  int yline = LineFor(x->y->Pos());
   Tok(x->op_pos, x->op);
   if (xline != yline && xline > 0 && yline > 0) {
     // At least one line break, but keep a blank line of the source.
@@ -153,7 +153,7 @@ void Printer::BinaryExpr(const gofmt::BinaryExpr* x, int prec1, int cutoff, int 
 bool Printer::SelectorExpr(const gofmt::SelectorExpr* x, int depth, bool is_method) {
   Expr1(x->x, kHighestPrec, depth);
   Tok(Token::kPeriod);
-  if (int line = LineFor(x->sel->pos()); pos_.IsValid() && pos_.line < line) {
+  if (int line = LineFor(x->sel->Pos()); pos_.IsValid() && pos_.line < line) {
     Space(Ws::kIndent);
     Space(Ws::kNewline);
     Name(x->sel);
@@ -171,11 +171,11 @@ bool Printer::PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth) {
 }
 
 void Printer::FuncLitExpr(const FuncLit* x) {
-  Tok(x->type->pos(), Token::kFunc);
+  Tok(x->type->Pos(), Token::kFunc);
   // The header starts at the func keyword.
-  int start_col = out_.column() - 4;
+  int start_col = out_.Column() - 4;
   Signature(x->type);
-  FuncBody(DistanceFrom(x->type->pos(), start_col), Ws::kBlank, x->body);
+  FuncBody(DistanceFrom(x->type->Pos(), start_col), Ws::kBlank, x->body);
 }
 
 // Whether printing x starts with printing its first operand (or x is a name
@@ -200,8 +200,8 @@ static bool StartsWithOperand(const gofmt::Expr* x) {
 }
 
 void Printer::Expr1(const gofmt::Expr* expr, int prec1, int depth) {
-  if (out_.too_long()) return;
-  if (!StartsWithOperand(expr)) SetPos(expr->pos());
+  if (out_.TooLong()) return;
+  if (!StartsWithOperand(expr)) SetPos(expr->Pos());
   switch (expr->kind) {
     case NodeKind::kIdent: Name(static_cast<const Ident*>(expr)); break;
     case NodeKind::kBinaryExpr: {

@@ -149,8 +149,8 @@ class WsBuffer {
   bool empty() const { return n_ == 0; }
   Ws& operator[](size_t i) { return data()[i]; }
   Ws operator[](size_t i) const { return data()[i]; }
-  void push_back(Ws w) {
-    if (n_ == capacity()) Grow();
+  void PushBack(Ws w) {
+    if (n_ == Capacity()) Grow();
     data()[n_++] = w;
   }
   // Drops the first n.
@@ -171,17 +171,17 @@ class WsBuffer {
  private:
   static constexpr size_t kInline = 64;
   bool OnHeap() const { return !heap_.empty(); }
-  size_t capacity() const { return OnHeap() ? heap_.size() : kInline; }
+  size_t Capacity() const { return OnHeap() ? heap_.size() : kInline; }
   Ws* data() { return OnHeap() ? heap_.data() : inline_; }
   const Ws* data() const { return OnHeap() ? heap_.data() : inline_; }
   void Grow() {
-    std::vector<Ws> bigger(2 * capacity());
+    std::vector<Ws> bigger(2 * Capacity());
     std::copy(data(), data() + n_, bigger.begin());
     heap_ = std::move(bigger);
   }
   // Appends the other's entries to this empty queue.
   void Assign(const WsBuffer& other) {
-    while (capacity() < other.n_) Grow();
+    while (Capacity() < other.n_) Grow();
     std::copy(other.begin(), other.end(), data());
     n_ = other.n_;
   }
@@ -242,14 +242,14 @@ class CommentQueue {
     cur_.group = nullptr;
     cur_.offset = kInfinity;
   }
-  const CommentGroup* group() const { return cur_.group; }
-  int32_t offset() const { return cur_.offset; }
-  bool newline() const { return cur_.newline; }
+  const CommentGroup* Group() const { return cur_.group; }
+  int32_t Offset() const { return cur_.offset; }
+  bool Newline() const { return cur_.newline; }
   Cursor Save() const { return cur_; }
   void Restore(const Cursor& c) { cur_ = c; }
 
   // A comment made while printing, with its text, kept here.
-  const Comment* Make(Pos slash, Pos end, std::string text) {
+  const Comment* Make(Position slash, Position end, std::string text) {
     auto c = std::make_unique<Comment>();
     c->slash = slash;
     c->end_ = end;
@@ -277,7 +277,7 @@ class Printer {
 
   // Prints the whole file (or fragment).
   void PrintWholeFile();
-  std::string TakeOutput() { return std::move(out_.text()); }
+  std::string TakeOutput() { return std::move(out_.Text()); }
   // Prints into buf's storage when it holds more than the reserved buffer.
   void UseBuffer(std::string buf);
 
@@ -287,15 +287,15 @@ class Printer {
   void SetTooLong() { out_.SetTooLong(); }
 
   // ------------------------------------------------------------ positions
-  SrcPos PosFor(Pos p) const {
+  SrcPos PosFor(Position p) const {
     if (!has_merged_lines_) return SrcPos{p.offset, p.line, p.column};
     return PosForMerged(p);
   }
-  SrcPos PosForMerged(Pos p) const;
-  int LineFor(Pos p) const { return p.IsValid() ? PosFor(p).line : 0; }
+  SrcPos PosForMerged(Position p) const;
+  int LineFor(Position p) const { return p.IsValid() ? PosFor(p).line : 0; }
 
   // ------------------------------------------------------------ item stream
-  void SetPos(Pos p) {
+  void SetPos(Position p) {
     if (p.IsValid()) pos_ = PosFor(p);
   }
   void Space(Ws w);
@@ -312,7 +312,7 @@ class Printer {
     }
   }
   void Tok(Token t);
-  void Tok(Pos p, Token t) {
+  void Tok(Position p, Token t) {
     SetPos(p);
     Tok(t);
   }
@@ -325,10 +325,10 @@ class Printer {
   // ------------------------------------------------------------ output
   // Inline: the item stream writes a blank or a line break between most items.
   void WriteByte(char c, int n) {
-    if (out_.column() == 1) WriteIndent();
+    if (out_.Column() == 1) WriteIndent();
     if (c == '\n' || c == '\f') {
       out_.Breaks(c, n);
-      if (out_.measuring()) return;
+      if (out_.Measuring()) return;
       pos_.offset += n;
       pos_.line += n;
       pos_.column = 1;
@@ -346,7 +346,7 @@ class Printer {
     pos_.column += n;
   }
   void WriteString(SrcPos pos, std::string_view s, bool is_lit) {
-    if (out_.column() == 1) WriteIndent();
+    if (out_.Column() == 1) WriteIndent();
     // The new position is computed in locals and stored once (pos_ and last_
     // alike), which keeps this hot path free of partial-store reloads.
     SrcPos at = pos.IsValid() ? pos : pos_;
@@ -355,7 +355,7 @@ class Printer {
     at.offset += n;
     if (nlines > 0) {
       at.line += nlines;
-      at.column = out_.column();
+      at.column = out_.Column();
     } else {
       at.column += n;
     }
@@ -367,13 +367,13 @@ class Printer {
   void Flush(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff);
   int Linebreak(int line, int min, Ws ws, bool new_section);
   void RecordLine(int* line) { line_ptr_ = line; }
-  int LinesFrom(int line) const { return out_.line() - line; }
+  int LinesFrom(int line) const { return out_.Line() - line; }
   bool ContainsLinebreak() const;
 
   // ------------------------------------------------------------ comments
   void NextComment();
   bool CommentBefore(SrcPos next) const {
-    return comments_.offset() < next.offset && (!implied_semi_ || !comments_.newline());
+    return comments_.Offset() < next.offset && (!implied_semi_ || !comments_.Newline());
   }
   int CommentSizeBefore(SrcPos next);
   void IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, bool* dropped_ff);
@@ -392,17 +392,17 @@ class Printer {
   // ------------------------------------------------------------ sizes
   int NodeSize(const Node* n, int limit);
   int BodySize(const BlockStmt* b, int limit);
-  int DistanceFrom(Pos start, int start_col) const;
+  int DistanceFrom(Position start, int start_col) const;
 
   // ------------------------------------------------------------ expressions
   void Expr(const gofmt::Expr* x) { Expr1(x, kLowestPrec, 1); }
   void Expr0(const gofmt::Expr* x, int depth) { Expr1(x, kLowestPrec, depth); }
   void Expr1(const gofmt::Expr* x, int prec1, int depth);
   void BinaryExpr(const gofmt::BinaryExpr* x, int prec1, int cutoff, int depth);
-  void ExprList(Pos prev0, const NodeList<gofmt::Expr*>& list, int depth, unsigned mode,
-                Pos next0);
+  void ExprList(Position prev0, const NodeList<gofmt::Expr*>& list, int depth, unsigned mode,
+                Position next0);
   template <typename T>
-  void ExprListOf(Pos prev0, const NodeList<T*>& list, int depth, unsigned mode, Pos next0);
+  void ExprListOf(Position prev0, const NodeList<T*>& list, int depth, unsigned mode, Position next0);
   void IdentList(const NodeList<Ident*>& list, bool indent);
   bool SelectorExpr(const gofmt::SelectorExpr* x, int depth, bool is_method);
   bool PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth);

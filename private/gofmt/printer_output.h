@@ -21,15 +21,15 @@ class Output {
     return o;
   }
 
-  bool measuring() const { return measuring_; }
-  bool too_long() const { return too_long_; }
+  bool Measuring() const { return measuring_; }
+  bool TooLong() const { return too_long_; }
   void SetTooLong() { too_long_ = true; }
-  int written() const { return written_; }  // measuring: the bytes so far
+  int Written() const { return written_; }  // measuring: the bytes so far
   bool empty() const { return measuring_ ? written_ == 0 : text_.empty(); }
-  int line() const { return line_; }  // where the next byte goes
-  int column() const { return column_; }
+  int Line() const { return line_; }  // where the next byte goes
+  int Column() const { return column_; }
   size_t size() const { return text_.size(); }
-  std::string& text() { return text_; }
+  std::string& Text() { return text_; }
 
   // n tabs of indentation (a measure counts them without a limit).
   void Tabs(int n) {
@@ -100,7 +100,7 @@ class Output {
   }
 
  private:
-  // n copies of c; mostly one, which push_back appends inline.
+  // n copies of c; mostly one, which PushBack appends inline.
   void Append(int n, char c) {
     if (n == 1) {
       text_.push_back(c);

@@ -13,7 +13,7 @@ void Printer::StmtList(const NodeList<gofmt::Stmt*>& list, int nindent, bool nex
     if (!out_.empty()) {
       // Case clauses (nindent 0) and statements after one spanning lines
       // start a new section.
-      Linebreak(LineFor(s->pos()), 1, Ws::kIgnore, i == 0 || nindent == 0 || LinesFrom(line) > 0);
+      Linebreak(LineFor(s->Pos()), 1, Ws::kIgnore, i == 0 || nindent == 0 || LinesFrom(line) > 0);
     }
     RecordLine(&line);
     Stmt(s, next_is_rbrace && i + 1 == list.size());
@@ -40,14 +40,14 @@ bool Printer::IndentList(const NodeList<gofmt::Expr*>& list) const {
   // Indent results when an entry does not start on the line where the one
   // before it ends, or when more than one entry spans lines.
   if (list.size() < 2) return false;
-  int b = LineFor(list.front()->pos());
-  int e = LineFor(list.back()->end());
+  int b = LineFor(list.front()->Pos());
+  int e = LineFor(list.back()->End());
   if (!(0 < b && b < e)) return false;
   int n = 0;
   int line = b;
   for (const gofmt::Expr* x : list) {
-    int xb = LineFor(x->pos());
-    int xe = LineFor(x->end());
+    int xb = LineFor(x->Pos());
+    int xe = LineFor(x->End());
     if (line < xb) return true;
     if (xb < xe) ++n;
     line = xe;
@@ -86,8 +86,8 @@ void Printer::ControlClause(bool is_for, const gofmt::Stmt* init, const gofmt::E
 }
 
 void Printer::Stmt(const gofmt::Stmt* stmt, bool next_is_rbrace) {
-  if (out_.too_long()) return;
-  SetPos(stmt->pos());
+  if (out_.TooLong()) return;
+  SetPos(stmt->Pos());
   switch (stmt->kind) {
     case NodeKind::kDeclStmt: Decl(static_cast<const DeclStmt*>(stmt)->decl); break;
     case NodeKind::kEmptyStmt: break;
@@ -105,7 +105,7 @@ void Printer::Stmt(const gofmt::Stmt* stmt, bool next_is_rbrace) {
           break;
         }
       } else {
-        Linebreak(LineFor(s->stmt->pos()), 1, Ws::kIgnore, true);
+        Linebreak(LineFor(s->stmt->Pos()), 1, Ws::kIgnore, true);
       }
       Stmt(s->stmt, next_is_rbrace);
       break;
@@ -129,11 +129,11 @@ void Printer::Stmt(const gofmt::Stmt* stmt, bool next_is_rbrace) {
     case NodeKind::kAssignStmt: {
       const auto* s = static_cast<const AssignStmt*>(stmt);
       int depth = s->lhs.size() > 1 && s->rhs.size() > 1 ? 2 : 1;
-      ExprList(s->pos(), s->lhs, depth, 0, s->tok_pos);
+      ExprList(s->Pos(), s->lhs, depth, 0, s->tok_pos);
       Space(Ws::kBlank);
       Tok(s->tok_pos, s->tok);
       Space(Ws::kBlank);
-      ExprList(s->tok_pos, s->rhs, depth, 0, Pos{});
+      ExprList(s->tok_pos, s->rhs, depth, 0, Position{});
       break;
     }
     case NodeKind::kGoStmt:
@@ -153,10 +153,10 @@ void Printer::Stmt(const gofmt::Stmt* stmt, bool next_is_rbrace) {
         Space(Ws::kBlank);
         if (IndentList(s->results)) {
           Space(Ws::kIndent);
-          ExprList(Pos{}, s->results, 1, kNoIndent, Pos{});
+          ExprList(Position{}, s->results, 1, kNoIndent, Position{});
           Space(Ws::kUnindent);
         } else {
-          ExprList(Pos{}, s->results, 1, 0, Pos{});
+          ExprList(Position{}, s->results, 1, 0, Position{});
         }
       }
       break;
@@ -189,7 +189,7 @@ void Printer::Stmt(const gofmt::Stmt* stmt, bool next_is_rbrace) {
       if (!s->is_default) {
         Tok(Token::kCase);
         Space(Ws::kBlank);
-        ExprList(s->pos(), s->list, 1, 0, s->colon);
+        ExprList(s->Pos(), s->list, 1, 0, s->colon);
       } else {
         Tok(Token::kDefault);
       }
@@ -258,7 +258,7 @@ void Printer::Stmt(const gofmt::Stmt* stmt, bool next_is_rbrace) {
       if (s->key != nullptr) {
         Expr(s->key);
         if (s->value != nullptr) {
-          SetPos(s->value->pos());
+          SetPos(s->value->Pos());
           Tok(Token::kComma);
           Space(Ws::kBlank);
           Expr(s->value);

@@ -63,7 +63,7 @@ void Scanner::Error(int32_t offset, std::string message) {
   errors_.push_back(ScanError{PosAt(offset), std::move(message)});
 }
 
-void Scanner::ErrorAtPos(Pos pos, std::string message) {
+void Scanner::ErrorAtPos(Position pos, std::string message) {
   errors_.push_back(ScanError{pos, std::move(message)});
 }
 

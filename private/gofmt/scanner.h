@@ -12,7 +12,7 @@
 namespace smelter::gofmt {
 
 struct ScanError {
-  Pos pos;
+  Position pos;
   std::string message;
 };
 
@@ -23,8 +23,8 @@ struct ScanError {
 // or a text the scanner keeps (see TakeTexts) when it differs from it.
 struct ScannedToken {
   Token tok = Token::kEOF;
-  Pos pos;  // first character
-  Pos end;  // just after the last character
+  Position pos;  // first character
+  Position end;  // just after the last character
   std::string_view lit;
 };
 
@@ -38,7 +38,7 @@ class Scanner {
   ScannedToken Next();
 
   // Every error met so far, in the order they were found.
-  const std::vector<ScanError>& errors() const { return errors_; }
+  const std::vector<ScanError>& Errors() const { return errors_; }
 
   // The texts made for tokens that are not slices of the source; the
   // tokens' views stay valid while the returned deque lives.
@@ -46,11 +46,11 @@ class Scanner {
 
   // Offsets where each line starts, for the lines scanned so far (all lines
   // once kEOF has been returned).
-  const std::vector<int32_t>& line_starts() const { return line_starts_; }
+  const std::vector<int32_t>& LineStarts() const { return line_starts_; }
   std::vector<int32_t> TakeLineStarts() { return std::move(line_starts_); }
 
-  Pos PosAt(int32_t offset) const {
-    return Pos{offset, line_, offset - line_start_ + 1};
+  Position PosAt(int32_t offset) const {
+    return Position{offset, line_, offset - line_start_ + 1};
   }
 
  private:
@@ -69,7 +69,7 @@ class Scanner {
   void AdvanceSlow();
   char32_t Peek() const;  // the byte after the current character (ASCII only)
   void Error(int32_t offset, std::string message);
-  void ErrorAtPos(Pos pos, std::string message);
+  void ErrorAtPos(Position pos, std::string message);
 
   void SkipWhitespace();
   bool CommentEndsLine();  // at '/': the comment is followed by a line end

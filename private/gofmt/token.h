@@ -8,20 +8,20 @@ namespace smelter::gofmt {
 
 // A place in the source. offset is the 0-based byte offset; line and column
 // are 1-based, and the column counts bytes (a tab is one column). A default
-// Pos (line 0) means "no position", e.g. a missing optional token.
-struct Pos {
+// Position (line 0) means "no position", e.g. a missing optional token.
+struct Position {
   int32_t offset = -1;
   int32_t line = 0;
   int32_t column = 0;
 
   bool IsValid() const { return line > 0; }
   // The position n bytes further on the same line.
-  Pos Advance(int n) const {
-    return IsValid() ? Pos{offset + n, line, column + n} : Pos{};
+  Position Advance(int n) const {
+    return IsValid() ? Position{offset + n, line, column + n} : Position{};
   }
-  friend bool operator==(const Pos& a, const Pos& b) { return a.offset == b.offset; }
-  friend bool operator<(const Pos& a, const Pos& b) { return a.offset < b.offset; }
-  friend bool operator<=(const Pos& a, const Pos& b) { return a.offset <= b.offset; }
+  friend bool operator==(const Position& a, const Position& b) { return a.offset == b.offset; }
+  friend bool operator<(const Position& a, const Position& b) { return a.offset < b.offset; }
+  friend bool operator<=(const Position& a, const Position& b) { return a.offset <= b.offset; }
 };
 
 enum class Token : uint8_t {

@@ -16,7 +16,7 @@ class Failure : public std::runtime_error {
   // A failure with the given frames, for one raised elsewhere (on another
   // thread) that is handed on.
   Failure(const std::string& message, std::vector<std::string> trace);
-  const std::vector<std::string>& trace() const { return trace_; }
+  const std::vector<std::string>& Trace() const { return trace_; }
 
  private:
   std::vector<std::string> trace_;

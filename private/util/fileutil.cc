@@ -175,7 +175,7 @@ class NamingWindow {
   NamingWindow(const NamingWindow&) = delete;
   NamingWindow& operator=(const NamingWindow&) = delete;
   // False once the process is ending: the write must not name its file.
-  bool open() const { return open_; }
+  bool Open() const { return open_; }
 
  private:
   sigset_t saved_;
@@ -307,7 +307,7 @@ std::optional<std::string> CloseAndRename(int fd, const std::string& tmp, const 
 std::optional<std::string> WriteViaNamedTemp(const std::string& path, std::string_view data, mode_t mode) {
   std::string tmp = TempNameFor(path);
   NamingWindow window;
-  if (!window.open()) return Failed("open", path, EINTR);
+  if (!window.Open()) return Failed("open", path, EINTR);
   InFlightTemporary named;
   named.Set(tmp);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -344,7 +344,7 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
   std::string self = "/proc/self/fd/" + std::to_string(fd);
   std::string tmp;
   NamingWindow window;
-  if (!window.open()) {
+  if (!window.Open()) {
     ::close(fd);
     return Failed("link", path, EINTR);
   }

@@ -37,7 +37,7 @@ JsonValue ToJsonValue(const JsonNode& node, bool* outOfRange) {
         break;
       case rapidjson::kFalseType:
       case rapidjson::kTrueType:
-        v->kind = JsonValue::Kind::Bool;
+        v->kind = JsonValue::Kind::kBool;
         v->boolean = n->GetBool();
         break;
       case rapidjson::kNumberType:
@@ -46,20 +46,20 @@ JsonValue ToJsonValue(const JsonNode& node, bool* outOfRange) {
           if (outOfRange) *outOfRange = true;
           break;
         }
-        v->kind = JsonValue::Kind::Number;
+        v->kind = JsonValue::Kind::kNumber;
         v->number = n->GetDouble();
         break;
       case rapidjson::kStringType:
-        v->kind = JsonValue::Kind::String;
+        v->kind = JsonValue::Kind::kString;
         v->string.assign(n->GetString(), n->GetStringLength());
         break;
       case rapidjson::kArrayType:
-        v->kind = JsonValue::Kind::List;
+        v->kind = JsonValue::Kind::kList;
         v->list.resize(n->Size());
         for (rapidjson::SizeType i = n->Size(); i-- > 0;) todo.emplace_back(&(*n)[i], &v->list[i]);
         break;
       case rapidjson::kObjectType: {
-        v->kind = JsonValue::Kind::Object;
+        v->kind = JsonValue::Kind::kObject;
         slots.clear();
         for (const auto& m : n->GetObject()) {
           slots.push_back(&v->object[std::string(m.name.GetString(), m.name.GetStringLength())]);

@@ -17,15 +17,15 @@ namespace smelter::util {
 
 // Any JSON value: null, boolean, number (double), string, list or object.
 struct JsonValue {
-  enum class Kind { Null, Bool, Number, String, List, Object };
-  Kind kind = Kind::Null;
+  enum class Kind { kNull, kBool, kNumber, kString, kList, kObject };
+  Kind kind = Kind::kNull;
   bool boolean = false;
   double number = 0;
   std::string string;
   std::vector<JsonValue> list;
   std::map<std::string, JsonValue> object;
 
-  bool IsNull() const { return kind == Kind::Null; }
+  bool IsNull() const { return kind == Kind::kNull; }
   bool operator==(const JsonValue&) const = default;
 };
 
@@ -98,11 +98,11 @@ class JsonReader {
 
   void Mismatch(const JsonNode& v, std::string_view where, std::string_view type);
 
-  bool failed() const { return !error_.empty(); }
-  const std::string& error() const { return error_; }
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
   // The entries (JsonEntry) being read at the first mismatch, outermost
   // first, joined by "."; empty when it was outside every entry.
-  const std::string& errorEntry() const { return errorEntry_; }
+  const std::string& ErrorEntry() const { return errorEntry_; }
 
  private:
   friend class JsonEntry;

@@ -51,8 +51,8 @@ class TextReader {
   size_t end() const { return end_; }
   // The reader's text of the failure ("json: ..."), empty when there is none,
   // and the offset of the byte it is about (the text's size at its end).
-  const std::string& error() const { return error_; }
-  size_t errorOffset() const { return errorOffset_; }
+  const std::string& Error() const { return error_; }
+  size_t ErrorOffset() const { return errorOffset_; }
 
  private:
   struct Open {
@@ -380,8 +380,8 @@ bool Parse(std::string_view text, rapidjson::Document& doc, JsonSyntaxError* err
   TextReader reader(text);
   doc.SetNull();
   doc.Populate(reader);
-  if (!reader.error().empty()) {
-    if (error) *error = JsonSyntaxError::Make(text, reader.errorOffset(), reader.error());
+  if (!reader.Error().empty()) {
+    if (error) *error = JsonSyntaxError::Make(text, reader.ErrorOffset(), reader.Error());
     doc.SetNull();
     return false;
   }

@@ -10,7 +10,7 @@ Printer::Scope::Scope(Printer& p, std::initializer_list<Var> vars) : p_(p), star
 
 Printer::Scope::~Scope() { p_.scoped_.resize(start_); }
 
-const std::string* Printer::scoped(std::string_view name) const {
+const std::string* Printer::Scoped(std::string_view name) const {
   for (auto it = scoped_.rbegin(); it != scoped_.rend(); ++it) {
     if (it->first == name) return &it->second;
   }
@@ -44,7 +44,7 @@ void Printer::Emit(std::string_view tmpl, std::initializer_list<Var> vars) {
         }
       }
       if (!found) {
-        if (const std::string* value = scoped(name)) {
+        if (const std::string* value = Scoped(name)) {
           out_.append(*value);
           found = true;
         }

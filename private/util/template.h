@@ -10,7 +10,7 @@
 //
 // Values that a whole function's templates use go into a scope once:
 //
-//   util::Printer::Scope vars(p, {{"S", structName}});
+//   util::Printer::Scope vars(p, {{"S", StructName}});
 //   p.Emit("func (c *$S$) ...");  // $S$ from the scope
 //
 // A value given to Emit itself comes first, then the innermost scope's.
@@ -52,11 +52,11 @@ class Printer {
   // Appends text as it is.
   void Append(std::string_view text) { out_.append(text); }
 
-  const std::string& str() const { return out_; }
-  std::string take() { return std::move(out_); }
+  const std::string& Str() const { return out_; }
+  std::string Take() { return std::move(out_); }
 
  private:
-  const std::string* scoped(std::string_view name) const;
+  const std::string* Scoped(std::string_view name) const;
 
   std::string out_;
   std::vector<std::pair<std::string, std::string>> scoped_;

@@ -15,7 +15,7 @@ struct UnicodeRange {
 #include "private/util/unicode_tables.inc"
 
 template <size_t N>
-bool inRanges(const UnicodeRange (&table)[N], int32_t r) {
+bool InRanges(const UnicodeRange (&table)[N], int32_t r) {
   const UnicodeRange* end = table + N;
   const UnicodeRange* it = std::upper_bound(table, end, r, [](int32_t v, const UnicodeRange& g) { return v < g.lo; });
   return it != table && r <= std::prev(it)->hi;
@@ -25,19 +25,19 @@ bool inRanges(const UnicodeRange (&table)[N], int32_t r) {
 
 bool IsGoPrint(int32_t r) {
   if (r < 0x80) return r >= 0x20 && r < 0x7F;
-  return inRanges(kPrintRanges, r);
+  return InRanges(kPrintRanges, r);
 }
 bool IsGoLetter(int32_t r) {
   if (r < 0x80) return (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z');
-  return inRanges(kLetterRanges, r);
+  return InRanges(kLetterRanges, r);
 }
 bool IsGoDigit(int32_t r) {
   if (r < 0x80) return r >= '0' && r <= '9';
-  return inRanges(kDigitRanges, r);
+  return InRanges(kDigitRanges, r);
 }
 bool IsGoUpper(int32_t r) {
   if (r < 0x80) return r >= 'A' && r <= 'Z';
-  return inRanges(kUpperRanges, r);
+  return InRanges(kUpperRanges, r);
 }
 
 bool IsGoSpace(int32_t r) {

@@ -11,7 +11,7 @@ int main() {
   std::string all((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   std::string out;
   for (size_t start = 0, end; (end = all.find('\0', start)) != std::string::npos; start = end + 1) {
-    out += smelter::api::docstring(std::string_view(all).substr(start, end - start));
+    out += smelter::api::Docstring(std::string_view(all).substr(start, end - start));
     out.push_back('\0');
   }
   std::cout << out;

@@ -33,9 +33,9 @@ class Printer {
   void Walk(const Node* n) {
     out += NodeKindName(n->kind);
     out += ' ';
-    At(n->pos());
+    At(n->Pos());
     out += ' ';
-    At(n->end());
+    At(n->End());
     fields::VisitNode(n, [&](const auto& x) {
       using T = std::remove_cvref_t<decltype(x)>;
       fields::ForEachField<T>([&](const auto& f) {
@@ -60,7 +60,7 @@ class Printer {
   }
 
  private:
-  void At(Pos p) {
+  void At(Position p) {
     if (!p.IsValid()) {
       out += '-';
       return;
@@ -73,9 +73,9 @@ class Printer {
   void Line(const char* kind, const Node* n) {
     out += kind;
     out += ' ';
-    At(n->pos());
+    At(n->Pos());
     out += ' ';
-    At(n->end());
+    At(n->End());
     out += '\n';
   }
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::stringstream src;
     src << in.rdbuf();
     ParseResult r = ParseFile(src.str());
-    if (!r.ok()) {
+    if (!r.Ok()) {
       std::printf("!rejected %s\n", r.error.c_str());
       continue;
     }

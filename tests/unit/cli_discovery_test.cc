@@ -118,7 +118,7 @@ TEST(CliMatch, InvalidUTF8IsOneCharacterPerByte) {
 class CliGlob : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = scratch_.str();
+    root_ = scratch_.Str();
     for (const char* f : {"models/apis/widgets/2014-01-01/api-2.json", "models/apis/widgets/2015-06-30/api-2.json",
                           "models/apis/gadgets/2014-03-01/api-2.json", "models/apis/gadgets/2014-03-01/docs-2.json",
                           "models/apis/.hidden/1/api-2.json", "models/apis/notadir", "lit/a*b", "lit/axb"}) {

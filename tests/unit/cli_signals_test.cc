@@ -84,7 +84,7 @@ TEST(CliSignals, HandlersRecordTheFirstStopSignal) {
 // ends with 128 + the signal.
 TEST(CliSignals, StoppedRunEndsWith128PlusTheSignal) {
   ScratchDir scratch;
-  const fs::path root = scratch.path();
+  const fs::path root = scratch.Path();
   fs::path dir = root / "models" / "fleet" / "2016-04-01";
   fs::create_directories(dir);
   std::ofstream(dir / "api-2.json") << R"({"metadata": {"serviceFullName": "Fleet", "protocol": "json"},
@@ -113,7 +113,7 @@ TEST(CliSignals, StoppedRunEndsWith128PlusTheSignal) {
 // signal arrives at a different moment each time.
 TEST(CliSignals, SecondSignalDuringWritesLeavesNoTemporary) {
   ScratchDir scratch;
-  const fs::path root = scratch.path();
+  const fs::path root = scratch.Path();
   for (int round = 0; round < 20; ++round) {
     std::string name = "r";
     name += std::to_string(round);

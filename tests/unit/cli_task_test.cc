@@ -52,13 +52,13 @@ FileCode Code(const std::string& tag) {
 class CliTask : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = scratch_.str();
+    root_ = scratch_.Str();
     dir_ = root_ + "/widgets";
     ASSERT_TRUE(util::MakeDirs(dir_ + "/widgetsiface"));
   }
 
-  std::unique_ptr<generateInfo> Job(bool waiters = false) {
-    auto job = std::make_unique<generateInfo>();
+  std::unique_ptr<GenerateInfo> Job(bool waiters = false) {
+    auto job = std::make_unique<GenerateInfo>();
     job->API = std::make_unique<api::API>();
     job->API->Metadata.ServiceAbbreviation = "Widgets";
     job->API->Metadata.ServiceFullName = "Widget Depot";
@@ -69,10 +69,10 @@ class CliTask : public testing::Test {
   }
 
   // Runs the task; returns {stdout, stderr}.
-  std::pair<std::string, std::string> Run(std::unique_ptr<generateInfo> job, const FileCode& code) {
+  std::pair<std::string, std::string> Run(std::unique_ptr<GenerateInfo> job, const FileCode& code) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    writeServiceFiles(std::move(job), "models/apis/widgets/2015-06-30/api-2.json", code);
+    WriteServiceFiles(std::move(job), "models/apis/widgets/2015-06-30/api-2.json", code);
     std::string err = testing::internal::GetCapturedStderr();
     return {testing::internal::GetCapturedStdout(), err};
   }

@@ -189,7 +189,7 @@ ViewType: qor.String("StreamViewType"),
 TEST(TabulonstreamsCustomizations, SiblingPathReplacesEveryOccurrence) {
   namespace fs = std::filesystem;
   ScratchDir scratch;
-  const fs::path root = scratch.path();
+  const fs::path root = scratch.Path();
   fs::path own = root / "streams.tabulon" / "streams.tabulon";
   fs::path sibling = root / "tabulon" / "tabulon";
   fs::create_directories(own);

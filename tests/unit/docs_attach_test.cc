@@ -18,7 +18,7 @@ using testing::FailureText;
 class AttachDocsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = scratch_.path();
+    dir_ = scratch_.Path();
     Write("api-2.json", R"({
       "metadata": {"serviceFullName": "Foo Service", "protocol": "json"},
       "operations": {"ListThings": {"name": "ListThings", "input": {"shape": "ListThingsRequest"}}},

@@ -47,7 +47,7 @@ TEST(DocCleaning, SameAsThePatternsWhereAStepMakesATag) {
       "<a href=<p>\"u\">t</a></p>", "<a <h1>x</h1>href=\"u\">t</a>", "<a href=<!---->\"u\">t</a>",
       "<fullnam<!--x-->e>F</fullname>", "<exampl<!--x-->e>E</example>", "<<!--x--><!--y-->/p>",
   };
-  for (const char* text : texts) EXPECT_EQ(cleanDocMarkup(text), CleanWithPatterns(text)) << text;
+  for (const char* text : texts) EXPECT_EQ(CleanDocMarkup(text), CleanWithPatterns(text)) << text;
 }
 
 TEST(DocCleaning, SameAsThePatternsOnRandomTexts) {
@@ -62,7 +62,7 @@ TEST(DocCleaning, SameAsThePatternsOnRandomTexts) {
   for (int round = 0; round < 30000; ++round) {
     std::string text;
     for (int n = length(rng); n > 0; --n) text += pieces[pick(rng)];
-    ASSERT_EQ(cleanDocMarkup(text), CleanWithPatterns(text)) << "text: " << text;
+    ASSERT_EQ(CleanDocMarkup(text), CleanWithPatterns(text)) << "text: " << text;
   }
 }
 

@@ -30,7 +30,7 @@ struct DocCase {
 
 class DocstringTest : public ::testing::TestWithParam<DocCase> {};
 
-TEST_P(DocstringTest, Converts) { EXPECT_EQ(docstring(GetParam().html), GetParam().comment); }
+TEST_P(DocstringTest, Converts) { EXPECT_EQ(Docstring(GetParam().html), GetParam().comment); }
 
 INSTANTIATE_TEST_SUITE_P(
     Docs, DocstringTest,
@@ -104,13 +104,13 @@ TEST(Docstring, TrimsEveryWhiteSpaceCharacter) {
         0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000}) {
     std::string space;
     util::AppendRune(space, r);
-    EXPECT_EQ(docstring(space + space + "word" + space), "// word\n") << std::hex << r;
+    EXPECT_EQ(Docstring(space + space + "word" + space), "// word\n") << std::hex << r;
   }
   for (int32_t r : {0x08,   0x0E,   0x1C,   0x1F,   0x84,   0x86,   0x9F,   0xA1,   0x167F, 0x1681, 0x180E,
                     0x1FFF, 0x200B, 0x2027, 0x202A, 0x2030, 0x205E, 0x2060, 0x2FFF, 0x3001, 0xFEFF}) {
     std::string other;
     util::AppendRune(other, r);
-    EXPECT_EQ(docstring(" " + other + "word" + other + " "), "// " + other + "word" + other + "\n") << std::hex << r;
+    EXPECT_EQ(Docstring(" " + other + "word" + other + " "), "// " + other + "word" + other + "\n") << std::hex << r;
   }
   const struct {
     std::string_view html;
@@ -122,20 +122,20 @@ TEST(Docstring, TrimsEveryWhiteSpaceCharacter) {
       {"word \xe2\x80\x80\x80", "// word \u2000\uFFFD\n"},              // U+2000 and one byte too many
       {"word \xf0\x80\x80\x80", "// word \uFFFD\uFFFD\uFFFD\uFFFD\n"},  // an overlong form
   };
-  for (const auto& c : invalid) EXPECT_EQ(docstring(c.html), c.comment) << testing::PrintToString(c.html);
+  for (const auto& c : invalid) EXPECT_EQ(Docstring(c.html), c.comment) << testing::PrintToString(c.html);
 }
 
 TEST(Wrap, ParagraphBreakAndDroppedBlank) {
-  EXPECT_EQ(wrap("a.\n\nb.", 72), "a.\n\nb.");
-  EXPECT_EQ(wrap("a.\n\n b.", 72), "a.\n\nb.");  // the blank after a break is not written
-  EXPECT_EQ(wrap("a\nb", 72), "ab");           // a single line feed mid-line is dropped
-  EXPECT_EQ(wrap("a\r\n\r\nb", 72), "a\n\nb");
+  EXPECT_EQ(Wrap("a.\n\nb.", 72), "a.\n\nb.");
+  EXPECT_EQ(Wrap("a.\n\n b.", 72), "a.\n\nb.");  // the blank after a break is not written
+  EXPECT_EQ(Wrap("a\nb", 72), "ab");           // a single line feed mid-line is dropped
+  EXPECT_EQ(Wrap("a\r\n\r\nb", 72), "a\n\nb");
 }
 
 TEST(Wrap, CountsCharactersNotBytes) {
   std::string word = "\u00e9\u00e9\u00e9\u00e9";  // four characters, eight bytes
   std::string text = Words(15, word + "e");
-  EXPECT_EQ(wrap(text, 72), Words(13, word + "e") + "\n" + Words(2, word + "e"));
+  EXPECT_EQ(Wrap(text, 72), Words(13, word + "e") + "\n" + Words(2, word + "e"));
 }
 
 // The wrapping rules one character at a time.
@@ -190,15 +190,15 @@ TEST(Wrap, SameAsCharacterByCharacterOnRandomTexts) {
     std::string text;
     for (int n = length(rng); n > 0; --n) text += pieces[pick(rng)];
     for (int width : widths) {
-      ASSERT_EQ(wrap(text, width), WrapByCharacter(text, width)) << "width " << width << ", text: " << text;
+      ASSERT_EQ(Wrap(text, width), WrapByCharacter(text, width)) << "width " << width << ", text: " << text;
     }
   }
 }
 
 TEST(Commentify, CollapsesEmptyLines) {
-  EXPECT_EQ(commentify("a\n\n\n\nb"), "// a\n// \n// b\n");
-  EXPECT_EQ(commentify(""), "// \n");
-  EXPECT_EQ(commentify("\n\nx"), "// \n// x\n");
+  EXPECT_EQ(Commentify("a\n\n\n\nb"), "// a\n// \n// b\n");
+  EXPECT_EQ(Commentify(""), "// \n");
+  EXPECT_EQ(Commentify("\n\nx"), "// \n// x\n");
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST(ExampleGoCode, UsesOfAPackageIgnoreCommentsAndLiterals) {
       {"myqor.X + qorerr.Error", false},
       {"qor", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(gen::usesPackage(c.code, "qor"), c.uses) << c.code;
+  for (const Case& c : cases) EXPECT_EQ(gen::UsesPackage(c.code, "qor"), c.uses) << c.code;
 }
 
 TEST(ExampleGoCode, PackageNamedLikeAFixedImportIsImportedUnderAnotherName) {

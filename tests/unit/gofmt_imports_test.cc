@@ -21,7 +21,7 @@ TEST(GofmtImports, SortsRunsIntoCopiesAndLeavesTheFile) {
   const std::string src =
       "package p\n\nimport (\n\t\"strings\"\n\t\"fmt\" // f\n\t\"fmt\"\n\t\"fmt\"\n\n\t\"b\"\n\t\"a\"\n)\n";
   ParseResult parsed = ParseFile(src);
-  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ASSERT_TRUE(parsed.Ok()) << parsed.error;
   const auto* decl = As<GenDecl>(parsed.file->decls.front());
   ASSERT_NE(decl, nullptr);
   const std::vector<std::string> before = Paths(decl);
@@ -35,7 +35,7 @@ TEST(GofmtImports, SortsRunsIntoCopiesAndLeavesTheFile) {
   // moves up two lines, the first entry stays.
   ASSERT_EQ(r.merged_lines.size(), 2u);
   EXPECT_EQ(LineAfterMerges(r.merged_lines, decl->rparen.line), decl->rparen.line - 2);
-  EXPECT_EQ(LineAfterMerges(r.merged_lines, decl->entries[0]->pos().line), decl->entries[0]->pos().line);
+  EXPECT_EQ(LineAfterMerges(r.merged_lines, decl->entries[0]->Pos().line), decl->entries[0]->Pos().line);
   // The line comment moved with its import, to a copy at the new place.
   ASSERT_EQ(r.comments.size(), 1u);
   EXPECT_NE(r.comments[0], parsed.file->comments[0]);
@@ -43,7 +43,7 @@ TEST(GofmtImports, SortsRunsIntoCopiesAndLeavesTheFile) {
 
   // Nothing to sort: no replacement, no merged line, the file's own comments.
   ParseResult sorted = ParseFile("package p\n\nimport (\n\t\"a\" // a\n\t\"b\"\n)\n");
-  ASSERT_TRUE(sorted.ok()) << sorted.error;
+  ASSERT_TRUE(sorted.Ok()) << sorted.error;
   SortedImports none = SortImports(*sorted.file);
   EXPECT_TRUE(none.decls.empty());
   EXPECT_TRUE(none.merged_lines.empty());

@@ -16,7 +16,7 @@ bool InFileBlocks(const void* buffer) {
 
 TEST(GofmtLists, ParsedListsLiveInTheFileAndLaterOnesOnTheHeap) {
   ParseResult parsed = ParseFile("package p\n\nvar a, b, c = 1, 2, 3\n\nfunc f(x, y int) { g(x, y, 3) }\n");
-  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ASSERT_TRUE(parsed.Ok()) << parsed.error;
   const File& file = *parsed.file;
   ASSERT_EQ(file.decls.size(), 2u);
   const auto* gen = static_cast<const GenDecl*>(file.decls[0]);

@@ -18,18 +18,18 @@ TEST(GofmtOutput, WritesTextAndTracksWhereItEnds) {
   EXPECT_EQ(o.Write("x", false), 0);
   o.Blanks('\t', 1);
   EXPECT_EQ(o.Write("`a\nbc`", true), 1);  // a raw string over two lines
-  EXPECT_EQ(o.line(), 2);
-  EXPECT_EQ(o.column(), 4);
+  EXPECT_EQ(o.Line(), 2);
+  EXPECT_EQ(o.Column(), 4);
   o.Blanks('\v', 1);  // a separator after it on its last line is a blank
   o.Blanks('\t', 2);
   o.Breaks('\f', 1);
   o.Blanks('\t', 1);  // on the next line, separators are themselves again
   EXPECT_EQ(o.Write("y", false), 0);
-  EXPECT_EQ(o.text(), "\tx\t" + kEsc + "`a\nbc`" + kEsc + "   \f\ty");
-  EXPECT_EQ(o.line(), 3);
-  EXPECT_EQ(o.column(), 3);
-  EXPECT_FALSE(o.measuring());
-  EXPECT_FALSE(o.too_long());
+  EXPECT_EQ(o.Text(), "\tx\t" + kEsc + "`a\nbc`" + kEsc + "   \f\ty");
+  EXPECT_EQ(o.Line(), 3);
+  EXPECT_EQ(o.Column(), 3);
+  EXPECT_FALSE(o.Measuring());
+  EXPECT_FALSE(o.TooLong());
 }
 
 TEST(GofmtOutput, AMeasureKeepsNoTextAndStopsPastItsLimitOrAtALineBreak) {
@@ -52,10 +52,10 @@ TEST(GofmtOutput, AMeasureKeepsNoTextAndStopsPastItsLimitOrAtALineBreak) {
     Output m = Output::Measure(5);
     EXPECT_TRUE(m.empty());
     c.write(&m);
-    EXPECT_TRUE(m.measuring());
-    EXPECT_EQ(m.written(), c.written);
-    EXPECT_EQ(m.too_long(), c.too_long);
-    EXPECT_EQ(m.text(), "");
+    EXPECT_TRUE(m.Measuring());
+    EXPECT_EQ(m.Written(), c.written);
+    EXPECT_EQ(m.TooLong(), c.too_long);
+    EXPECT_EQ(m.Text(), "");
   }
 }
 

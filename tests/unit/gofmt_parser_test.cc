@@ -22,7 +22,7 @@ namespace {
 // The tree of the first declaration of "package p\n" + decl.
 std::string DumpDecl(const std::string& decl) {
   ParseResult r = ParseFile("package p\n" + decl);
-  if (!r.ok()) return "error: " + r.error;
+  if (!r.Ok()) return "error: " + r.error;
   if (r.file->decls.empty()) return "no declaration";
   return DumpNode(r.file->decls.front());
 }
@@ -30,7 +30,7 @@ std::string DumpDecl(const std::string& decl) {
 // The tree of the expression in "var _ = <expr>".
 std::string DumpExpr(const std::string& expr) {
   ParseResult r = ParseFile("package p\nvar _ = " + expr + "\n");
-  if (!r.ok()) return "error: " + r.error;
+  if (!r.Ok()) return "error: " + r.error;
   auto* d = As<GenDecl>(r.file->decls.front());
   return DumpNode(As<ValueEntry>(d->entries.front())->values.front());
 }
@@ -38,7 +38,7 @@ std::string DumpExpr(const std::string& expr) {
 // The tree of the statements of a function body.
 std::string DumpStmts(const std::string& body) {
   ParseResult r = ParseFile("package p\nfunc f() {\n" + body + "\n}\n");
-  if (!r.ok()) return "error: " + r.error;
+  if (!r.Ok()) return "error: " + r.error;
   std::string out;
   for (Stmt* s : As<FuncDecl>(r.file->decls.front())->body->list) {
     if (!out.empty()) out += " ";
@@ -196,7 +196,7 @@ TEST(GofmtParser, CommentsAttachToDeclarationsEntriesAndFields) {
       "\n"
       "func f() {}\n";
   ParseResult r = ParseFile(src);
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.error;
   const File& f = *r.file;
   ASSERT_NE(f.doc, nullptr);
   EXPECT_EQ(f.doc->list.front()->text, "// Package doc.");
@@ -225,13 +225,13 @@ TEST(GofmtParser, CommentsAttachToDeclarationsEntriesAndFields) {
   EXPECT_EQ(As<FuncDecl>(f.decls[2])->doc, nullptr);  // a blank line separates it
   // Comment groups are in source order.
   for (size_t i = 1; i < f.comments.size(); ++i) {
-    EXPECT_LT(f.comments[i - 1]->pos().offset, f.comments[i]->pos().offset);
+    EXPECT_LT(f.comments[i - 1]->Pos().offset, f.comments[i]->Pos().offset);
   }
 }
 
 TEST(GofmtParser, CommentGroupsSplitAtBlankLines) {
   ParseResult r = ParseFile("package p\n\n// a\n// b\n\n// c\n/* d */ // e\nvar x int\n");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.error;
   ASSERT_EQ(r.file->comments.size(), 2u);
   EXPECT_EQ(r.file->comments[0]->list.size(), 2u);
   EXPECT_EQ(r.file->comments[1]->list.size(), 3u);
@@ -247,14 +247,14 @@ TEST(GofmtParser, DelimiterPositions) {
       "\tx := `raw\n"
       "string`\n"
       "}\n");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.error;
   auto* fn = As<FuncDecl>(r.file->decls[0]);
   EXPECT_EQ(fn->func_pos.line, 2);
   EXPECT_EQ(fn->type->params->opening.column, 7);
   EXPECT_EQ(fn->type->params->closing.column, 13);
   EXPECT_EQ(fn->body->lbrace.column, 15);
   EXPECT_EQ(fn->body->rbrace.line, 7);
-  EXPECT_EQ(fn->body->end().column, 2);
+  EXPECT_EQ(fn->body->End().column, 2);
   auto* call = As<CallExpr>(As<ExprStmt>(fn->body->list[0])->x);
   EXPECT_EQ(call->lparen.line, 3);
   EXPECT_EQ(call->lparen.column, 3);
@@ -263,19 +263,19 @@ TEST(GofmtParser, DelimiterPositions) {
   auto* lit = As<CompositeLit>(call->args[1]);
   EXPECT_EQ(lit->lbrace.column, 4);
   EXPECT_EQ(lit->rbrace.column, 6);
-  EXPECT_EQ(lit->pos().column, 3);
+  EXPECT_EQ(lit->Pos().column, 3);
   auto* raw = As<BasicLit>(As<AssignStmt>(fn->body->list[1])->rhs[0]);
   EXPECT_EQ(raw->value, "`raw\nstring`");
-  EXPECT_EQ(raw->end().line, 6);
-  EXPECT_EQ(raw->end().column, 8);
-  EXPECT_EQ(r.file->PosFor(raw->end().offset).column, 8);
+  EXPECT_EQ(raw->End().line, 6);
+  EXPECT_EQ(raw->End().column, 8);
+  EXPECT_EQ(r.file->PosFor(raw->End().offset).column, 8);
 }
 
 // The dump with positions names every field: tokens where they are, absent
 // optional parts, comment groups attached by index, then the file's groups.
 TEST(GofmtParser, DumpWithPositionsNamesEveryField) {
   ParseResult r = ParseFile("package p\n\n// D.\nvar x = f(a...) // c\n");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(DumpNodeWithPositions(r.file.get()),
             "(File@1:1-@4:16 package@1:1 name=(Ident@1:9-@1:10 name=p@1:9) decls=["
             "(GenDecl@4:1-@4:16 doc=#0 tok=var@4:1 entries=["
@@ -328,14 +328,14 @@ TEST(GofmtParser, BrokenInputsGiveTheFirstErrorsPosition) {
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.src);
     ParseResult r = ParseFile(c.src);
-    EXPECT_EQ(r.ok(), std::string(c.want).empty());
+    EXPECT_EQ(r.Ok(), std::string(c.want).empty());
     EXPECT_EQ(r.error, c.want);
   }
 }
 
 TEST(GofmtParser, DeclarationFragments) {
   ParseResult r = ParseDeclList("\n// Doc.\ntype T struct {\n\tA int\n}\n\nfunc (T) M() {}\n");
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_FALSE(r.file->package_pos.IsValid());
   EXPECT_EQ(r.file->name, nullptr);
   ASSERT_EQ(r.file->decls.size(), 2u);
@@ -353,28 +353,28 @@ TEST(GofmtParser, DeepNestingFailsCleanly) {
     std::string src = "package p\nvar x = ";
     for (int i = 0; i < 100000; ++i) src += open;
     ParseResult r = ParseFile(src);
-    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.Ok());
   }
   std::string ok = "package p\nvar x = ";
   for (int i = 0; i < 200; ++i) ok += "(";
   ok += "1";
   for (int i = 0; i < 200; ++i) ok += ")";
-  EXPECT_TRUE(ParseFile(ok).ok());
+  EXPECT_TRUE(ParseFile(ok).Ok());
 }
 
 // The first place where the children of the node walk are not in source
 // order, one after another within their parent; empty if there is none.
 std::string WalkOrderFault(const Node* n) {
   std::string fault;
-  Pos prev_end = n->pos();
+  Position prev_end = n->Pos();
   ForEachChild(n, [&](const Node* c) {
     if (!fault.empty()) return;
-    if (c->pos().offset < prev_end.offset || c->end().offset > n->end().offset) {
-      fault = std::to_string(c->pos().line) + ":" + std::to_string(c->pos().column) + ": child " + DumpNode(c) +
+    if (c->Pos().offset < prev_end.offset || c->End().offset > n->End().offset) {
+      fault = std::to_string(c->Pos().line) + ":" + std::to_string(c->Pos().column) + ": child " + DumpNode(c) +
               " out of place in " + DumpNode(n);
       return;
     }
-    prev_end = c->end();
+    prev_end = c->End();
     fault = WalkOrderFault(c);
   });
   return fault;
@@ -388,7 +388,7 @@ TEST(GofmtParser, ChildWalkFollowsTheSource) {
       "\tselect {\n\tcase c <- 1:\n\t}\n\tif a := 1; a > 0 {\n\t} else {\n\t}\n"
       "\tvar _ = map[string][]chan int{\"k\": nil}\n\tgoto L\n}\n";
   ParseResult r = ParseFile(src);
-  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(WalkOrderFault(r.file.get()), "");
   // Every name of the file is reached.
   int names = 0;
@@ -429,7 +429,7 @@ TEST(GofmtParser, ParsesTheStandardLibrary) {
     ss << in.rdbuf();
     ParseResult r = ParseFile(ss.str());
     ++files;
-    if (!r.ok()) {
+    if (!r.Ok()) {
       failures += it->path().string() + ":" + r.error + "\n";
     } else {
       // Some trees are as deep as a long operator chain: walked on a deep

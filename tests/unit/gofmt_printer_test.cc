@@ -19,7 +19,7 @@ struct LayoutCase {
 
 std::string Layout(const std::string& source) {
   ParseResult parsed = ParseFile(source);
-  if (!parsed.ok()) return "parse error: " + parsed.error;
+  if (!parsed.Ok()) return "parse error: " + parsed.error;
   return LayoutFile(*parsed.file);
 }
 

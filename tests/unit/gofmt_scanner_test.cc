@@ -25,7 +25,7 @@ std::string Tokens(std::string_view src, std::vector<ScanError>* errors = nullpt
     out += TokenString(t.tok);
     if (!t.lit.empty()) out.append(":").append(t.lit);
   }
-  if (errors != nullptr) *errors = s.errors();
+  if (errors != nullptr) *errors = s.Errors();
   return out;
 }
 
@@ -79,8 +79,8 @@ TEST(GofmtScanner, NumberForms) {
     EXPECT_EQ(t.lit, c.src);
     EXPECT_EQ(t.end.offset, static_cast<int>(std::string_view(c.src).size()));
     std::string err;
-    if (!s.errors().empty()) {
-      err = std::to_string(s.errors()[0].pos.column) + ": " + s.errors()[0].message;
+    if (!s.Errors().empty()) {
+      err = std::to_string(s.Errors()[0].pos.column) + ": " + s.Errors()[0].message;
     }
     EXPECT_EQ(err, c.error);
   }

@@ -18,7 +18,7 @@ TEST(GofmtWsBuffer, KeepsEveryEntryInOrderPastAnySize) {
   for (size_t count : {size_t{0}, size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{1000}}) {
     SCOPED_TRACE(count);
     WsBuffer ws;
-    for (size_t i = 0; i < count; ++i) ws.push_back(Nth(i));
+    for (size_t i = 0; i < count; ++i) ws.PushBack(Nth(i));
     ASSERT_EQ(ws.size(), count);
     std::vector<Ws> got(ws.begin(), ws.end());
     for (size_t i = 0; i < count; ++i) ASSERT_EQ(got[i], Nth(i)) << i;
@@ -28,7 +28,7 @@ TEST(GofmtWsBuffer, KeepsEveryEntryInOrderPastAnySize) {
     ws.Consume(eaten);
     ASSERT_EQ(ws.size(), count - eaten);
     for (size_t i = 0; i < ws.size(); ++i) ASSERT_EQ(ws[i], Nth(i + eaten)) << i;
-    ws.push_back(Ws::kBlank);
+    ws.PushBack(Ws::kBlank);
     ASSERT_EQ(ws.size(), count - eaten + 1);
     EXPECT_EQ(ws[ws.size() - 1], Ws::kBlank);
     ws.Consume(ws.size());
@@ -38,7 +38,7 @@ TEST(GofmtWsBuffer, KeepsEveryEntryInOrderPastAnySize) {
 
 TEST(GofmtWsBuffer, CopiesAndMovesHoldTheirOwnEntries) {
   WsBuffer a;
-  for (size_t i = 0; i < 200; ++i) a.push_back(Nth(i));
+  for (size_t i = 0; i < 200; ++i) a.PushBack(Nth(i));
   WsBuffer b = a;
   a.Consume(200);
   ASSERT_EQ(b.size(), 200u);
@@ -47,7 +47,7 @@ TEST(GofmtWsBuffer, CopiesAndMovesHoldTheirOwnEntries) {
   ASSERT_EQ(c.size(), 200u);
   for (size_t i = 0; i < 200; ++i) ASSERT_EQ(c[i], Nth(i)) << i;
   WsBuffer small;
-  small.push_back(Ws::kNewline);
+  small.PushBack(Ws::kNewline);
   c = small;
   ASSERT_EQ(c.size(), 1u);
   EXPECT_EQ(c[0], Ws::kNewline);

@@ -18,28 +18,28 @@ inline JsonValue Null() { return JsonValue{}; }
 
 inline JsonValue Bool(bool b) {
   JsonValue v;
-  v.kind = JsonValue::Kind::Bool;
+  v.kind = JsonValue::Kind::kBool;
   v.boolean = b;
   return v;
 }
 
 inline JsonValue Num(double d) {
   JsonValue v;
-  v.kind = JsonValue::Kind::Number;
+  v.kind = JsonValue::Kind::kNumber;
   v.number = d;
   return v;
 }
 
 inline JsonValue Str(std::string s) {
   JsonValue v;
-  v.kind = JsonValue::Kind::String;
+  v.kind = JsonValue::Kind::kString;
   v.string = std::move(s);
   return v;
 }
 
 inline JsonValue List(std::vector<JsonValue> items) {
   JsonValue v;
-  v.kind = JsonValue::Kind::List;
+  v.kind = JsonValue::Kind::kList;
   v.list = std::move(items);
   return v;
 }
@@ -53,7 +53,7 @@ inline JsonValue Strs(const std::vector<std::string>& items) {
 
 inline JsonValue Object(std::map<std::string, JsonValue> fields) {
   JsonValue v;
-  v.kind = JsonValue::Kind::Object;
+  v.kind = JsonValue::Kind::kObject;
   v.object = std::move(fields);
   return v;
 }

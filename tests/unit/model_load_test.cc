@@ -26,7 +26,7 @@ std::string Decode(std::string_view json, T& out, Fn read) {
   EXPECT_TRUE(util::ParseWholeJsonValue(json, doc, &err)) << err << " in " << json;
   util::JsonReader r;
   read(r, doc, out);
-  return r.error();
+  return r.Error();
 }
 
 std::string DecodeShape(std::string_view json, Shape& s) {
@@ -175,9 +175,9 @@ TEST(ModelReader, AnyValuesAndOptionalPaginator) {
   auto read = [](util::JsonReader& r, const util::JsonNode& v, Operation& o) { ReadOperation(r, v, o); };
   ASSERT_EQ(Decode(R"({"Paginator": {"input_token": ["A", "B"], "output_token": 3, "limit_key": "Max"}})", op, read), "");
   ASSERT_TRUE(op.Paginator.has_value());
-  EXPECT_EQ(op.Paginator->InputTokens.kind, util::JsonValue::Kind::List);
+  EXPECT_EQ(op.Paginator->InputTokens.kind, util::JsonValue::Kind::kList);
   EXPECT_EQ(op.Paginator->InputTokens.list.size(), 2u);
-  EXPECT_EQ(op.Paginator->OutputTokens.kind, util::JsonValue::Kind::Number);
+  EXPECT_EQ(op.Paginator->OutputTokens.kind, util::JsonValue::Kind::kNumber);
   EXPECT_EQ(op.Paginator->LimitKey, "Max");
   ASSERT_EQ(Decode(R"({"Paginator": {"more_results": "More"}})", op, read), "");
   EXPECT_EQ(op.Paginator->LimitKey, "Max");
@@ -347,7 +347,7 @@ TEST(JsonText, NumbersOutOfRangeAreMismatchesNotSyntaxErrors) {
     EXPECT_EQ(op.HTTP.ResponseCode, c.uintOK ? std::stoull(c.literal) : 0u) << c.literal;
     ASSERT_EQ(op.Paginator->InputTokens.list.size(), 1u);
     const util::JsonValue& t = op.Paginator->InputTokens.list[0];
-    EXPECT_EQ(t.kind, c.anyOK ? util::JsonValue::Kind::Number : util::JsonValue::Kind::Null) << c.literal;
+    EXPECT_EQ(t.kind, c.anyOK ? util::JsonValue::Kind::kNumber : util::JsonValue::Kind::kNull) << c.literal;
     EXPECT_EQ(t.number, c.number) << c.literal;
     EXPECT_EQ(std::signbit(t.number), std::signbit(c.number)) << c.literal;
     EXPECT_EQ(op.Paginator->LimitKey, "Max");
@@ -359,7 +359,7 @@ TEST(JsonText, AnyValueKeepsTheLaterOfTwoEqualKeys) {
   auto read = [](util::JsonReader& r, const util::JsonNode& v, Operation& o) { ReadOperation(r, v, o); };
   ASSERT_EQ(Decode(R"({"Paginator": {"input_token": {"a": [1, {"b": 2}], "c": "x", "a": [3]}}})", op, read), "");
   const util::JsonValue& v = op.Paginator->InputTokens;
-  ASSERT_EQ(v.kind, util::JsonValue::Kind::Object);
+  ASSERT_EQ(v.kind, util::JsonValue::Kind::kObject);
   ASSERT_EQ(v.object.size(), 2u);
   ASSERT_EQ(v.object.at("a").list.size(), 1u);
   EXPECT_EQ(v.object.at("a").list[0].number, 3);
@@ -371,7 +371,7 @@ class AttachFile : public ::testing::Test {
   ScratchDir scratch_;
   std::filesystem::path dir_;
   void SetUp() override {
-    dir_ = scratch_.path();
+    dir_ = scratch_.Path();
   }
   std::string Write(const std::string& text) {
     auto p = dir_ / "api-2.json";
@@ -440,7 +440,7 @@ TEST_F(AttachFile, NestingBeyondTheDepthLimitIsMalformed) {
   EXPECT_EQ(a.Operations["Op"]->Paginator->LimitKey, "Max");
   const util::JsonValue* v = &a.Operations["Op"]->Paginator->InputTokens;
   size_t depth = 0;
-  for (; v->kind == util::JsonValue::Kind::List && !v->list.empty(); v = &v->list[0]) ++depth;
+  for (; v->kind == util::JsonValue::Kind::kList && !v->list.empty(); v = &v->list[0]) ++depth;
   EXPECT_EQ(depth, util::kMaxJsonDepth - 5);
 
   for (const std::string& text : {tokens(util::kMaxJsonDepth - 3),

@@ -77,10 +77,10 @@ TEST(ServiceNaming, ListingsInByteOrder) {
   for (const char* n : {"Zeta", "beta", "Alpha"}) {
     auto op = std::make_unique<Operation>();
     op->Name = n;
-    a.registerOperation(n, std::move(op));
+    a.RegisterOperation(n, std::move(op));
     auto s = std::make_unique<Shape>();
     s->ShapeName = n;
-    a.registerShape(n, std::move(s));
+    a.RegisterShape(n, std::move(s));
   }
   const std::vector<std::string> want = {"Alpha", "Zeta", "beta"};
   EXPECT_EQ(a.OperationNames(), want);

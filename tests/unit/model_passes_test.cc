@@ -22,14 +22,14 @@ std::unique_ptr<API> Model(std::string_view json, Upto upTo = Upto::kRemove) {
   EXPECT_TRUE(util::ParseWholeJsonValue(json, doc, &err)) << err;
   util::JsonReader r;
   ReadAPI(r, doc, *a);
-  a->writeShapeNames();
-  a->resolveReferences();
-  if (upTo >= Upto::kStutter) a->fixStutterNames();
-  if (upTo >= Upto::kExportable) a->renameExportable();
-  if (upTo >= Upto::kToplevel && !a->NoRenameToplevelShapes) a->renameToplevelShapes();
-  if (upTo >= Upto::kTopRefs) a->updateTopLevelShapeReferences();
-  if (upTo >= Upto::kIOShapes) a->createInputOutputShapes();
-  if (upTo >= Upto::kRemove && !a->NoRemoveUnusedShapes) a->removeUnusedShapes();
+  a->WriteShapeNames();
+  a->ResolveReferences();
+  if (upTo >= Upto::kStutter) a->FixStutterNames();
+  if (upTo >= Upto::kExportable) a->RenameExportable();
+  if (upTo >= Upto::kToplevel && !a->NoRenameToplevelShapes) a->RenameToplevelShapes();
+  if (upTo >= Upto::kTopRefs) a->UpdateTopLevelShapeReferences();
+  if (upTo >= Upto::kIOShapes) a->CreateInputOutputShapes();
+  if (upTo >= Upto::kRemove && !a->NoRemoveUnusedShapes) a->RemoveUnusedShapes();
   return a;
 }
 
@@ -83,22 +83,22 @@ TEST(ResolveReferences, LongChainOfShapes) {
       leaf->ShapeName = "Leaf";
       s->MemberRefs["Tail"] = std::move(leaf);
     }
-    a.registerShape(name(i), std::move(s));
+    a.RegisterShape(name(i), std::move(s));
   }
   auto leaf = std::make_unique<Shape>();
   leaf->Type = "string";
-  a.registerShape("Leaf", std::move(leaf));
+  a.RegisterShape("Leaf", std::move(leaf));
   auto op = std::make_unique<Operation>();
   op->InputRef.ShapeName = "S0";
-  a.registerOperation("Op", std::move(op));
-  a.writeShapeNames();
+  a.RegisterOperation("Op", std::move(op));
+  a.WriteShapeNames();
   // On a small stack, so that a walk whose depth follows the chain fails.
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, 256 * 1024);
   pthread_t thread;
   auto run = [](void* api) -> void* {
-    static_cast<API*>(api)->resolveReferences();
+    static_cast<API*>(api)->ResolveReferences();
     return nullptr;
   };
   ASSERT_EQ(pthread_create(&thread, &attr, run, &a), 0);
@@ -126,10 +126,10 @@ TEST(ShapeBookkeeping, RenameAndRemoveRef) {
 
   ShapeRef other;
   s->refs.push_back(&a->Shapes["T"]->MemberRef);
-  s->removeRef(&other);
+  s->RemoveRef(&other);
   EXPECT_EQ(s->refs.size(), 2u);
   s->refs.insert(s->refs.begin(), &other);
-  s->removeRef(&a->Shapes["T"]->MemberRef);
+  s->RemoveRef(&a->Shapes["T"]->MemberRef);
   EXPECT_EQ(s->refs, (std::vector<ShapeRef*>{&other, &a->Shapes["T"]->MemberRef}));
 }
 
@@ -216,7 +216,7 @@ TEST(RenameExportable, RefusesReservedMemberName) {
       ADD_FAILURE() << "no failure for " << member;
     } catch (const util::Failure& f) {
       EXPECT_STREQ(f.what(), "Shape widgetRecord uses reserved member name SDKShapeTraits");
-      EXPECT_EQ(f.trace(), std::vector<std::string>{"shape widgetRecord"});
+      EXPECT_EQ(f.Trace(), std::vector<std::string>{"shape widgetRecord"});
     }
   }
 }

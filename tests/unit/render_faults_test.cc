@@ -324,7 +324,7 @@ TEST(RenderFaults, CommentForm) {
       {"a\xff\xc0\x80" "b\xed\xa0\x80", "// a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFD\n"},
       {std::string_view("// a\0b\xEF\xBB\xBF", 9), "// a\uFFFDb\uFFFD\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(commentFormOf(c.text), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(CommentFormOf(c.text), c.want) << c.text;
 
   const Case continued[] = {
       {"", ""},
@@ -333,7 +333,7 @@ TEST(RenderFaults, CommentForm) {
       {"Widgets\n//go:build ignore\r\n\n/* open", "Widgets\n// //go:build ignore\n//\n// /* open"},
       {"a\r+build x  ", "a\n// \\+build x"},
   };
-  for (const Case& c : continued) EXPECT_EQ(commentContinuation(c.text), c.want) << c.text;
+  for (const Case& c : continued) EXPECT_EQ(CommentContinuation(c.text), c.want) << c.text;
 
   auto a = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping", "input": {"shape": "In"}})",
                                   R"("In": {"type": "structure", "documentation": "Input.\n}\nvar x = 1",

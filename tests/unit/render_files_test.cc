@@ -18,7 +18,7 @@ using testing::GoDecls;
 using testing::LoadModel;
 using testing::WidgetsModel;
 
-const std::string kRoot(SDKRootPath);
+const std::string kRoot(kSdkRootPath);
 
 TEST(RenderFiles, ImportBlock) {
   using gen::ImportsGoCode;
@@ -322,7 +322,7 @@ TEST(RenderFiles, ManyDeclarationsRenderSideBySide) {
       ADD_FAILURE() << "no failure raised";
     } catch (const util::Failure& f) {
       EXPECT_EQ(f.what(), "shape L" + std::to_string(kShapes / 2) + " contains itself through lists or maps");
-      EXPECT_EQ(f.trace(), (std::vector<std::string>{"api.go", "shape Op" + name(kShapes / 2) + "Input", "member Loop"}))
+      EXPECT_EQ(f.Trace(), (std::vector<std::string>{"api.go", "shape Op" + name(kShapes / 2) + "Input", "member Loop"}))
           << n << " jobs";
     }
   }

@@ -20,7 +20,7 @@ using testing::FailureText;
 class RenderPagination : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = scratch_.path();
+    dir_ = scratch_.Path();
     Write("api-2.json", R"({"metadata": {"serviceFullName": "Widgets", "protocol": "json"},
       "operations": {"ListA": {"name": "ListA"}, "ListB": {"name": "ListB"}}})");
     api_.Attach((dir_ / "api-2.json").string());

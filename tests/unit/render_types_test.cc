@@ -15,7 +15,7 @@ using testing::FailureText;
 using testing::HandModel;
 using Imports = std::set<std::string>;
 
-const std::string kTabulon = std::string(SDKRootPath) + "/service/tabulon";
+const std::string kTabulon = std::string(kSdkRootPath) + "/service/tabulon";
 
 TEST(RenderTypes, ScalarsListsAndMaps) {
   struct Case {
@@ -144,7 +144,7 @@ TEST(RenderTypes, StreamingPayload) {
   } cases[] = {
       {"GetThingOutput", 0, true, false, "Body", "io.ReadCloser", {"io"}},
       {"PutThingInput", 0, false, true, "Body", "io.ReadSeeker", {"io"}},
-      {"SharedBody", 1, true, false, "Body", "qor.ReaderSeekCloser", {std::string(SDKRootPath) + "/qor"}},
+      {"SharedBody", 1, true, false, "Body", "qor.ReaderSeekCloser", {std::string(kSdkRootPath) + "/qor"}},
       {"GetThingOutput", 0, true, false, "", "", {}},      // streaming, not the payload
       {"GetThingOutput", 0, false, false, "Body", "", {}},  // payload, not streaming
       {"GetThingOutput", 0, true, false, "body", "", {}},   // names compare exactly
@@ -161,7 +161,7 @@ TEST(RenderTypes, StreamingPayload) {
     ShapeRef& body = m.Member(s, "Body", blob);
     body.Streaming = c.onRef;
     Imports imports;
-    EXPECT_EQ(s->streamingPayloadType("Body", body, &imports), c.want) << c.structName << " " << c.payload;
+    EXPECT_EQ(s->StreamingPayloadType("Body", body, &imports), c.want) << c.structName << " " << c.payload;
     EXPECT_EQ(imports, c.imports) << c.structName;
     if (*c.want == '\0') {
       EXPECT_EQ(body.GoType(), "[]byte");

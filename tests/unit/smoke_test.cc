@@ -7,7 +7,7 @@ TEST(Printer, SubstitutesNamedVariables) {
   p.Emit(R"go(
 func (c *$S$) $E$() {} // $$
 )go", {{"S", "Widgets"}, {"E", "List"}});
-  EXPECT_EQ(p.str(), "func (c *Widgets) List() {} // $\n");
+  EXPECT_EQ(p.Str(), "func (c *Widgets) List() {} // $\n");
 }
 
 // Values in scope serve every Emit while the scope lives; a value given to
@@ -27,7 +27,7 @@ TEST(Printer, ScopedVariables) {
     }
     p.Emit("$S$.$E$");
   }
-  EXPECT_EQ(p.str(), "Widgets.List Widgets.Get Gadgets.Get Widgets.List");
+  EXPECT_EQ(p.Str(), "Widgets.List Widgets.Get Gadgets.Get Widgets.List");
   try {
     p.Emit("$S$");
     ADD_FAILURE() << "no failure for a variable out of scope";

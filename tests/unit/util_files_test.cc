@@ -38,7 +38,7 @@ TEST(Paths, CleanJoinAndDir) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = scratch_.str();
+    dir_ = scratch_.Str();
   }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;

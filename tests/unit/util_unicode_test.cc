@@ -80,7 +80,7 @@ bool ScansAsIdentifier(const std::string& text) {
   if (t.tok != gofmt::Token::kIdent || t.lit != text) return false;
   gofmt::ScannedToken after = s.Next();  // the semicolon put in at the end
   if (after.tok == gofmt::Token::kSemicolon) after = s.Next();
-  return after.tok == gofmt::Token::kEOF && s.errors().empty();
+  return after.tok == gofmt::Token::kEOF && s.Errors().empty();
 }
 
 // Every code point, alone and after a letter, through the identifier check
@@ -120,7 +120,7 @@ TEST(GofmtUnicode, IdentifierCheckAgreesWithScannerOnEveryCodePoint) {
   for (gofmt::ScannedToken t = s.Next(); t.tok != gofmt::Token::kEOF; t = s.Next()) {
     if (t.tok == gofmt::Token::kIdent) identAt[t.pos.offset] = t.lit.size();
   }
-  for (const gofmt::ScanError& e : s.errors()) errorAt[e.pos.offset] = true;
+  for (const gofmt::ScanError& e : s.Errors()) errorAt[e.pos.offset] = true;
   for (const Candidate& c : wide) {
     const std::string_view text = std::string_view(src).substr(c.offset, c.size);
     bool scanned = identAt[c.offset] == c.size;

@@ -27,7 +27,7 @@ class CompanionFailure : public ::testing::TestWithParam<CompanionCase> {};
 TEST_P(CompanionFailure, EndsTheRunWithStatus2) {
   const CompanionCase& c = GetParam();
   ScratchDir scratch;
-  const fs::path root = scratch.path();
+  const fs::path root = scratch.Path();
   fs::path dir = root / "models" / "fleet" / "2016-04-01";
   fs::create_directories(dir);
   std::ofstream(dir / "api-2.json") << R"({"metadata": {"serviceFullName": "Fleet", "protocol": "json"},

@@ -19,7 +19,7 @@ using testing::GoDecls;
 class WaitersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = scratch_.path();
+    dir_ = scratch_.Path();
     Write("api-2.json", R"({
       "metadata": {"serviceFullName": "Fleet", "protocol": "json"},
       "operations": {

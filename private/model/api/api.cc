@@ -13,7 +13,7 @@ namespace {
 // works on bytes, so every byte outside ASCII goes (a multi-byte character
 // whole, and equally a byte that is not valid UTF-8): the result holds only
 // ASCII letters, digits and underscores.
-const RE2& nameRegex() {
+const RE2& NameRegex() {
   static thread_local const RE2 re = [] {
     RE2::Options o;
     o.set_encoding(RE2::Options::EncodingLatin1);
@@ -74,7 +74,7 @@ void RetireFrom(std::map<std::string, std::unique_ptr<T>>& table, std::vector<st
 std::string API::StructName() const {
   if (!name.empty()) return name;
   std::string n = Metadata.ServiceAbbreviation.empty() ? Metadata.ServiceFullName : Metadata.ServiceAbbreviation;
-  RE2::GlobalReplace(&n, nameRegex(), "");
+  RE2::GlobalReplace(&n, NameRegex(), "");
   if (n == "Spreadwell") {
     n = "SPW";
   } else if (n == "Ledgix") {
@@ -112,28 +112,28 @@ std::vector<std::string> API::ShapeNames() const { return SortedKeys(Shapes); }
 
 std::vector<Shape*> API::ShapeList() const { return SortedRecords(Shapes); }
 
-Shape* API::registerShape(const std::string& key, std::unique_ptr<Shape> shape) {
+Shape* API::RegisterShape(const std::string& key, std::unique_ptr<Shape> shape) {
   return RegisterIn(Shapes, retiredShapes_, key, std::move(shape));
 }
 
-void API::retireShape(const std::string& key) { RetireFrom(Shapes, retiredShapes_, key); }
+void API::RetireShape(const std::string& key) { RetireFrom(Shapes, retiredShapes_, key); }
 
-Operation* API::registerOperation(const std::string& key, std::unique_ptr<Operation> op) {
+Operation* API::RegisterOperation(const std::string& key, std::unique_ptr<Operation> op) {
   return RegisterIn(Operations, retiredOperations_, key, std::move(op));
 }
 
-void API::rekeyOperation(const std::string& from, const std::string& to) {
+void API::RekeyOperation(const std::string& from, const std::string& to) {
   if (from == to) return;
   auto it = Operations.find(from);
   if (it == Operations.end()) return;
   std::unique_ptr<Operation> op = std::move(it->second);
   Operations.erase(it);
-  registerOperation(to, std::move(op));
+  RegisterOperation(to, std::move(op));
 }
 
-void API::retireOperation(const std::string& key) { RetireFrom(Operations, retiredOperations_, key); }
+void API::RetireOperation(const std::string& key) { RetireFrom(Operations, retiredOperations_, key); }
 
-std::unique_ptr<Shape> API::releaseShape(const Shape* shape) {
+std::unique_ptr<Shape> API::ReleaseShape(const Shape* shape) {
   if (shape == nullptr) return nullptr;
   auto take = [&](std::map<std::string, std::unique_ptr<Shape>>::iterator it) {
     std::unique_ptr<Shape> s = std::move(it->second);
@@ -155,7 +155,7 @@ std::unique_ptr<Shape> API::releaseShape(const Shape* shape) {
   return nullptr;
 }
 
-void API::retireRef(std::unique_ptr<ShapeRef> ref) {
+void API::RetireRef(std::unique_ptr<ShapeRef> ref) {
   if (ref) retiredRefs_.push_back(std::move(ref));
 }
 

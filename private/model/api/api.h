@@ -27,7 +27,7 @@
 namespace smelter::api {
 
 // The import-path prefix under which every SDK package lies.
-inline constexpr std::string_view SDKRootPath = "qor.example/sdk";
+inline constexpr std::string_view kSdkRootPath = "qor.example/sdk";
 
 struct API;
 struct Shape;
@@ -120,20 +120,20 @@ struct Shape {
 
   // Bookkeeping.
   void Rename(const std::string& newName);
-  void removeRef(const ShapeRef* ref);
+  void RemoveRef(const ShapeRef* ref);
 
   // Exportable names.
   std::string EnumName(size_t n) const;
 
   // Type mapping; the packages the text names go into
   // `imports` when given.
-  std::string goType(bool withPkgName, ImportSet* imports = nullptr) const;
-  std::string GoType(ImportSet* imports = nullptr) const { return goType(false, imports); }
-  std::string GoTypeWithPkgName(ImportSet* imports = nullptr) const { return goType(true, imports); }
+  std::string GoType(bool withPkgName, ImportSet* imports = nullptr) const;
+  std::string GoType(ImportSet* imports = nullptr) const { return GoType(false, imports); }
+  std::string GoTypeWithPkgName(ImportSet* imports = nullptr) const { return GoType(true, imports); }
   std::string GoTypeElem(ImportSet* imports = nullptr) const;
   // Type of the member `name` when it is this structure's streaming payload;
   // empty otherwise.
-  std::string streamingPayloadType(const std::string& name, const ShapeRef& member,
+  std::string StreamingPayloadType(const std::string& name, const ShapeRef& member,
                                    ImportSet* imports = nullptr) const;
 
   // The struct tag of the structure's own metadata field: the tag of a
@@ -237,34 +237,34 @@ struct API {
   static std::string ExportableName(std::string_view name);
 
   // Normalisation passes, in the order Setup runs them.
-  void writeShapeNames();
-  void resolveReferences();
-  void fixStutterNames();
-  void renameExportable();
-  void renameToplevelShapes();
-  void updateTopLevelShapeReferences();
-  void createInputOutputShapes();
-  Shape* makeIOShape(const std::string& name);
-  void customizationPasses();
-  void removeUnusedShapes();
+  void WriteShapeNames();
+  void ResolveReferences();
+  void FixStutterNames();
+  void RenameExportable();
+  void RenameToplevelShapes();
+  void UpdateTopLevelShapeReferences();
+  void CreateInputOutputShapes();
+  Shape* MakeIoShape(const std::string& name);
+  void CustomizationPasses();
+  void RemoveUnusedShapes();
 
   // Table bookkeeping: register a shape or operation under a name, retiring
   // (not destroying) whatever was registered there; take one out of its table
   // into retired storage. Links to retired records stay valid.
-  Shape* registerShape(const std::string& key, std::unique_ptr<Shape> shape);
-  void retireShape(const std::string& key);
-  Operation* registerOperation(const std::string& key, std::unique_ptr<Operation> op);
+  Shape* RegisterShape(const std::string& key, std::unique_ptr<Shape> shape);
+  void RetireShape(const std::string& key);
+  Operation* RegisterOperation(const std::string& key, std::unique_ptr<Operation> op);
   // Moves the operation under `from` to `to` (retiring what was under `to`).
-  void rekeyOperation(const std::string& from, const std::string& to);
-  void retireOperation(const std::string& key);
+  void RekeyOperation(const std::string& from, const std::string& to);
+  void RetireOperation(const std::string& key);
   // Hands over the ownership of a shape held in `Shapes` (under its name or
   // any other key) or in retired storage; null when this API does not own it.
-  std::unique_ptr<Shape> releaseShape(const Shape* shape);
+  std::unique_ptr<Shape> ReleaseShape(const Shape* shape);
   // Keeps a member reference alive after it leaves its table.
-  void retireRef(std::unique_ptr<ShapeRef> ref);
+  void RetireRef(std::unique_ptr<ShapeRef> ref);
   // Keeps a shape that is linked but never registered in Shapes alive for as
   // long as the API.
-  Shape* adoptShape(std::unique_ptr<Shape> shape);
+  Shape* AdoptShape(std::unique_ptr<Shape> shape);
 
   // `<package>.New(<cfg>)`.
   std::string NewAPIGoCodeWithPkgName(const std::string& cfg) const;
@@ -276,13 +276,13 @@ struct API {
 };
 
 // Service customizations.
-void kestoCustomizations(API& a);
-void nimbrelCustomizations(API& a);
-void tabulonstreamsCustomizations(API& a);
+void KestoCustomizations(API& a);
+void NimbrelCustomizations(API& a);
+void TabulonstreamsCustomizations(API& a);
 
 // Documentation comments.
-std::string docstring(std::string_view html);
-std::string wrap(std::string_view text, int width);
-std::string commentify(std::string_view text);
+std::string Docstring(std::string_view html);
+std::string Wrap(std::string_view text, int width);
+std::string Commentify(std::string_view text);
 
 }  // namespace smelter::api

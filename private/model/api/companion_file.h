@@ -35,9 +35,9 @@ void ReadAndLinkCompanionFile(const std::string& filename, Read read, Link link)
   if (!util::ParseFirstJsonValue(data, doc, &syntax)) throw util::Failure(syntax.At(filename));
   util::JsonReader r;
   read(r, doc);
-  if (r.failed()) {
-    std::string entry = r.errorEntry().empty() ? "" : "entry " + r.errorEntry() + ": ";
-    throw util::Failure(filename + ": " + entry + r.error());
+  if (r.Failed()) {
+    std::string entry = r.ErrorEntry().empty() ? "" : "entry " + r.ErrorEntry() + ": ";
+    throw util::Failure(filename + ": " + entry + r.Error());
   }
   LinkCompanionFile(filename, link);
 }

@@ -27,31 +27,31 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 
 }  // namespace
 
-void API::customizationPasses() {
+void API::CustomizationPasses() {
   const std::map<std::string, std::function<void(API&)>> svcCustomizations = {
-      {"kesto", kestoCustomizations},
-      {"nimbrel", nimbrelCustomizations},
-      {"tabulonstreams", tabulonstreamsCustomizations},
+      {"kesto", KestoCustomizations},
+      {"nimbrel", NimbrelCustomizations},
+      {"tabulonstreams", TabulonstreamsCustomizations},
   };
   auto c = svcCustomizations.find(PackageName());
   if (c != svcCustomizations.end()) c->second(*this);
 }
 
-Shape* API::adoptShape(std::unique_ptr<Shape> shape) {
+Shape* API::AdoptShape(std::unique_ptr<Shape> shape) {
   retiredShapes_.push_back(std::move(shape));
   return retiredShapes_.back().get();
 }
 
 // Object storage: no ContentMD5 members, and the Expires member of output
 // structures is a plain string.
-void kestoCustomizations(API& a) {
+void KestoCustomizations(API& a) {
   // The string copy of the Expires shape, shared by every member it replaces.
   Shape* strExpires = nullptr;
   for (const auto& [name, shape] : a.Shapes) {
     auto md5 = shape->MemberRefs.find("ContentMD5");
     if (md5 != shape->MemberRefs.end()) {
       // The shape it named still lists it among its back-references.
-      a.retireRef(std::move(md5->second));
+      a.RetireRef(std::move(md5->second));
       shape->MemberRefs.erase(md5);
     }
 
@@ -64,16 +64,16 @@ void kestoCustomizations(API& a) {
       std::unique_ptr<Shape> copy = ref->Shape->Clone();
       copy->Type = "string";
       copy->refs.clear();
-      strExpires = a.adoptShape(std::move(copy));
+      strExpires = a.AdoptShape(std::move(copy));
     }
-    ref->Shape->removeRef(ref);
+    ref->Shape->RemoveRef(ref);
     ref->Shape = strExpires;
     strExpires->refs.push_back(ref);
   }
 }
 
 // Content delivery: every MaxItems member is an Integer.
-void nimbrelCustomizations(API& a) {
+void NimbrelCustomizations(API& a) {
   auto integer = a.Shapes.find("Integer");
   Shape* target = integer == a.Shapes.end() ? nullptr : integer->second.get();
   for (const auto& [name, shape] : a.Shapes) {
@@ -86,7 +86,7 @@ void nimbrelCustomizations(API& a) {
 
 // The table database's stream service uses the table database's types: every
 // shape that the sibling model also has is declared by the sibling package.
-void tabulonstreamsCustomizations(API& a) {
+void TabulonstreamsCustomizations(API& a) {
   std::string file = util::JoinPath(ReplaceAll(a.path, "streams.tabulon", "tabulon"), "api-2.json");
   auto dbAPI = std::make_unique<API>();
   dbAPI->Attach(file);
@@ -96,7 +96,7 @@ void tabulonstreamsCustomizations(API& a) {
     throw util::Failure("the sibling definition " + file + " of " + a.PackageName() + " is the service itself");
   }
   dbAPI->Setup();
-  const std::string pkg = std::string(SDKRootPath) + "/service/tabulon";
+  const std::string pkg = std::string(kSdkRootPath) + "/service/tabulon";
   for (const auto& [name, shape] : a.Shapes) {
     if (dbAPI->Shapes.count(name)) shape->resolvePkg = pkg;
   }

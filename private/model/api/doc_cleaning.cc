@@ -414,7 +414,7 @@ void CleanDocMarkup(std::string_view html, std::string& text) {
   while (!text.empty() && text.back() == '\n') text.pop_back();
 }
 
-std::string cleanDocMarkup(std::string_view html) {
+std::string CleanDocMarkup(std::string_view html) {
   std::string text;
   CleanDocMarkup(html, text);
   return text;

@@ -17,7 +17,7 @@ namespace smelter::api {
 // replaces all leftmost-first, non-overlapping matches of its RE2 pattern and
 // does not rescan what it wrote; "." matches any byte but a line feed, so a
 // byte that is not valid UTF-8 counts as one character.
-std::string cleanDocMarkup(std::string_view html);
+std::string CleanDocMarkup(std::string_view html);
 
 // The same into `text`, whose room is reused.
 void CleanDocMarkup(std::string_view html, std::string& text);

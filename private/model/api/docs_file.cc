@@ -12,19 +12,19 @@ namespace smelter::api {
 
 // One shape's entry of the documentation file. The texts are views of the
 // file's document, which lives while the file is attached.
-struct shapeDocumentation {
+struct ShapeDocumentation {
   std::string_view Base;                         // JSON "base"
   std::map<std::string, std::string_view> Refs;  // JSON "refs": "Structure$Member" to text
 };
 
 // The documentation file of one service, while it is attached.
-struct apiDocumentation {
+struct APIDocumentation {
   API* api;
   std::map<std::string, std::string_view> Operations;  // JSON "operations"
   std::string_view Service;                            // JSON "service"
-  std::map<std::string, shapeDocumentation> Shapes;    // JSON "shapes"
+  std::map<std::string, ShapeDocumentation> Shapes;    // JSON "shapes"
 
-  void setup();
+  void Setup();
 };
 
 namespace {
@@ -52,7 +52,7 @@ void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::stri
 constexpr std::array<std::string_view, 2> kShapeDocFields = {"base", "refs"};
 constexpr std::array<std::string_view, 3> kAPIDocFields = {"operations", "service", "shapes"};
 
-void ReadShapeDocumentation(JsonReader& r, const JsonNode& v, shapeDocumentation& out) {
+void ReadShapeDocumentation(JsonReader& r, const JsonNode& v, ShapeDocumentation& out) {
   util::ForEachField(r, v, "shapeDocumentation", kShapeDocFields, [&](int i, const JsonNode& f) {
     if (i == 0) {
       r.String(f, out.Base, "shapeDocumentation.base");
@@ -62,7 +62,7 @@ void ReadShapeDocumentation(JsonReader& r, const JsonNode& v, shapeDocumentation
   });
 }
 
-void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& out) {
+void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, APIDocumentation& out) {
   util::ForEachField(r, v, "apiDocumentation", kAPIDocFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: ReadTexts(r, f, out.Operations, "apiDocumentation.operations"); break;
@@ -74,7 +74,7 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& ou
           for (const auto& m : f.GetObject()) {
             const std::string_view name(m.name.GetString(), m.name.GetStringLength());
             util::JsonEntry scope(r, name);
-            shapeDocumentation entry;
+            ShapeDocumentation entry;
             ReadShapeDocumentation(r, m.value, entry);
             out.Shapes[std::string(name)] = std::move(entry);
           }
@@ -87,15 +87,15 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, apiDocumentation& ou
 }  // namespace
 
 void API::AttachDocs(const std::string& filename) {
-  apiDocumentation d{this, {}, {}, {}};
+  APIDocumentation d{this, {}, {}, {}};
   ReadAndLinkCompanionFile(
-      filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); }, [&] { d.setup(); });
+      filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); }, [&] { d.Setup(); });
 }
 
-void apiDocumentation::setup() {
-  api->Documentation = docstring(Service);
+void APIDocumentation::Setup() {
+  api->Documentation = Docstring(Service);
   if (Service.empty()) {
-    api->Documentation = "// " + api->StructName() + " is a client for " + commentContinuation(api->NiceName()) + ".\n";
+    api->Documentation = "// " + api->StructName() + " is a client for " + CommentContinuation(api->NiceName()) + ".\n";
   }
 
   // Where each text goes, in the order of the walk; a field named twice ends
@@ -130,7 +130,7 @@ void apiDocumentation::setup() {
   for (const auto& t : targets) total += t.second.size();
   constexpr size_t kParallelFrom = 256 * 1024;
   std::vector<std::string> converted(targets.size());
-  auto convert = [&](size_t i) { converted[i] = docstring(targets[i].second); };
+  auto convert = [&](size_t i) { converted[i] = Docstring(targets[i].second); };
   if (total >= kParallelFrom) {
     util::ParallelFor(targets.size(), convert);
   } else {

@@ -151,7 +151,7 @@ char* WrapRoom(size_t n) {
 
 }  // namespace
 
-std::string docstring(std::string_view html) {
+std::string Docstring(std::string_view html) {
   // The texts between the steps, in room each thread keeps.
   static thread_local std::string cleaned, unescaped;
   CleanDocMarkup(html, cleaned);
@@ -163,15 +163,15 @@ std::string docstring(std::string_view html) {
     trimmed = unescaped;
   }
   char* room = WrapRoom(trimmed.size());
-  return commentify(std::string_view(room, static_cast<size_t>(WrapInto(trimmed, 72, room) - room)));
+  return Commentify(std::string_view(room, static_cast<size_t>(WrapInto(trimmed, 72, room) - room)));
 }
 
-std::string wrap(std::string_view text, int width) {
+std::string Wrap(std::string_view text, int width) {
   char* room = WrapRoom(text.size());
   return std::string(room, static_cast<size_t>(WrapInto(text, width, room) - room));
 }
 
-std::string commentify(std::string_view text) {
+std::string Commentify(std::string_view text) {
   std::string out;
   // Wrapped lines are long: their "// " adds a few bytes in every 70 or so.
   out.reserve(text.size() + text.size() / 16 + 4);

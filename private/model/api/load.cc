@@ -40,15 +40,15 @@ void API::Setup() {
   // The struct name is fixed from here on; the passes and every generator
   // read this one.
   name = StructName();
-  writeShapeNames();
-  resolveReferences();
-  fixStutterNames();
-  renameExportable();
-  if (!NoRenameToplevelShapes) renameToplevelShapes();
-  updateTopLevelShapeReferences();
-  createInputOutputShapes();
-  customizationPasses();
-  if (!NoRemoveUnusedShapes) removeUnusedShapes();
+  WriteShapeNames();
+  ResolveReferences();
+  FixStutterNames();
+  RenameExportable();
+  if (!NoRenameToplevelShapes) RenameToplevelShapes();
+  UpdateTopLevelShapeReferences();
+  CreateInputOutputShapes();
+  CustomizationPasses();
+  if (!NoRemoveUnusedShapes) RemoveUnusedShapes();
   initialized = true;
 }
 

@@ -90,11 +90,11 @@ void ReadAPI(JsonReader& r, const JsonNode& v, API& out) {
     switch (i) {
       case 0: ReadMetadata(r, f, out.Metadata); break;
       case 1:
-        ReadTable(r, f, "API.Operations", out, ReadOperation, &API::registerOperation, &API::retireOperation,
+        ReadTable(r, f, "API.Operations", out, ReadOperation, &API::RegisterOperation, &API::RetireOperation,
                   &API::OperationNames);
         break;
       case 2:
-        ReadTable(r, f, "API.Shapes", out, ReadShape, &API::registerShape, &API::retireShape, &API::ShapeNames);
+        ReadTable(r, f, "API.Shapes", out, ReadShape, &API::RegisterShape, &API::RetireShape, &API::ShapeNames);
         break;
       case 3: ReadList(r, f, out.Waiters, "API.Waiters", ReadWaiter); break;
       case 4: r.String(f, out.Documentation, "API.Documentation"); break;
@@ -168,12 +168,12 @@ void ReadShape(JsonReader& r, const JsonNode& v, Shape& out) {
               auto ref = std::make_unique<ShapeRef>();
               ReadShapeRef(r, e, *ref);
               auto& slot = out.MemberRefs[std::move(key)];
-              if (slot && out.API) out.API->retireRef(std::move(slot));
+              if (slot && out.API) out.API->RetireRef(std::move(slot));
               slot = std::move(ref);
             },
             [&] {
               if (out.API) {
-                for (auto& [name, ref] : out.MemberRefs) out.API->retireRef(std::move(ref));
+                for (auto& [name, ref] : out.MemberRefs) out.API->RetireRef(std::move(ref));
               }
               out.MemberRefs.clear();
             });

@@ -15,55 +15,55 @@
 namespace smelter::api {
 
 // The pagination file of one service, while it is attached.
-struct paginationDefinitions {
+struct PaginationDefinitions {
   API* api;
   std::map<std::string, Paginator> Pagination;  // JSON "pagination"
 
-  void setup();
+  void Setup();
 };
 
 namespace {
 
 using util::JsonValue;
 
-std::string kindText(const JsonValue& v) {
+std::string KindText(const JsonValue& v) {
   switch (v.kind) {
-    case JsonValue::Kind::Null: return "null";
-    case JsonValue::Kind::Bool: return v.boolean ? "boolean true" : "boolean false";
-    case JsonValue::Kind::Number: return "number " + util::GoFormatFloat(v.number);
-    case JsonValue::Kind::String: return "string " + util::GoQuote(v.string);
-    case JsonValue::Kind::List: return "list";
-    case JsonValue::Kind::Object: return "object";
+    case JsonValue::Kind::kNull: return "null";
+    case JsonValue::Kind::kBool: return v.boolean ? "boolean true" : "boolean false";
+    case JsonValue::Kind::kNumber: return "number " + util::GoFormatFloat(v.number);
+    case JsonValue::Kind::kString: return "string " + util::GoQuote(v.string);
+    case JsonValue::Kind::kList: return "list";
+    case JsonValue::Kind::kObject: return "object";
   }
   return "value";
 }
 
 // A token given as one string or as a list of strings becomes a list of
 // strings; other values are left as read (rendering refuses them).
-void tokenList(JsonValue& tokens, const std::string& op, const char* key) {
-  if (tokens.kind == JsonValue::Kind::String) {
+void TokenList(JsonValue& tokens, const std::string& op, const char* key) {
+  if (tokens.kind == JsonValue::Kind::kString) {
     JsonValue one;
-    one.kind = JsonValue::Kind::String;
+    one.kind = JsonValue::Kind::kString;
     one.string = tokens.string;
     tokens = JsonValue{};
-    tokens.kind = JsonValue::Kind::List;
+    tokens.kind = JsonValue::Kind::kList;
     tokens.list.push_back(std::move(one));
     return;
   }
-  if (tokens.kind != JsonValue::Kind::List) return;
+  if (tokens.kind != JsonValue::Kind::kList) return;
   for (const JsonValue& t : tokens.list) {
-    if (t.kind != JsonValue::Kind::String) {
-      throw util::Failure("type mismatch: " + std::string(key) + " of paginator " + op + " holds " + kindText(t) +
+    if (t.kind != JsonValue::Kind::kString) {
+      throw util::Failure("type mismatch: " + std::string(key) + " of paginator " + op + " holds " + KindText(t) +
                           ", not a string");
     }
   }
 }
 
-std::string tokensLiteral(const JsonValue& tokens, const char* key) {
-  bool strings = tokens.kind == JsonValue::Kind::List;
-  for (const JsonValue& t : tokens.list) strings = strings && t.kind == JsonValue::Kind::String;
+std::string TokensLiteral(const JsonValue& tokens, const char* key) {
+  bool strings = tokens.kind == JsonValue::Kind::kList;
+  for (const JsonValue& t : tokens.list) strings = strings && t.kind == JsonValue::Kind::kString;
   if (!strings) {
-    throw util::Failure("type mismatch: " + std::string(key) + " holds " + kindText(tokens) +
+    throw util::Failure("type mismatch: " + std::string(key) + " holds " + KindText(tokens) +
                         ", not a list of strings");
   }
   std::string out = "[]string{";
@@ -76,7 +76,7 @@ std::string tokensLiteral(const JsonValue& tokens, const char* key) {
 
 constexpr std::array<std::string_view, 1> kPaginationFields = {"pagination"};
 
-void ReadPaginationDefinitions(util::JsonReader& r, const util::JsonNode& v, paginationDefinitions& out) {
+void ReadPaginationDefinitions(util::JsonReader& r, const util::JsonNode& v, PaginationDefinitions& out) {
   if (!r.Object(v, "paginationDefinitions")) return;
   for (const auto& m : v.GetObject()) {
     std::string_view key(m.name.GetString(), m.name.GetStringLength());
@@ -95,25 +95,25 @@ void ReadPaginationDefinitions(util::JsonReader& r, const util::JsonNode& v, pag
 }  // namespace
 
 void API::AttachPaginators(const std::string& filename) {
-  paginationDefinitions d{this, {}};
+  PaginationDefinitions d{this, {}};
   ReadCompanionFile(filename,
                     [&](util::JsonReader& r, const util::JsonNode& v) { ReadPaginationDefinitions(r, v, d); });
-  LinkCompanionFile(filename, [&] { d.setup(); });
+  LinkCompanionFile(filename, [&] { d.Setup(); });
 }
 
-void paginationDefinitions::setup() {
+void PaginationDefinitions::Setup() {
   for (const auto& [name, entry] : Pagination) {
     if (entry.InputTokens.IsNull() || entry.OutputTokens.IsNull()) continue;
     Paginator copy = entry;
-    tokenList(copy.InputTokens, name, "input_token");
-    tokenList(copy.OutputTokens, name, "output_token");
+    TokenList(copy.InputTokens, name, "input_token");
+    TokenList(copy.OutputTokens, name, "output_token");
     auto op = api->Operations.find(name);
     if (op == api->Operations.end()) throw util::Failure("unknown operation for paginator " + name);
     op->second->Paginator = std::move(copy);
   }
 }
 
-std::string Paginator::InputTokensString() const { return tokensLiteral(InputTokens, "input_token"); }
-std::string Paginator::OutputTokensString() const { return tokensLiteral(OutputTokens, "output_token"); }
+std::string Paginator::InputTokensString() const { return TokensLiteral(InputTokens, "input_token"); }
+std::string Paginator::OutputTokensString() const { return TokensLiteral(OutputTokens, "output_token"); }
 
 }  // namespace smelter::api

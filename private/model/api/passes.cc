@@ -40,9 +40,9 @@ bool StillUnder(const std::map<std::string, std::unique_ptr<T>>& table, const st
 class AddressSet {
  public:
   // Whether p was not in the set (it is now).
-  bool insert(const void* p) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    if (place(p)) {
+  bool Insert(const void* p) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if (Place(p)) {
       ++count_;
       return true;
     }
@@ -50,7 +50,7 @@ class AddressSet {
   }
 
  private:
-  bool place(const void* p) {
+  bool Place(const void* p) {
     const size_t mask = slots_.size() - 1;
     // The low bits of an address are the same for every record: mixed away.
     size_t at = (reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull >> 20) & mask;
@@ -61,11 +61,11 @@ class AddressSet {
     slots_[at] = p;
     return true;
   }
-  void grow() {
+  void Grow() {
     std::vector<const void*> old(std::max<size_t>(64, slots_.size() * 2), nullptr);
     old.swap(slots_);
     for (const void* p : old) {
-      if (p != nullptr) place(p);
+      if (p != nullptr) Place(p);
     }
   }
 
@@ -78,43 +78,43 @@ class AddressSet {
 // walk wait on a work list instead of the call stack, so a long chain of
 // shapes costs no stack depth. A shape is walked once: walking it again
 // would only link the same records to the same shapes.
-struct referenceResolver {
+struct ReferenceResolver {
   API& api;
   AddressSet visited;  // of ShapeRef
   AddressSet walked;   // of Shape
   std::vector<Shape*> pending;
 
-  void walk(Shape* shape) {
-    if (walked.insert(shape)) pending.push_back(shape);
+  void Walk(Shape* shape) {
+    if (walked.Insert(shape)) pending.push_back(shape);
   }
 
-  void resolveReference(ShapeRef* ref) {
+  void ResolveReference(ShapeRef* ref) {
     if (ref->ShapeName.empty()) return;
     auto it = api.Shapes.find(ref->ShapeName);
     if (it == api.Shapes.end() || !it->second) return;
     Shape* shape = it->second.get();
     ref->API = &api;
     ref->Shape = shape;
-    if (!visited.insert(ref)) return;
+    if (!visited.Insert(ref)) return;
     shape->refs.push_back(ref);
-    walk(shape);
+    Walk(shape);
   }
 
-  void resolveShape(Shape* shape) {
-    walk(shape);
-    drain();
+  void ResolveShape(Shape* shape) {
+    Walk(shape);
+    Drain();
   }
 
   // Walks the references of every shape waiting on the work list.
-  void drain() {
+  void Drain() {
     while (!pending.empty()) {
       Shape* s = pending.back();
       pending.pop_back();
-      resolveReference(&s->MemberRef);
-      resolveReference(&s->KeyRef);
-      resolveReference(&s->ValueRef);
+      ResolveReference(&s->MemberRef);
+      ResolveReference(&s->KeyRef);
+      ResolveReference(&s->ValueRef);
       for (auto& [name, ref] : s->MemberRefs) {
-        if (ref) resolveReference(ref.get());
+        if (ref) ResolveReference(ref.get());
       }
     }
   }
@@ -122,18 +122,18 @@ struct referenceResolver {
 
 // Re-keys every operation by `newName(key)` and sets its ExportedName.
 template <typename Fn>
-void renameOperations(API& api, Fn newName) {
+void RenameOperations(API& api, Fn newName) {
   for (const auto& [key, op] : Snapshot(api.Operations)) {
     if (!StillUnder(api.Operations, key, op)) continue;
     std::string n = newName(key);
-    if (n != key) api.rekeyOperation(key, n);
+    if (n != key) api.RekeyOperation(key, n);
     op->ExportedName = n;
   }
 }
 
 }  // namespace
 
-void API::writeShapeNames() {
+void API::WriteShapeNames() {
   for (auto& [key, shape] : Shapes) {
     if (!shape) continue;
     shape->API = this;
@@ -141,21 +141,21 @@ void API::writeShapeNames() {
   }
 }
 
-void API::resolveReferences() {
-  referenceResolver r{*this, {}, {}, {}};
+void API::ResolveReferences() {
+  ReferenceResolver r{*this, {}, {}, {}};
   for (const auto& [key, shape] : Snapshot(Shapes)) {
-    if (shape) r.resolveShape(shape);
+    if (shape) r.ResolveShape(shape);
   }
   for (auto& [key, op] : Operations) {
     if (!op) continue;
     op->API = this;
-    r.resolveReference(&op->InputRef);
-    r.resolveReference(&op->OutputRef);
-    r.drain();
+    r.ResolveReference(&op->InputRef);
+    r.ResolveReference(&op->OutputRef);
+    r.Drain();
   }
 }
 
-void API::fixStutterNames() {
+void API::FixStutterNames() {
   const std::string str = StructName();
   std::string head = str, tail;
   if (str.size() > 1) {
@@ -186,7 +186,7 @@ void API::fixStutterNames() {
     return name.substr(str.size());
   };
 
-  renameOperations(*this, strip);
+  RenameOperations(*this, strip);
   for (const auto& [key, shape] : Snapshot(Shapes)) {
     if (!StillUnder(Shapes, key, shape)) continue;
     std::string n = strip(key);
@@ -194,8 +194,8 @@ void API::fixStutterNames() {
   }
 }
 
-void API::renameExportable() {
-  renameOperations(*this, [](const std::string& key) { return ExportableName(key); });
+void API::RenameExportable() {
+  RenameOperations(*this, [](const std::string& key) { return ExportableName(key); });
 
   for (const auto& [key, shape] : Snapshot(Shapes)) {
     if (!StillUnder(Shapes, key, shape)) continue;
@@ -216,7 +216,7 @@ void API::renameExportable() {
         std::unique_ptr<ShapeRef> owned = std::move(it->second);
         shape->MemberRefs.erase(it);
         auto& slot = shape->MemberRefs[exp];
-        if (slot) retireRef(std::move(slot));
+        if (slot) RetireRef(std::move(slot));
         slot = std::move(owned);
         // A shape the model does not define has no location name.
         bool shapeHasLocation = ref && ref->Shape != nullptr && !ref->Shape->LocationName.empty();
@@ -246,7 +246,7 @@ void API::renameExportable() {
   }
 }
 
-void API::renameToplevelShapes() {
+void API::RenameToplevelShapes() {
   for (const auto& [key, op] : Snapshot(Operations)) {
     if (!op) continue;
     const std::string& exported = op->ExportedName;
@@ -263,7 +263,7 @@ void API::renameToplevelShapes() {
   }
 }
 
-void API::updateTopLevelShapeReferences() {
+void API::UpdateTopLevelShapeReferences() {
   for (auto& [key, op] : Operations) {
     if (!op) continue;
     const ShapeRef& in = op->InputRef;
@@ -277,13 +277,13 @@ void API::updateTopLevelShapeReferences() {
   }
 }
 
-void API::createInputOutputShapes() {
+void API::CreateInputOutputShapes() {
   for (const auto& [key, op] : Snapshot(Operations)) {
     if (!op) continue;
     const std::string& exported = op->ExportedName;
     auto give = [&](ShapeRef& ref, const char* suffix) {
       if (!ref.ShapeName.empty()) return;
-      Shape* s = makeIOShape(exported + suffix);
+      Shape* s = MakeIoShape(exported + suffix);
       ref = ShapeRef{};
       ref.API = this;
       ref.ShapeName = s->ShapeName;
@@ -295,18 +295,18 @@ void API::createInputOutputShapes() {
   }
 }
 
-Shape* API::makeIOShape(const std::string& name) {
+Shape* API::MakeIoShape(const std::string& name) {
   auto s = std::make_unique<Shape>();
   s->API = this;
   s->ShapeName = name;
   s->Type = "structure";
-  return registerShape(name, std::move(s));
+  return RegisterShape(name, std::move(s));
 }
 
-void API::removeUnusedShapes() {
+void API::RemoveUnusedShapes() {
   // One sweep, no recount: a removed shape's own references still count.
   for (const auto& [key, shape] : Snapshot(Shapes)) {
-    if (shape == nullptr || shape->refs.empty()) retireShape(key);
+    if (shape == nullptr || shape->refs.empty()) RetireShape(key);
   }
 }
 

@@ -9,23 +9,23 @@
 
 namespace smelter::api {
 
-std::string describe(std::string_view kind, std::string_view name) {
+std::string Describe(std::string_view kind, std::string_view name) {
   return std::string(kind) + " " + util::GoQuote(name);
 }
 
-std::string memberOf(std::string_view member, const Shape& s) {
-  return describe("member", member) + " of " + describe("shape", s.ShapeName);
+std::string MemberOf(std::string_view member, const Shape& s) {
+  return Describe("member", member) + " of " + Describe("shape", s.ShapeName);
 }
 
-std::string enumConstOf(std::string_view constant, const Shape& s) {
-  return describe("enumeration constant", constant) + " of " + describe("shape", s.ShapeName);
+std::string EnumConstOf(std::string_view constant, const Shape& s) {
+  return Describe("enumeration constant", constant) + " of " + Describe("shape", s.ShapeName);
 }
 
-void failNotIdentifier(const std::string& what) {
+void FailNotIdentifier(const std::string& what) {
   throw util::Failure(what + ": name is not a valid Go identifier");
 }
 
-void failBlankName(const std::string& what) {
+void FailBlankName(const std::string& what) {
   throw util::Failure(what + ": the blank identifier cannot name it");
 }
 
@@ -33,7 +33,7 @@ namespace {
 
 // Splits at line feeds, carriage returns and CR LF pairs; a final line break
 // does not start another line.
-std::vector<std::string_view> splitLines(std::string_view text) {
+std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   if (text.find('\r') == std::string_view::npos) {
@@ -56,26 +56,26 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-bool isBlankLine(std::string_view line) {
+bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // A line comment that is not a tool directive: "//go:...", "//line ...",
 // "//export ..." and their kind start with a lower-case letter right after
 // the slashes, and the compiler would act on them.
-bool isCommentLine(std::string_view line) {
+bool IsCommentLine(std::string_view line) {
   if (line.substr(0, 2) != "//") return false;
   return line.size() == 2 || line[2] < 'a' || line[2] > 'z';
 }
 
-std::string_view trimTrailingBlanks(std::string_view line) {
+std::string_view TrimTrailingBlanks(std::string_view line) {
   size_t end = line.find_last_not_of(" \t");
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
 // Appends text to a comment with what Go source cannot hold anywhere (a
 // byte that is not UTF-8, NUL, a byte order mark) as U+FFFD.
-void appendSourceText(std::string& out, std::string_view text) {
+void AppendSourceText(std::string& out, std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
@@ -101,7 +101,7 @@ void appendSourceText(std::string& out, std::string_view text) {
 // Appends the text of one comment line, the part behind the slashes. A text
 // whose first word is "+build" would read as a build constraint out of place
 // (the vet tool refuses the package): the word gets a backslash.
-void appendCommentText(std::string& out, std::string_view text) {
+void AppendCommentText(std::string& out, std::string_view text) {
   size_t word = text.find_first_not_of(" \t");
   if (word != std::string_view::npos && text.substr(word, 6) == "+build" &&
       (text.size() == word + 6 || text[word + 6] == ' ' || text[word + 6] == '\t')) {
@@ -109,51 +109,51 @@ void appendCommentText(std::string& out, std::string_view text) {
     out += '\\';
     text.remove_prefix(word);
   }
-  appendSourceText(out, text);
+  AppendSourceText(out, text);
 }
 
 // Appends one line of model text as a comment line of its own.
-void appendCommentLine(std::string& out, std::string_view line) {
-  line = trimTrailingBlanks(line);
+void AppendCommentLine(std::string& out, std::string_view line) {
+  line = TrimTrailingBlanks(line);
   out += line.empty() ? "//" : "// ";
-  appendCommentText(out, line);
+  AppendCommentText(out, line);
   out += '\n';
 }
 
 }  // namespace
 
-std::string commentFormOf(std::string_view text) {
+std::string CommentFormOf(std::string_view text) {
   if (text.empty()) return "";
-  std::vector<std::string_view> lines = splitLines(text);
+  std::vector<std::string_view> lines = SplitLines(text);
   bool commentForm = true;
   for (std::string_view line : lines) {
-    if (!isBlankLine(line) && !isCommentLine(line)) commentForm = false;
+    if (!IsBlankLine(line) && !IsCommentLine(line)) commentForm = false;
   }
   std::string out;
   if (commentForm) {
     for (std::string_view line : lines) {
-      if (!isBlankLine(line)) {
+      if (!IsBlankLine(line)) {
         out += "//";
         line.remove_prefix(2);
       }
-      appendCommentText(out, line);
+      AppendCommentText(out, line);
       out += '\n';
     }
     return out;
   }
-  for (std::string_view line : lines) appendCommentLine(out, line);
+  for (std::string_view line : lines) AppendCommentLine(out, line);
   if (out.empty()) out.push_back('\n');
   return out;
 }
 
-std::string commentContinuation(std::string_view text) {
-  std::vector<std::string_view> lines = splitLines(text);
+std::string CommentContinuation(std::string_view text) {
+  std::vector<std::string_view> lines = SplitLines(text);
   if (lines.empty()) return "";
   std::string out;
-  appendSourceText(out, lines.front());
+  AppendSourceText(out, lines.front());
   for (size_t i = 1; i < lines.size(); ++i) {
     out += '\n';
-    appendCommentLine(out, lines[i]);
+    AppendCommentLine(out, lines[i]);
     out.pop_back();
   }
   return out;

@@ -12,27 +12,27 @@ namespace smelter::api {
 struct Shape;
 
 // `what` named in failure texts: `shape "Foo"`, `operation "Bar"`, ...
-std::string describe(std::string_view kind, std::string_view name);
+std::string Describe(std::string_view kind, std::string_view name);
 // `member "N" of shape "S"`, `enumeration constant "C" of shape "S"`.
-std::string memberOf(std::string_view member, const Shape& s);
-std::string enumConstOf(std::string_view constant, const Shape& s);
+std::string MemberOf(std::string_view member, const Shape& s);
+std::string EnumConstOf(std::string_view constant, const Shape& s);
 
 // Raises `<what>: name is not a valid Go identifier` unless the name is one.
 // `what` is a callable that returns the text, so that the name's description
 // is built only for the failure.
-[[noreturn]] void failNotIdentifier(const std::string& what);
+[[noreturn]] void FailNotIdentifier(const std::string& what);
 template <typename What>
-void checkGoIdentifier(std::string_view name, What&& what) {
-  if (!util::IsGoIdentifier(name)) failNotIdentifier(what());
+void CheckGoIdentifier(std::string_view name, What&& what) {
+  if (!util::IsGoIdentifier(name)) FailNotIdentifier(what());
 }
 
 // The same for a name that the code refers to (a type, a method, a package):
 // the blank identifier `_` is refused too, since nothing can refer to it.
-[[noreturn]] void failBlankName(const std::string& what);
+[[noreturn]] void FailBlankName(const std::string& what);
 template <typename What>
-void checkGoName(std::string_view name, What&& what) {
-  checkGoIdentifier(name, what);
-  if (name == "_") failBlankName(what());
+void CheckGoName(std::string_view name, What&& what) {
+  CheckGoIdentifier(name, what);
+  if (name == "_") FailBlankName(what());
 }
 
 // A documentation text ready to stand in front of a declaration: a text made
@@ -43,13 +43,13 @@ void checkGoName(std::string_view name, What&& what) {
 // neither end the comment nor read as a directive or build constraint, and
 // what Go source cannot hold (bytes that are not UTF-8, NUL, a byte order
 // mark) is written as U+FFFD.
-std::string commentFormOf(std::string_view text);
+std::string CommentFormOf(std::string_view text);
 
 // Model text that continues a comment line the system has begun (`// Package
 // p provides a client for <text>.`): the first line stays where it is, every
 // further line is a comment line of its own, behind "// " (or "//" when
 // blank). Line breaks are line feeds, carriage returns and CR LF pairs; a
 // final line break starts no further line.
-std::string commentContinuation(std::string_view text);
+std::string CommentContinuation(std::string_view text);
 
 }  // namespace smelter::api

@@ -38,15 +38,15 @@ std::unique_ptr<Shape> Shape::Clone() const {
 void Shape::Rename(const std::string& newName) {
   for (ShapeRef* r : refs) r->ShapeName = newName;
   if (API != nullptr) {
-    std::unique_ptr<Shape> self = API->releaseShape(this);
+    std::unique_ptr<Shape> self = API->ReleaseShape(this);
     // Whatever else sits under the old name leaves the table too.
-    API->retireShape(ShapeName);
-    if (self) API->registerShape(newName, std::move(self));
+    API->RetireShape(ShapeName);
+    if (self) API->RegisterShape(newName, std::move(self));
   }
   ShapeName = newName;
 }
 
-void Shape::removeRef(const ShapeRef* ref) {
+void Shape::RemoveRef(const ShapeRef* ref) {
   auto it = std::find(refs.begin(), refs.end(), ref);
   if (it != refs.end()) refs.erase(it);
 }

@@ -10,30 +10,30 @@
 namespace smelter::api {
 namespace {
 
-void addImport(ImportSet* imports, const std::string& path) {
+void AddImport(ImportSet* imports, const std::string& path) {
   if (imports != nullptr) imports->insert(path);
 }
 
 // The last slash-separated element of an import path, trailing slashes ignored.
-std::string lastPathElement(std::string path) {
+std::string LastPathElement(std::string path) {
   while (!path.empty() && path.back() == '/') path.pop_back();
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-const Shape& linkedShape(const ShapeRef& ref) {
+const Shape& LinkedShape(const ShapeRef& ref) {
   if (ref.Shape == nullptr) {
     throw util::Failure("missing shape definition on reference for " + ref.GoString());
   }
   return *ref.Shape;
 }
 
-std::string structureType(const Shape& s, bool withPkgName, ImportSet* imports) {
+std::string StructureType(const Shape& s, bool withPkgName, ImportSet* imports) {
   if (!withPkgName && s.resolvePkg.empty()) return "*" + s.ShapeName;
   std::string pkg;
   if (!s.resolvePkg.empty()) {
-    addImport(imports, s.resolvePkg);
-    pkg = lastPathElement(s.resolvePkg);
+    AddImport(imports, s.resolvePkg);
+    pkg = LastPathElement(s.resolvePkg);
   } else if (s.API != nullptr) {
     pkg = s.API->PackageName();
   }
@@ -41,7 +41,7 @@ std::string structureType(const Shape& s, bool withPkgName, ImportSet* imports) 
 }
 
 // The element reference of a list or map; null for any other shape.
-const ShapeRef* elementRef(const Shape& s) {
+const ShapeRef* ElementRef(const Shape& s) {
   if (s.Type == "list") return &s.MemberRef;
   if (s.Type == "map") return &s.ValueRef;
   return nullptr;
@@ -54,9 +54,9 @@ const ShapeRef* elementRef(const Shape& s) {
 // (they are pointers).
 constexpr size_t kMaxCollectionDepth = 1000;
 
-void checkCollectionChain(const Shape& start) {
+void CheckCollectionChain(const Shape& start) {
   std::unordered_set<const Shape*> seen;
-  for (const Shape* s = &start; s != nullptr && elementRef(*s) != nullptr; s = elementRef(*s)->Shape) {
+  for (const Shape* s = &start; s != nullptr && ElementRef(*s) != nullptr; s = ElementRef(*s)->Shape) {
     if (!seen.insert(s).second) {
       throw util::Failure("shape " + s->ShapeName + " contains itself through lists or maps");
     }
@@ -75,7 +75,7 @@ class CollectionType {
  public:
   explicit CollectionType(const Shape& s) : outer_(!t_inCollectionType) {
     if (!outer_) return;
-    checkCollectionChain(s);
+    CheckCollectionChain(s);
     t_inCollectionType = true;
   }
   ~CollectionType() {
@@ -90,8 +90,8 @@ class CollectionType {
 
 }  // namespace
 
-std::string Shape::goType(bool withPkgName, ImportSet* imports) const {
-  if (Type == "structure") return structureType(*this, withPkgName, imports);
+std::string Shape::GoType(bool withPkgName, ImportSet* imports) const {
+  if (Type == "structure") return StructureType(*this, withPkgName, imports);
   if (Type == "list") {
     CollectionType chain(*this);
     return "[]" + MemberRef.GoType(imports);
@@ -106,7 +106,7 @@ std::string Shape::goType(bool withPkgName, ImportSet* imports) const {
   if (Type == "integer" || Type == "long") return "*int64";
   if (Type == "float" || Type == "double") return "*float64";
   if (Type == "timestamp") {
-    addImport(imports, "time");
+    AddImport(imports, "time");
     return "*time.Time";
   }
   throw util::Failure("Unsupported shape type: " + Type);
@@ -118,25 +118,25 @@ std::string Shape::GoTypeElem(ImportSet* imports) const {
   return t;
 }
 
-std::string Shape::streamingPayloadType(const std::string& name, const ShapeRef& member, ImportSet* imports) const {
+std::string Shape::StreamingPayloadType(const std::string& name, const ShapeRef& member, ImportSet* imports) const {
   bool streaming = member.Streaming || (member.Shape != nullptr && member.Shape->Streaming);
   if (!streaming || name != Payload) return "";
   if (refs.size() >= 2) {
-    addImport(imports, std::string(SDKRootPath) + "/qor");
+    AddImport(imports, std::string(kSdkRootPath) + "/qor");
     return "qor.ReaderSeekCloser";
   }
-  addImport(imports, "io");
+  AddImport(imports, "io");
   const std::string suffix = "Output";
   bool output = ShapeName.size() >= suffix.size() &&
                 ShapeName.compare(ShapeName.size() - suffix.size(), suffix.size(), suffix) == 0;
   return output ? "io.ReadCloser" : "io.ReadSeeker";
 }
 
-std::string ShapeRef::GoType(ImportSet* imports) const { return linkedShape(*this).GoType(imports); }
+std::string ShapeRef::GoType(ImportSet* imports) const { return LinkedShape(*this).GoType(imports); }
 std::string ShapeRef::GoTypeWithPkgName(ImportSet* imports) const {
-  return linkedShape(*this).GoTypeWithPkgName(imports);
+  return LinkedShape(*this).GoTypeWithPkgName(imports);
 }
-std::string ShapeRef::GoTypeElem(ImportSet* imports) const { return linkedShape(*this).GoTypeElem(imports); }
+std::string ShapeRef::GoTypeElem(ImportSet* imports) const { return LinkedShape(*this).GoTypeElem(imports); }
 
 // The record in Go's source-literal style. Links print as nil or as a marker:
 // addresses would make failure texts differ from run to run.

@@ -12,18 +12,18 @@
 namespace smelter::api {
 
 // The waiter file of one service, while it is read.
-struct waiterDefinitions {
+struct WaiterDefinitions {
   API* api;
   std::map<std::string, Waiter> Waiters;  // JSON "waiters"
 
-  void setup();
+  void Setup();
 };
 
 namespace {
 
 constexpr std::array<std::string_view, 1> kWaiterDefinitionFields = {"waiters"};
 
-void ReadWaiterDefinitions(util::JsonReader& r, const util::JsonNode& v, waiterDefinitions& out) {
+void ReadWaiterDefinitions(util::JsonReader& r, const util::JsonNode& v, WaiterDefinitions& out) {
   if (!r.Object(v, "waiterDefinitions")) return;
   for (const auto& m : v.GetObject()) {
     std::string_view key(m.name.GetString(), m.name.GetStringLength());
@@ -43,11 +43,11 @@ void ReadWaiterDefinitions(util::JsonReader& r, const util::JsonNode& v, waiterD
 std::string GenericForm(const util::JsonValue& v) {
   using Kind = util::JsonValue::Kind;
   switch (v.kind) {
-    case Kind::Null: return "<nil>";
-    case Kind::Bool: return v.boolean ? "true" : "false";
-    case Kind::Number: return util::GoFormatFloat(v.number);
-    case Kind::String: return v.string;
-    case Kind::List: {
+    case Kind::kNull: return "<nil>";
+    case Kind::kBool: return v.boolean ? "true" : "false";
+    case Kind::kNumber: return util::GoFormatFloat(v.number);
+    case Kind::kString: return v.string;
+    case Kind::kList: {
       std::string out = "[";
       for (size_t i = 0; i < v.list.size(); ++i) {
         if (i) out += ' ';
@@ -55,7 +55,7 @@ std::string GenericForm(const util::JsonValue& v) {
       }
       return out + "]";
     }
-    case Kind::Object: {
+    case Kind::kObject: {
       std::string out = "map[";
       bool first = true;
       for (const auto& [key, value] : v.object) {
@@ -72,12 +72,12 @@ std::string GenericForm(const util::JsonValue& v) {
 }  // namespace
 
 void API::AttachWaiters(const std::string& filename) {
-  waiterDefinitions d{this, {}};
+  WaiterDefinitions d{this, {}};
   ReadCompanionFile(filename, [&](util::JsonReader& r, const util::JsonNode& v) { ReadWaiterDefinitions(r, v, d); });
-  LinkCompanionFile(filename, [&] { d.setup(); });
+  LinkCompanionFile(filename, [&] { d.Setup(); });
 }
 
-void waiterDefinitions::setup() {
+void WaiterDefinitions::Setup() {
   api->Waiters.clear();
   // The map keeps its keys in byte order, so the list and the first failure
   // reported do not depend on the file's order.
@@ -95,7 +95,7 @@ void waiterDefinitions::setup() {
 }
 
 std::string WaitAcceptor::ExpectedString() const {
-  if (Expected.kind == util::JsonValue::Kind::String) return util::GoQuote(Expected.string);
+  if (Expected.kind == util::JsonValue::Kind::kString) return util::GoQuote(Expected.string);
   return GenericForm(Expected);
 }
 

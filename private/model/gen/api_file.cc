@@ -34,7 +34,7 @@ struct Declarations {
 // the other records. A declaration that fails raises its failure here: the
 // first one in order (its chunk renders nothing after it), with the caller's
 // frames and its own (operation, shape, member ...).
-Declarations renderedDeclarations(const std::vector<Operation*>& operations, const std::vector<const Shape*>& shapes,
+Declarations RenderedDeclarations(const std::vector<Operation*>& operations, const std::vector<const Shape*>& shapes,
                                   ImportSet* imports) {
   Declarations out;
   out.operations.resize(operations.size());
@@ -75,7 +75,7 @@ Declarations renderedDeclarations(const std::vector<Operation*>& operations, con
 // is most of the cost and touches nothing shared, runs as parallel tasks when
 // there is enough of it. A declaration that does not format raises the same
 // failure, in the same order, as formatting them one by one would.
-std::vector<std::string> formattedDeclarations(const std::vector<const Shape*>& shapes,
+std::vector<std::string> FormattedDeclarations(const std::vector<const Shape*>& shapes,
                                                const std::vector<std::string>& sources) {
   size_t total = 0;
   for (const std::string& source : sources) total += source.size();
@@ -113,12 +113,12 @@ std::string ImportsGoCode(const ImportSet& imports) {
   if (!standard.empty()) p.Append("\n");
   for (const std::string& path : sdk) p.Emit("\t$P$\n", {{"P", util::GoQuote(path)}});
   p.Append(")\n\n");
-  return p.take();
+  return p.Take();
 }
 
 namespace {
 
-std::vector<const Shape*> declaredStructures(const std::vector<Shape*>& shapes) {
+std::vector<const Shape*> DeclaredStructures(const std::vector<Shape*>& shapes) {
   std::vector<const Shape*> structures;
   for (const Shape* s : shapes) {
     if (s->IsInternal() && s->Type == "structure") structures.push_back(s);
@@ -126,7 +126,7 @@ std::vector<const Shape*> declaredStructures(const std::vector<Shape*>& shapes) 
   return structures;
 }
 
-void appendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& declared) {
+void AppendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& declared) {
   for (const Shape* s : shapes) {
     if (s->IsEnum()) declared.push_back(s);
   }
@@ -136,8 +136,8 @@ void appendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& d
 
 namespace {
 
-std::string apiGoCode(const API& a, bool formatDeclarations) {
-  const std::string root(api::SDKRootPath);
+std::string ApiGoCode(const API& a, bool formatDeclarations) {
+  const std::string root(api::kSdkRootPath);
   const std::vector<Operation*> operations = a.OperationList();
   const std::vector<Shape*> shapes = a.ShapeList();
   FileContext f(a, APIFileNames{operations, shapes});
@@ -145,16 +145,16 @@ std::string apiGoCode(const API& a, bool formatDeclarations) {
   // The fixed imports are those of the operations (request) and of the
   // stringer methods (qorutil); a file that declares neither does not import
   // them, so that it still compiles.
-  std::vector<const Shape*> structures = declaredStructures(shapes);
+  std::vector<const Shape*> structures = DeclaredStructures(shapes);
   if (!structures.empty() && !a.NoStringerMethods) f.imports.insert(root + "/qor/qorutil");
   if (!operations.empty()) f.imports.insert(root + "/qor/request");
 
   // The import block comes first in the file but is known only once every
   // type has been rendered.
   std::vector<const Shape*> declared = structures;
-  appendEnums(shapes, declared);
-  Declarations decls = renderedDeclarations(operations, declared, &f.imports);
-  if (formatDeclarations) decls.shapes = formattedDeclarations(declared, decls.shapes);
+  AppendEnums(shapes, declared);
+  Declarations decls = RenderedDeclarations(operations, declared, &f.imports);
+  if (formatDeclarations) decls.shapes = FormattedDeclarations(declared, decls.shapes);
   // The import block, then the declarations a blank line apart, with the
   // white space around them all trimmed, built in one string.
   std::string out = f.ImportsGoCode();
@@ -183,16 +183,16 @@ std::string apiGoCode(const API& a, bool formatDeclarations) {
 
 }  // namespace
 
-std::string APIGoCode(const API& a) { return apiGoCode(a, true); }
+std::string APIGoCode(const API& a) { return ApiGoCode(a, true); }
 
-std::string APIGoCodeUnformatted(const API& a) { return apiGoCode(a, false); }
+std::string APIGoCodeUnformatted(const API& a) { return ApiGoCode(a, false); }
 
 void CheckAPIDeclarations(const API& a) {
   const std::vector<Shape*> shapes = a.ShapeList();
-  std::vector<const Shape*> declared = declaredStructures(shapes);
-  appendEnums(shapes, declared);
+  std::vector<const Shape*> declared = DeclaredStructures(shapes);
+  AppendEnums(shapes, declared);
   ImportSet unused;
-  formattedDeclarations(declared, renderedDeclarations({}, declared, &unused).shapes);
+  FormattedDeclarations(declared, RenderedDeclarations({}, declared, &unused).shapes);
 }
 
 }  // namespace smelter::gen

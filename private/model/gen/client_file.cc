@@ -11,7 +11,7 @@
 namespace smelter::gen {
 namespace {
 
-std::string clientInfo(const API& a, const std::string& serviceName) {
+std::string ClientInfo(const API& a, const std::string& serviceName) {
   const api::Metadata& m = a.Metadata;
   util::Printer p;
   p.Emit(R"go(
@@ -35,10 +35,10 @@ std::string clientInfo(const API& a, const std::string& serviceName) {
 )go", {{"J", util::GoQuote(m.JSONVersion)}, {"T", util::GoQuote(m.TargetPrefix)}});
   }
   p.Append("\t\t\t},\n");
-  return p.take();
+  return p.Take();
 }
 
-std::string handlers(const API& a, bool signerV2) {
+std::string Handlers(const API& a, bool signerV2) {
   util::Printer p;
   p.Emit(R"go(
 	// Handlers
@@ -51,13 +51,13 @@ std::string handlers(const API& a, bool signerV2) {
 	svc.Handlers.UnmarshalMeta.PushBack($R$.UnmarshalMeta)
 	svc.Handlers.UnmarshalError.PushBack($R$.UnmarshalError)
 )go", {{"R", a.ProtocolPackage()}});
-  return p.take();
+  return p.Take();
 }
 
 }  // namespace
 
 std::string ServiceGoCode(const API& a) {
-  const std::string root(api::SDKRootPath);
+  const std::string root(api::kSdkRootPath);
   const api::Metadata& m = a.Metadata;
   const bool signerV2 = m.SignatureVersion == "v2";
   FileContext f(a, ServiceFileNames{}, {root + "/qor"});
@@ -84,7 +84,7 @@ $DOC$//The service client's operations are safe to be used concurrently.
 type $S$ struct {
 	*client.Client
 }
-)go", {{"DOC", commentFormOf(a.Documentation)}});
+)go", {{"DOC", CommentFormOf(a.Documentation)}});
 
   if (a.UseInitMethods()) {
     p.Emit(R"go(
@@ -131,8 +131,8 @@ $INFO$			handlers,
 		),
 	}
 
-$HANDLERS$)go", {{"P", pkg}, {"X", serviceName}, {"INFO", clientInfo(a, serviceName)},
-                  {"HANDLERS", handlers(a, signerV2)}});
+$HANDLERS$)go", {{"P", pkg}, {"X", serviceName}, {"INFO", ClientInfo(a, serviceName)},
+                  {"HANDLERS", Handlers(a, signerV2)}});
 
   if (a.UseInitMethods()) {
     p.Emit(R"go(
@@ -170,7 +170,7 @@ func (c *$S$) newRequest(op *request.Operation, params, data interface{}) *reque
 	return req
 }
 )go");
-  return f.ImportsGoCode() + p.str();
+  return f.ImportsGoCode() + p.Str();
 }
 
 }  // namespace smelter::gen

@@ -19,7 +19,7 @@ namespace {
 
 // The interface and example files use the client type, the operations'
 // methods, the structures and their fields from other packages.
-void checkExported(std::string_view name, const std::string& what) {
+void CheckExported(std::string_view name, const std::string& what) {
   if (name.empty() || name.front() < 'A' || name.front() > 'Z') {
     throw util::Failure(what + ": the name does not start with an upper-case letter, so other packages cannot use it");
   }
@@ -27,51 +27,51 @@ void checkExported(std::string_view name, const std::string& what) {
 
 // Example functions are named Example<client type>_<operation>; the vet
 // tool splits such names at underscores.
-void checkNoUnderscore(std::string_view name, const std::string& what) {
+void CheckNoUnderscore(std::string_view name, const std::string& what) {
   if (name.find('_') != std::string_view::npos) {
     throw util::Failure(what + ": an underscore in the name would make the names of the example functions ambiguous");
   }
 }
 
-std::string opWho(const char* part, const Operation& op) {
-  return std::string(part) + describe("operation", op.ExportedName);
+std::string OpWho(const char* part, const Operation& op) {
+  return std::string(part) + Describe("operation", op.ExportedName);
 }
 
 // The names of the methods an operation adds to a method set (the client
 // type, or the interface).
-void declareOperationMethods(NameScope& methods, const Operation& op) {
-  methods.Declare(op.ExportedName, [&] { return describe("operation", op.ExportedName); });
-  methods.Declare(op.ExportedName + "Request", [&] { return opWho("the request builder of ", op); });
-  if (op.Paginator) methods.Declare(op.ExportedName + "Pages", [&] { return opWho("the page walker of ", op); });
+void DeclareOperationMethods(NameScope& methods, const Operation& op) {
+  methods.Declare(op.ExportedName, [&] { return Describe("operation", op.ExportedName); });
+  methods.Declare(op.ExportedName + "Request", [&] { return OpWho("the request builder of ", op); });
+  if (op.Paginator) methods.Declare(op.ExportedName + "Pages", [&] { return OpWho("the page walker of ", op); });
 }
 
 }  // namespace
 
-void NameScope::start(bool full, std::string title) {
+void NameScope::Start(bool full, std::string title) {
   full_ = full;
   title_ = std::move(title);
   quick_.clear();
   names_.clear();
 }
 
-void NameScope::declareFull(std::string name, std::string who) {
+void NameScope::DeclareFull(std::string name, std::string who) {
   auto [it, fresh] = names_.try_emplace(std::move(name), std::move(who));
   if (!fresh) {
     throw util::Failure(it->second + " and " + who + " both declare " + it->first + " in " + title_);
   }
 }
 
-void checkOperationName(const Operation& op) {
-  const std::string who = describe("operation", op.ExportedName);
-  checkGoName(op.ExportedName, [&] { return who; });
-  checkExported(op.ExportedName, who);
-  checkNoUnderscore(op.ExportedName, who);
+void CheckOperationName(const Operation& op) {
+  const std::string who = Describe("operation", op.ExportedName);
+  CheckGoName(op.ExportedName, [&] { return who; });
+  CheckExported(op.ExportedName, who);
+  CheckNoUnderscore(op.ExportedName, who);
   // The request and response are built as structures (`&T{}`).
   for (const auto& [ref, role] : {std::pair{&op.InputRef, "input"}, std::pair{&op.OutputRef, "output"}}) {
     const Shape* s = ref->Shape;
     if (s == nullptr || s->Type == "structure") continue;
-    throw util::Failure(describe("operation", op.ExportedName) + ": its " + role + " " +
-                        describe("shape", s->ShapeName) + " is not a structure (its type is " + util::GoQuote(s->Type) + ")");
+    throw util::Failure(Describe("operation", op.ExportedName) + ": its " + role + " " +
+                        Describe("shape", s->ShapeName) + " is not a structure (its type is " + util::GoQuote(s->Type) + ")");
   }
 }
 
@@ -83,7 +83,7 @@ namespace {
 // request package beside it and uses the predeclared error, bool and nil.
 // (The example file imports it under another name wherever its own code
 // takes the name.) And the go tool must see the package's directory.
-std::string packageNameFault(std::string_view p) {
+std::string PackageNameFault(std::string_view p) {
   if (p == "main") return "the name of a program's package, which no other package can import";
   if (p == "init") return "no package can be imported under the name init, which only functions may have";
   // The package directory has the package's name.
@@ -98,11 +98,11 @@ std::string packageNameFault(std::string_view p) {
 
 // A structure's names: its type and metadata type in the package, its
 // fields and stringer methods in its own scope.
-void declareStructure(DeclaredNames& names, const Shape& s) {
+void DeclareStructure(DeclaredNames& names, const Shape& s) {
   const bool full = names.Full();
-  const std::string who = full ? describe("shape", s.ShapeName) : std::string();
-  checkGoName(s.ShapeName, [&] { return who; });
-  checkExported(s.ShapeName, who);
+  const std::string who = full ? Describe("shape", s.ShapeName) : std::string();
+  CheckGoName(s.ShapeName, [&] { return who; });
+  CheckExported(s.ShapeName, who);
   NameScope& pkg = names.Package();
   pkg.Declare(s.ShapeName, [&] { return who; });
   pkg.Declare("metadata" + s.ShapeName, [&] { return "the metadata type of " + who; });
@@ -110,9 +110,9 @@ void declareStructure(DeclaredNames& names, const Shape& s) {
   NameScope& own = names.Structure(s);
   own.Declare("metadata" + s.ShapeName, [&] { return "the metadata field of " + who; });
   for (const auto& [name, ref] : s.MemberRefs) {
-    std::string member = full ? memberOf(name, s) : std::string();
-    checkGoIdentifier(name, [&] { return member; });
-    checkExported(name, member);
+    std::string member = full ? MemberOf(name, s) : std::string();
+    CheckGoIdentifier(name, [&] { return member; });
+    CheckExported(name, member);
     own.Declare(name, [&] { return std::move(member); });
   }
   if (s.API == nullptr || !s.API->NoStringerMethods) {
@@ -121,101 +121,101 @@ void declareStructure(DeclaredNames& names, const Shape& s) {
   }
 }
 
-void declareEnumeration(DeclaredNames& names, const Shape& s) {
+void DeclareEnumeration(DeclaredNames& names, const Shape& s) {
   for (const std::string& c : s.EnumConsts) {
-    std::string who = names.Full() ? enumConstOf(c, s) : std::string();
-    checkGoIdentifier(c, [&] { return who; });
+    std::string who = names.Full() ? EnumConstOf(c, s) : std::string();
+    CheckGoIdentifier(c, [&] { return who; });
     names.Package().Declare(c, [&] { return std::move(who); });
   }
 }
 
-auto text(const char* t) {
+auto Text(const char* t) {
   return [t] { return std::string(t); };
 }
 
 }  // namespace
 
-void DeclaredNames::start(bool full) {
+void DeclaredNames::Start(bool full) {
   full_ = full;
   const std::string s = full ? api_.StructName() : std::string();
-  package_.start(full, full ? "package " + api_.PackageName() : std::string());
-  client_.start(full, full ? "the methods of the client type " + s : std::string());
-  interface_.start(full, full ? "the interface " + s + "API" : std::string());
-  structure_.start(full, std::string());
+  package_.Start(full, full ? "package " + api_.PackageName() : std::string());
+  client_.Start(full, full ? "the methods of the client type " + s : std::string());
+  interface_.Start(full, full ? "the interface " + s + "API" : std::string());
+  structure_.Start(full, std::string());
 }
 
 NameScope& DeclaredNames::Structure(const Shape& s) {
-  structure_.start(full_, full_ ? "structure " + s.ShapeName : std::string());
+  structure_.Start(full_, full_ ? "structure " + s.ShapeName : std::string());
   return structure_;
 }
 
 // The client type and the package: names that other packages import and use.
-void DeclaredNames::declareServiceNames() {
+void DeclaredNames::DeclareServiceNames() {
   const std::string s = api_.StructName();
-  const std::string client = describe("client type", s);
-  checkGoName(s, [&] { return client; });
-  checkExported(s, client);
-  checkNoUnderscore(s, client);
+  const std::string client = Describe("client type", s);
+  CheckGoName(s, [&] { return client; });
+  CheckExported(s, client);
+  CheckNoUnderscore(s, client);
   const std::string p = api_.PackageName();
-  checkGoName(p, [&] { return describe("package", p); });
-  if (std::string fault = packageNameFault(p); !fault.empty()) throw util::Failure(describe("package", p) + ": " + fault);
+  CheckGoName(p, [&] { return Describe("package", p); });
+  if (std::string fault = PackageNameFault(p); !fault.empty()) throw util::Failure(Describe("package", p) + ": " + fault);
 }
 
-void DeclaredNames::declare(const APIFileNames& file) {
-  declareServiceNames();
+void DeclaredNames::Declare(const APIFileNames& file) {
+  DeclareServiceNames();
   const API& a = api_;
   const std::string s = a.StructName();
   NameScope& pkg = package_;
   NameScope& methods = client_;
 
   // What the client file declares and uses on the client type.
-  pkg.Declare(s, [&] { return describe("client type", s); });
-  pkg.Declare("New", text("the client constructor New"));
-  pkg.Declare("newClient", text("the client constructor newClient"));
-  if (!a.NoConstServiceNames) pkg.Declare("ServiceName", text("the service name constant ServiceName"));
+  pkg.Declare(s, [&] { return Describe("client type", s); });
+  pkg.Declare("New", Text("the client constructor New"));
+  pkg.Declare("newClient", Text("the client constructor newClient"));
+  if (!a.NoConstServiceNames) pkg.Declare("ServiceName", Text("the service name constant ServiceName"));
   if (a.UseInitMethods()) {
-    pkg.Declare("initClient", text("the client initialization hook initClient"));
-    pkg.Declare("initRequest", text("the request initialization hook initRequest"));
+    pkg.Declare("initClient", Text("the client initialization hook initClient"));
+    pkg.Declare("initRequest", Text("the request initialization hook initRequest"));
   }
-  methods.Declare("Client", text("the client type's embedded field Client"));
-  methods.Declare("Handlers", text("the client type's field Handlers"));
-  methods.Declare("NewRequest", text("the client type's method NewRequest"));
-  methods.Declare("newRequest", text("the client type's request factory newRequest"));
+  methods.Declare("Client", Text("the client type's embedded field Client"));
+  methods.Declare("Handlers", Text("the client type's field Handlers"));
+  methods.Declare("NewRequest", Text("the client type's method NewRequest"));
+  methods.Declare("newRequest", Text("the client type's request factory newRequest"));
 
   for (const Operation* op : file.operations) {
-    checkOperationName(*op);
-    pkg.Declare("op" + op->ExportedName, [&] { return opWho("the name constant of ", *op); });
-    declareOperationMethods(methods, *op);
+    CheckOperationName(*op);
+    pkg.Declare("op" + op->ExportedName, [&] { return OpWho("the name constant of ", *op); });
+    DeclareOperationMethods(methods, *op);
   }
   for (const Shape* sh : file.shapes) {
-    if (sh->IsInternal() && sh->Type == "structure") declareStructure(*this, *sh);
+    if (sh->IsInternal() && sh->Type == "structure") DeclareStructure(*this, *sh);
   }
   for (const Shape* sh : file.shapes) {
-    if (sh->IsEnum()) declareEnumeration(*this, *sh);
+    if (sh->IsEnum()) DeclareEnumeration(*this, *sh);
   }
   // The waiter file's declarations share the package and the method set; the
   // package name it imports may not be declared in the package either.
-  if (!a.Waiters.empty()) pkg.Declare("waiter", text("the waiter file's import of the waiter package"));
+  if (!a.Waiters.empty()) pkg.Declare("waiter", Text("the waiter file's import of the waiter package"));
   for (const Waiter& w : a.Waiters) {
-    const std::string who = full_ ? describe("waiter", w.Name) : std::string();
+    const std::string who = full_ ? Describe("waiter", w.Name) : std::string();
     pkg.Declare("waiter" + w.Name, [&] { return "the configuration variable of " + who; });
     methods.Declare("WaitUntil" + w.Name, [&] { return who; });
   }
 }
 
-void DeclaredNames::declare(const ServiceFileNames& /*file*/) {
-  declareServiceNames();
+void DeclaredNames::Declare(const ServiceFileNames& /*file*/) {
+  DeclareServiceNames();
   const std::string protocolPkg = api_.ProtocolPackage();
-  checkGoName(protocolPkg, [&] {
-    return describe("protocol package", protocolPkg) + " of " + describe("protocol", api_.Metadata.Protocol);
+  CheckGoName(protocolPkg, [&] {
+    return Describe("protocol package", protocolPkg) + " of " + Describe("protocol", api_.Metadata.Protocol);
   });
 }
 
-void DeclaredNames::declare(const InterfaceFileNames& file) {
-  declareServiceNames();
+void DeclaredNames::Declare(const InterfaceFileNames& file) {
+  DeclareServiceNames();
   for (const Operation* op : file.operations) {
-    checkOperationName(*op);
-    declareOperationMethods(interface_, *op);
+    CheckOperationName(*op);
+    DeclareOperationMethods(interface_, *op);
   }
 }
 

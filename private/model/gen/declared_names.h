@@ -15,7 +15,7 @@
 namespace smelter::gen {
 
 // `operation "E"` must be a name the code can refer to.
-void checkOperationName(const api::Operation& op);
+void CheckOperationName(const api::Operation& op);
 
 // The names that one file declares in one scope (the package, the client
 // type's methods, the interface's methods, one structure's fields and
@@ -28,7 +28,7 @@ class NameScope {
   template <class Who>
   void Declare(std::string name, Who&& who) {
     if (full_) {
-      declareFull(std::move(name), std::forward<Who>(who)());
+      DeclareFull(std::move(name), std::forward<Who>(who)());
     } else if (!quick_.insert(std::move(name)).second) {
       throw Clash{};
     }
@@ -41,8 +41,8 @@ class NameScope {
 
   // Empties the scope for a pass, full or quick; `title` is the scope's name
   // in the full pass's failures.
-  void start(bool full, std::string title);
-  void declareFull(std::string name, std::string who);
+  void Start(bool full, std::string title);
+  void DeclareFull(std::string name, std::string who);
 
   bool full_ = false;
   std::string title_;
@@ -83,15 +83,15 @@ class DeclaredNames {
   // Runs the checks of the file, declaring its names in this object's scopes.
   template <class File>
   void Check(const File& file) {
-    start(false);
+    Start(false);
     try {
-      declare(file);
+      Declare(file);
       return;
     } catch (...) {
       // A failure of the quick pass: the full pass meets it again and tells it.
     }
-    start(true);
-    declare(file);
+    Start(true);
+    Declare(file);
   }
 
   // In the full pass, failures are told with their texts.
@@ -104,13 +104,13 @@ class DeclaredNames {
   NameScope& Structure(const api::Shape& s);
 
  private:
-  void start(bool full);
+  void Start(bool full);
 
-  void declare(const APIFileNames& file);
-  void declare(const ServiceFileNames& file);
-  void declare(const InterfaceFileNames& file);
-  void declare(const NoOwnNames& /*file*/) {}
-  void declareServiceNames();
+  void Declare(const APIFileNames& file);
+  void Declare(const ServiceFileNames& file);
+  void Declare(const InterfaceFileNames& file);
+  void Declare(const NoOwnNames& /*file*/) {}
+  void DeclareServiceNames();
 
   const api::API& api_;
   bool full_ = false;

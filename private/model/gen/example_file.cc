@@ -28,7 +28,7 @@ size_t SkipLiteral(std::string_view code, size_t i) {
 
 }  // namespace
 
-bool usesPackage(std::string_view code, std::string_view pkg) {
+bool UsesPackage(std::string_view code, std::string_view pkg) {
   size_t i = 0;
   char previous = 0;  // the last byte outside comments and blanks
   while (i < code.size()) {
@@ -59,7 +59,7 @@ bool usesPackage(std::string_view code, std::string_view pkg) {
   return false;
 }
 
-std::string examplePackageName(const API& a) {
+std::string ExamplePackageName(const API& a) {
   static constexpr std::string_view kTaken[] = {
       "bytes", "fmt", "time", "qor", "session",  // the file's fixed imports
       "svc",                                     // declared before the input is written
@@ -72,13 +72,13 @@ std::string examplePackageName(const API& a) {
   return pkg;
 }
 
-std::string exampleStructType(const Shape& s, std::string_view pkg, ImportSet* imports) {
+std::string ExampleStructType(const Shape& s, std::string_view pkg, ImportSet* imports) {
   std::string elem = s.GoTypeElem(imports);
   if (!s.resolvePkg.empty()) return elem;
   return std::string(pkg) + "." + elem;
 }
 
-std::string qualifyExampleTypes(std::string_view typeText, std::string_view pkg) {
+std::string QualifyExampleTypes(std::string_view typeText, std::string_view pkg) {
   std::string out;
   out.reserve(typeText.size() + 2 * pkg.size());
   for (size_t i = 0; i < typeText.size(); ++i) {
@@ -96,13 +96,13 @@ std::string qualifyExampleTypes(std::string_view typeText, std::string_view pkg)
 
 namespace {
 
-std::string exampleFunction(const Operation& op, ImportSet* imports);
+std::string ExampleFunction(const Operation& op, ImportSet* imports);
 
 }  // namespace
 
 std::string ExampleGoCode(const API& a) {
   const std::string pkg = a.PackageName();
-  const std::string root(api::SDKRootPath);
+  const std::string root(api::kSdkRootPath);
 
   // The type lookups record the packages of structures that another package
   // declares; those packages are imported too.
@@ -111,7 +111,7 @@ std::string ExampleGoCode(const API& a) {
   std::vector<Operation*> ops = a.OperationList();
   for (size_t i = 0; i < ops.size(); ++i) {
     if (i) examples += "\n\n";
-    examples += exampleFunction(*ops[i], &f.imports);
+    examples += ExampleFunction(*ops[i], &f.imports);
   }
   std::vector<std::string> otherPackages;
   const std::string servicePrefix = root + "/service/";
@@ -121,7 +121,7 @@ std::string ExampleGoCode(const API& a) {
 
   // The service package goes under another name where its own would clash
   // with a name the examples use.
-  const std::string name = examplePackageName(a);
+  const std::string name = ExamplePackageName(a);
   const std::string alias = name == pkg ? "" : name + " ";
   std::string out = "import (\n";
   auto line = [&out](std::string_view prefix, const std::string& path) {
@@ -142,7 +142,7 @@ std::string ExampleGoCode(const API& a) {
   const std::pair<std::string, const char*> guards[] = {
       {"fmt", "Println"}, {"qor", "String"}, {"session", "New"}, {name, "New"}};
   for (const auto& [package, member] : guards) {
-    if (!usesPackage(examples, package)) out += "var _ = " + package + "." + member + "\n";
+    if (!UsesPackage(examples, package)) out += "var _ = " + package + "." + member + "\n";
   }
 
   out += "\n" + examples;
@@ -151,7 +151,7 @@ std::string ExampleGoCode(const API& a) {
 
 namespace {
 
-std::string exampleFunction(const Operation& op, ImportSet* imports) {
+std::string ExampleFunction(const Operation& op, ImportSet* imports) {
   util::TraceFrame frame("operation " + op.ExportedName);
   util::Printer p;
   p.Emit(R"go(
@@ -173,10 +173,10 @@ func Example$S$_$O$() {
 }
 )go",
          {{"S", op.API->StructName()},
-          {"P", examplePackageName(*op.API)},
+          {"P", ExamplePackageName(*op.API)},
           {"O", op.ExportedName},
           {"INPUT", ExampleInput(op, imports)}});
-  return std::string(util::TrimSpace(p.str()));
+  return std::string(util::TrimSpace(p.Str()));
 }
 
 }  // namespace
@@ -188,10 +188,10 @@ std::string ExampleInput(const Operation& op, ImportSet* imports) {
     throw util::Failure("missing shape definition on reference for " + op.InputRef.GoString());
   }
   if (input->MemberRefs.empty()) {
-    return "var params *" + exampleStructType(*input, examplePackageName(*op.API), imports);
+    return "var params *" + ExampleStructType(*input, ExamplePackageName(*op.API), imports);
   }
-  example walker{&op, {}, imports};
-  return "params := " + walker.traverseAny(input, false, false);
+  ExampleWalker walker{&op, {}, imports};
+  return "params := " + walker.TraverseAny(input, false, false);
 }
 
 }  // namespace smelter::gen

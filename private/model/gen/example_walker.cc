@@ -25,10 +25,10 @@ const Shape* MemberShape(const ShapeRef& ref) {
 // A list or map: its type, one sample element (after `key`, the text before a
 // map value) and the more-values comment, or the recursion comment where the
 // collection is already open higher up the path.
-std::string traverseElements(example* walker, const Shape* s, const ShapeRef& elemRef, std::string_view key,
+std::string TraverseElements(ExampleWalker* walker, const Shape* s, const ShapeRef& elemRef, std::string_view key,
                              bool required) {
-  const std::string pkg = examplePackageName(*walker->op->API);
-  std::string out = qualifyExampleTypes(s->GoTypeElem(walker->imports), pkg) + "{";
+  const std::string pkg = ExamplePackageName(*walker->op->API);
+  std::string out = QualifyExampleTypes(s->GoTypeElem(walker->imports), pkg) + "{";
   if (required) out += " // Required";
   out += "\n";
   if (walker->visited[s->ShapeName] > 1) {
@@ -36,7 +36,7 @@ std::string traverseElements(example* walker, const Shape* s, const ShapeRef& el
   } else {
     const Shape* elem = MemberShape(elemRef);
     out.append(key);
-    out += walker->traverseAny(elem, true, false) + ",";
+    out += walker->TraverseAny(elem, true, false) + ",";
     if (!IsContainer(elem)) out += " // Required";
     out += "\n// More values...\n";
   }
@@ -65,28 +65,28 @@ struct OpenShape {
 
 }  // namespace
 
-std::string example::traverseAny(const Shape* s, bool required, bool payload) {
+std::string ExampleWalker::TraverseAny(const Shape* s, bool required, bool payload) {
   OpenShape open;
   int& count = visited[s->ShapeName];
   ++count;
   std::string text;
   if (s->Type == "structure") {
-    text = traverseStruct(s, required, payload);
+    text = TraverseStruct(s, required, payload);
   } else if (s->Type == "list") {
-    text = traverseList(s, required, payload);
+    text = TraverseList(s, required, payload);
   } else if (s->Type == "map") {
-    text = traverseMap(s, required, payload);
+    text = TraverseMap(s, required, payload);
   } else {
-    text = traverseScalar(s, required, payload);
+    text = TraverseScalar(s, required, payload);
   }
   --count;
   return text;
 }
 
-std::string example::traverseStruct(const Shape* s, bool required, bool payload) {
-  const std::string pkg = examplePackageName(*op->API);
+std::string ExampleWalker::TraverseStruct(const Shape* s, bool required, bool payload) {
+  const std::string pkg = ExamplePackageName(*op->API);
   std::string out = "&";
-  out += exampleStructType(*s, pkg, imports);
+  out += ExampleStructType(*s, pkg, imports);
   out += "{";
   if (required) out += " // Required";
   out += "\n";
@@ -103,9 +103,9 @@ std::string example::traverseStruct(const Shape* s, bool required, bool payload)
     const ShapeRef& ref = *s->MemberRefs.at(name);
     const Shape* m = MemberShape(ref);
     bool isPayload = name == s->Payload && (ref.Streaming || m->Streaming);
-    if (!isPayload) return traverseAny(m, req, false);
-    std::string value = m->Type == "blob" ? traverseAny(m, req, true) : "bytes.NewReader([]byte(\"PAYLOAD\"))";
-    std::string declared = s->streamingPayloadType(name, ref, imports);
+    if (!isPayload) return TraverseAny(m, req, false);
+    std::string value = m->Type == "blob" ? TraverseAny(m, req, true) : "bytes.NewReader([]byte(\"PAYLOAD\"))";
+    std::string declared = s->StreamingPayloadType(name, ref, imports);
     if (declared == "qor.ReaderSeekCloser" || declared == "io.ReadCloser") value = "qor.ReadSeekCloser(" + value + ")";
     return value;
   };
@@ -128,15 +128,15 @@ std::string example::traverseStruct(const Shape* s, bool required, bool payload)
   return out;
 }
 
-std::string example::traverseList(const Shape* s, bool required, bool payload) {
-  return traverseElements(this, s, s->MemberRef, "", required);
+std::string ExampleWalker::TraverseList(const Shape* s, bool required, bool payload) {
+  return TraverseElements(this, s, s->MemberRef, "", required);
 }
 
-std::string example::traverseMap(const Shape* s, bool required, bool payload) {
-  return traverseElements(this, s, s->ValueRef, "\"Key\": ", required);
+std::string ExampleWalker::TraverseMap(const Shape* s, bool required, bool payload) {
+  return TraverseElements(this, s, s->ValueRef, "\"Key\": ", required);
 }
 
-std::string example::traverseScalar(const Shape* s, bool required, bool payload) {
+std::string ExampleWalker::TraverseScalar(const Shape* s, bool required, bool payload) {
   const std::string& t = s->Type;
   if (t == "string" || t == "character") return "qor.String(" + util::GoQuote(s->ShapeName) + ")";
   if (t == "blob") return payload ? "bytes.NewReader([]byte(\"PAYLOAD\"))" : "[]byte(\"PAYLOAD\")";

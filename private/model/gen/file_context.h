@@ -21,13 +21,13 @@ using api::Shape;
 using api::ShapeRef;
 using api::Waiter;
 
-using api::checkGoIdentifier;
-using api::checkGoName;
-using api::commentContinuation;
-using api::commentFormOf;
-using api::describe;
-using api::enumConstOf;
-using api::memberOf;
+using api::CheckGoIdentifier;
+using api::CheckGoName;
+using api::CommentContinuation;
+using api::CommentFormOf;
+using api::Describe;
+using api::EnumConstOf;
+using api::MemberOf;
 
 // The import block of the paths, `import (...)` and a blank line: the
 // standard library's (no dot in the path) first, then a blank line and the

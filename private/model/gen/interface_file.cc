@@ -10,7 +10,7 @@
 namespace smelter::gen {
 
 std::string InterfaceGoCode(const API& a) {
-  const std::string root(api::SDKRootPath);
+  const std::string root(api::kSdkRootPath);
   const std::vector<Operation*> operations = a.OperationList();
   FileContext f(a, InterfaceFileNames{operations}, {root + "/service/" + a.PackageName()});
   // Only the operations' methods name the request package: an interface
@@ -36,7 +36,7 @@ $METHODS$}
 var _ $S$API = (*$P$.$S$)(nil)
 )go", {{"S", s}, {"P", pkg}, {"METHODS", methods}});
   std::string out = f.ImportsGoCode();
-  out += util::TrimSpace(p.str());
+  out += util::TrimSpace(p.Str());
   return out;
 }
 

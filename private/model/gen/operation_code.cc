@@ -11,7 +11,7 @@
 namespace smelter::gen {
 namespace {
 
-std::string requestOperation(const Operation& op) {
+std::string RequestOperation(const Operation& op) {
   util::Printer p;
   p.Emit(R"go(
 	op := &request.Operation{
@@ -41,19 +41,19 @@ std::string requestOperation(const Operation& op) {
        {"TT", util::GoQuote(op.Paginator->MoreResults)}});
   }
   p.Append("\t}\n");
-  return p.take();
+  return p.Take();
 }
 
-std::string structName(const Operation& op) { return op.API != nullptr ? op.API->StructName() : std::string(); }
+std::string StructName(const Operation& op) { return op.API != nullptr ? op.API->StructName() : std::string(); }
 
 }  // namespace
 
 std::string OperationGoCode(const Operation& op, ImportSet* imports) {
   util::TraceFrame frame("operation " + op.ExportedName);
-  checkOperationName(op);
+  CheckOperationName(op);
   const std::string in = op.InputRef.GoType(imports);
   const std::string out = op.OutputRef.GoType(imports);
-  const std::string s = structName(op);
+  const std::string s = StructName(op);
 
   util::Printer p;
   util::Printer::Scope vars(p, {{"E", op.ExportedName}, {"S", s}, {"IN", in}, {"OUT", out}});
@@ -81,8 +81,8 @@ $DOC$func (c *$S$) $E$(input $IN$) ($OUT$, error) {
 )go", {{"N", util::GoQuote(op.Name)},
        {"INE", op.InputRef.GoTypeElem(imports)},
        {"OUTE", op.OutputRef.GoTypeElem(imports)},
-       {"OP", requestOperation(op)},
-       {"DOC", commentFormOf(op.Documentation)}});
+       {"OP", RequestOperation(op)},
+       {"DOC", CommentFormOf(op.Documentation)}});
 
   if (op.Paginator) {
     p.Emit(R"go(
@@ -95,12 +95,12 @@ func (c *$S$) $E$Pages(input $IN$, fn func(p $OUT$, lastPage bool) (shouldContin
 }
 )go");
   }
-  return std::string(util::TrimSpace(p.str()));
+  return std::string(util::TrimSpace(p.Str()));
 }
 
 std::string InterfaceSignature(const Operation& op, ImportSet* imports) {
   util::TraceFrame frame("operation " + op.ExportedName);
-  checkOperationName(op);
+  CheckOperationName(op);
   const std::string in = op.InputRef.GoTypeWithPkgName(imports);
   const std::string out = op.OutputRef.GoTypeWithPkgName(imports);
 
@@ -117,7 +117,7 @@ std::string InterfaceSignature(const Operation& op, ImportSet* imports) {
 	$E$Pages($IN$, func($OUT$, bool) bool) error
 )go");
   }
-  return std::string(util::TrimSpace(p.str()));
+  return std::string(util::TrimSpace(p.Str()));
 }
 
 }  // namespace smelter::gen

@@ -13,7 +13,7 @@ namespace {
 
 // Every line of a comment text behind one tab, so that member comments
 // stand at the members' indentation.
-std::string indented(const std::string& text) {
+std::string Indented(const std::string& text) {
   std::string out;
   size_t start = 0;
   while (start < text.size()) {
@@ -26,30 +26,30 @@ std::string indented(const std::string& text) {
   return out;
 }
 
-std::string stringerMethods(const Shape& s);
+std::string StringerMethods(const Shape& s);
 
-std::string structureCode(const Shape& s, ImportSet* imports) {
-  checkGoName(s.ShapeName, [&] { return describe("shape", s.ShapeName); });
+std::string StructureCode(const Shape& s, ImportSet* imports) {
+  CheckGoName(s.ShapeName, [&] { return Describe("shape", s.ShapeName); });
   util::Printer p;
   util::Printer::Scope vars(p, {{"S", s.ShapeName}});
   p.Emit(R"go(
 $DOC$type $S$ struct {
-)go", {{"DOC", commentFormOf(s.Documentation)}});
+)go", {{"DOC", CommentFormOf(s.Documentation)}});
 
   for (const std::string& name : s.MemberNames()) {
     util::TraceFrame frame("member " + name);
-    checkGoIdentifier(name, [&] { return memberOf(name, s); });
+    CheckGoIdentifier(name, [&] { return MemberOf(name, s); });
     const ShapeRef* ref = s.MemberRefs.at(name).get();
     if (ref == nullptr || ref->Shape == nullptr) {
       throw util::Failure("missing shape definition on reference for " + (ref ? *ref : ShapeRef()).GoString());
     }
     const ShapeRef& member = *ref;
-    std::string type = s.streamingPayloadType(name, member, imports);
+    std::string type = s.StreamingPayloadType(name, member, imports);
     if (type.empty()) type = member.GoType(imports);
     p.Emit(R"go(
 $DOC$	$N$ $T$ $TAG$
 
-)go", {{"DOC", indented(commentFormOf(member.Docstring()))},
+)go", {{"DOC", Indented(CommentFormOf(member.Docstring()))},
        {"N", name},
        {"T", type},
        {"TAG", member.GoTags(false, s.IsRequired(name))}});
@@ -64,11 +64,11 @@ type metadata$S$ struct {
 }
 )go", {{"TAG", s.MetadataTags()}});
 
-  if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(stringerMethods(s));
-  return p.take();
+  if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(StringerMethods(s));
+  return p.Take();
 }
 
-std::string stringerMethods(const Shape& s) {
+std::string StringerMethods(const Shape& s) {
   util::Printer p;
   p.Emit(R"go(
 
@@ -82,33 +82,33 @@ func (s $S$) GoString() string {
 	return s.String()
 }
 )go", {{"S", s.ShapeName}});
-  return p.take();
+  return p.Take();
 }
 
-std::string enumerationCode(const Shape& s) {
+std::string EnumerationCode(const Shape& s) {
   util::Printer p;
   util::Printer::Scope vars(p, {{"S", s.ShapeName}});
   p.Emit(R"go(
 $DOC$const (
-)go", {{"DOC", commentFormOf(s.Documentation)}});
+)go", {{"DOC", CommentFormOf(s.Documentation)}});
   for (size_t i = 0; i < s.Enum.size(); ++i) {
     const std::string constName = i < s.EnumConsts.size() ? s.EnumConsts[i] : std::string();
-    checkGoIdentifier(constName, [&] { return enumConstOf(constName, s); });
+    CheckGoIdentifier(constName, [&] { return EnumConstOf(constName, s); });
     p.Emit(R"go(
 	// @enum $S$
 	$C$ = $V$
 )go", {{"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
   }
   p.Append(")\n");
-  return p.take();
+  return p.Take();
 }
 
 }  // namespace
 
 std::string ShapeGoCodeSource(const Shape& s, ImportSet* imports) {
   util::TraceFrame frame("shape " + s.ShapeName);
-  if (s.Type == "structure") return structureCode(s, imports);
-  if (s.IsEnum()) return enumerationCode(s);
+  if (s.Type == "structure") return StructureCode(s, imports);
+  if (s.IsEnum()) return EnumerationCode(s);
   throw util::Failure("Cannot generate toplevel shape for " + s.Type);
 }
 

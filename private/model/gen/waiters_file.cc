@@ -14,7 +14,7 @@ namespace smelter::gen {
 std::string WaitersGoCode(const API& a) {
   // The import block comes first but is known only once every input type
   // has been rendered: one that another package declares imports it.
-  FileContext f(a, NoOwnNames{}, {std::string(api::SDKRootPath) + "/private/waiter"});
+  FileContext f(a, NoOwnNames{}, {std::string(api::kSdkRootPath) + "/private/waiter"});
   std::string code;
   // Keys that differ only in their first letter's case make one name twice.
   std::set<std::string_view> names;
@@ -42,10 +42,10 @@ std::string WaiterGoCode(const Waiter& w, ImportSet* imports) {
   for (size_t i = 0; i < w.Acceptors.size(); ++i) {
     const api::WaitAcceptor& acc = w.Acceptors[i];
     using Kind = util::JsonValue::Kind;
-    if (const Kind k = acc.Expected.kind; k == Kind::Null || k == Kind::List || k == Kind::Object) {
+    if (const Kind k = acc.Expected.kind; k == Kind::kNull || k == Kind::kList || k == Kind::kObject) {
       throw util::Failure("waiters-2.json: waiter " + w.Name + ", acceptor " + std::to_string(i + 1) +
                           ": the expected value is " +
-                          (k == Kind::Null ? "null" : k == Kind::List ? "a list" : "an object") +
+                          (k == Kind::kNull ? "null" : k == Kind::kList ? "a list" : "an object") +
                           ", which cannot be written as Go code");
     }
     util::Printer p;
@@ -61,7 +61,7 @@ std::string WaiterGoCode(const Waiter& w, ImportSet* imports) {
             {"MATCHER", util::GoQuote(acc.Matcher)},
             {"ARGUMENT", util::GoQuote(acc.Argument)},
             {"EXPECTED", acc.ExpectedString()}});
-    acceptors += p.take();
+    acceptors += p.Take();
   }
 
   util::Printer p;
@@ -95,7 +95,7 @@ $ACCEPTORS$			},
           {"DELAY", std::to_string(w.Delay)},
           {"MAX", std::to_string(w.MaxAttempts)},
           {"ACCEPTORS", acceptors}});
-  return p.take();
+  return p.Take();
 }
 
 }  // namespace smelter::gen

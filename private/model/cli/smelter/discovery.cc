@@ -13,7 +13,7 @@ namespace smelter::cli {
 namespace {
 
 // The names in the directory, sorted; none when it cannot be read.
-std::vector<std::string> listDir(const std::string& dir) {
+std::vector<std::string> ListDir(const std::string& dir) {
   std::vector<std::string> names;
   std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
   if (!d) return names;
@@ -25,35 +25,35 @@ std::vector<std::string> listDir(const std::string& dir) {
   return names;
 }
 
-bool isDir(const std::string& path) {
+bool IsDir(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool exists(const std::string& path) {
+bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
 
 // The directory part of a pattern as a directory to read: "" is ".", and a
 // trailing separator goes (except for the root).
-std::string globDir(std::string_view dir) {
+std::string GlobDir(std::string_view dir) {
   if (dir.empty()) return ".";
   if (dir == "/") return "/";
   return std::string(dir.substr(0, dir.size() - 1));
 }
 
 // Appends the entries of dir that match the element pattern.
-void globIn(const std::string& dir, std::string_view element, std::vector<std::string>& out) {
-  if (!isDir(dir)) return;
-  for (const std::string& name : listDir(dir)) {
+void GlobIn(const std::string& dir, std::string_view element, std::vector<std::string>& out) {
+  if (!IsDir(dir)) return;
+  for (const std::string& name : ListDir(dir)) {
     if (MatchPattern(element, name) == MatchResult::kMatch) out.push_back(util::JoinPath(dir, name));
   }
 }
 
-std::vector<std::string> globValid(const std::string& pattern) {
+std::vector<std::string> GlobValid(const std::string& pattern) {
   if (!HasMeta(pattern)) {
-    if (exists(pattern)) return {pattern};
+    if (Exists(pattern)) return {pattern};
     return {};
   }
   size_t slash = pattern.rfind('/');
@@ -61,14 +61,14 @@ std::vector<std::string> globValid(const std::string& pattern) {
                                                           std::string_view(pattern).substr(0, slash + 1);
   std::string_view element = slash == std::string::npos ? std::string_view(pattern) :
                                                           std::string_view(pattern).substr(slash + 1);
-  std::string dir = globDir(dirPart);
+  std::string dir = GlobDir(dirPart);
   std::vector<std::string> out;
   if (!HasMeta(dir)) {
-    globIn(dir, element, out);
+    GlobIn(dir, element, out);
     return out;
   }
   if (dir == pattern) return out;  // cannot shrink further
-  for (const std::string& d : globValid(dir)) globIn(d, element, out);
+  for (const std::string& d : GlobValid(dir)) GlobIn(d, element, out);
   return out;
 }
 
@@ -80,7 +80,7 @@ std::vector<std::string> Glob(const std::string& pattern) {
   // A malformed pattern fails as a whole, even where a directory would not
   // have been read.
   if (MatchPattern(pattern, "") == MatchResult::kBadPattern) return {};
-  std::vector<std::string> out = globValid(pattern);
+  std::vector<std::string> out = GlobValid(pattern);
   std::sort(out.begin(), out.end());
   return out;
 }

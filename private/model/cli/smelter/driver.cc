@@ -35,7 +35,7 @@ namespace {
 #define SMELTER_VERSION "unknown"
 #endif
 
-std::string env(const char* name) {
+std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
@@ -49,7 +49,7 @@ struct Tally {
 };
 
 // The summary of a run in which packages failed (nothing when none did).
-std::optional<std::string> failureSummary(const Tally& t) {
+std::optional<std::string> FailureSummary(const Tally& t) {
   if (t.failed == 0) return std::nullopt;
   std::string line = "smelter: " + std::to_string(t.failed.load()) + " of " + std::to_string(t.started) +
                      " packages failed to generate";
@@ -59,7 +59,7 @@ std::optional<std::string> failureSummary(const Tally& t) {
 
 // The indices of the `count` largest models (the definition and its
 // documentation on disk), largest first; none with fewer than two models.
-std::vector<size_t> largestModels(const std::vector<std::string>& paths, size_t count) {
+std::vector<size_t> LargestModels(const std::vector<std::string>& paths, size_t count) {
   if (count == 0 || paths.size() < 2) return {};
   std::vector<std::pair<uintmax_t, size_t>> sizes;
   for (size_t i = 0; i < paths.size(); ++i) {
@@ -97,7 +97,7 @@ std::vector<size_t> largestModels(const std::vector<std::string>& paths, size_t 
 // started still run to their end, and loads running ahead are dropped. A stop
 // request (a signal) stops the loading as well, and models not yet begun are
 // not read.
-std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
+std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
                                            const std::shared_ptr<CheckList>& check, Tally& tally,
                                            size_t inFlight) {
   struct Loaded {
@@ -106,7 +106,7 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
   };
   struct Started {
     const std::string* path = nullptr;
-    std::shared_ptr<generateInfo> job;
+    std::shared_ptr<GenerateInfo> job;
     // The service's place in path order and its messages, from its loading
     // on: they go out in path order once its generation has ended.
     size_t order = 0;
@@ -144,7 +144,7 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
     return next++;
   };
   // Stopping, or after the failure that ends loading: not loaded.
-  auto read = [&](size_t i) { return stopped.load() || StopSignal() ? LoadedService{} : loadService(paths[i]); };
+  auto read = [&](size_t i) { return stopped.load() || StopSignal() ? LoadedService{} : LoadService(paths[i]); };
   // The largest models take longest to read, and in path order they may come
   // when the rest of the run is nearly done: a few of them are read from the
   // start, as tasks of their own, and wait there for their turn. Whichever
@@ -156,7 +156,7 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
     LoadedService service;
   };
   std::map<size_t, EarlyLoad> early;
-  for (size_t i : largestModels(paths, util::Parallelism() / 4)) early[i];
+  for (size_t i : LargestModels(paths, util::Parallelism() / 4)) early[i];
   auto load = [&](size_t i) {
     auto it = early.find(i);
     if (it == early.end() || !it->second.begun.exchange(true)) {
@@ -170,11 +170,11 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
     started.order = finished++;
     if (failure || StopSignal()) return started;  // a load after the failure or the stop: dropped
     HoldMessages hold(*started.messages);
-    std::unique_ptr<generateInfo> job;
+    std::unique_ptr<GenerateInfo> job;
     try {
-      job = finishLoading(std::move(*loaded.service), opts, check);
+      job = FinishLoading(std::move(*loaded.service), opts, check);
     } catch (const util::Failure& f) {
-      failure = f.what() + ("\n" + util::FormatTrace(f.trace()));
+      failure = f.what() + ("\n" + util::FormatTrace(f.Trace()));
       stopped = true;
       return started;
     } catch (const std::exception& e) {
@@ -202,9 +202,9 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
   auto generate = [&](Started started) {
     if (started.job) {
       HoldMessages hold(*started.messages);
-      auto job = std::make_unique<generateInfo>(std::move(*started.job));
+      auto job = std::make_unique<GenerateInfo>(std::move(*started.job));
       started.job.reset();
-      if (!writeServiceFiles(std::move(job), *started.path)) ++tally.failed;
+      if (!WriteServiceFiles(std::move(job), *started.path)) ++tally.failed;
     }
     teller.Done(started.order, std::move(started.messages));
   };
@@ -227,7 +227,7 @@ std::optional<std::string> loadAndGenerate(const std::vector<std::string>& paths
   return failure;
 }
 
-int runChecked(int argc, char** argv) {
+int RunChecked(int argc, char** argv) {
   ParsedArgs parsed = ParseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (!parsed.ok) {
     PrintError(parsed.diagnostics);
@@ -238,7 +238,7 @@ int runChecked(int argc, char** argv) {
     Print("smelter " SMELTER_VERSION "\n");
     return 0;
   }
-  const std::string jobsValue = env("SMELTER_JOBS");
+  const std::string jobsValue = Env("SMELTER_JOBS");
   const std::optional<size_t> jobs = JobCount(jobsValue);
   if (!jobs) {
     PrintError("smelter: SMELTER_JOBS=" + jobsValue + " is not a positive whole number\n");
@@ -246,7 +246,7 @@ int runChecked(int argc, char** argv) {
   }
 
   std::vector<std::string> paths = ExpandArgs(parsed.paths);
-  const std::string services = env("SERVICES");
+  const std::string services = Env("SERVICES");
   if (std::optional<std::string> name = UnsupportedService(services)) {
     // A checking run keeps standard output for the paths it lists.
     const std::string message = "Service " + *name + " is not supported\n";
@@ -261,7 +261,7 @@ int runChecked(int argc, char** argv) {
   util::StartScheduler(static_cast<unsigned>(*jobs));
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
   Tally tally;
-  std::optional<std::string> failure = loadAndGenerate(paths, opts, check, tally, 2 * *jobs + 2);
+  std::optional<std::string> failure = LoadAndGenerate(paths, opts, check, tally, 2 * *jobs + 2);
   // Stopped by a signal: every task has come to a file boundary.
   if (int sig = StopSignal()) return 128 + sig;
 
@@ -283,7 +283,7 @@ int runChecked(int argc, char** argv) {
       start = comma + 1;
     }
   }
-  std::optional<std::string> summary = failureSummary(tally);
+  std::optional<std::string> summary = FailureSummary(tally);
   if (summary) PrintError(*summary);
   if (failure) {
     PrintError(*failure);
@@ -296,7 +296,7 @@ int runChecked(int argc, char** argv) {
 
 int Run(int argc, char** argv) {
   try {
-    return runChecked(argc, argv);
+    return RunChecked(argc, argv);
   } catch (const std::exception& e) {
     PrintError(std::string("smelter: ") + e.what() + "\n");
     return 2;

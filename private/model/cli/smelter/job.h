@@ -30,7 +30,7 @@ class CheckList {
   std::set<std::string> paths_;
 };
 
-struct generateInfo {
+struct GenerateInfo {
   std::unique_ptr<api::API> API;  // owned by the job, and so by its task
   std::string PackageDir;         // output directory of the service's package
 

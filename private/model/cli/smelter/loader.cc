@@ -18,7 +18,7 @@ enum class IfMissing { kSilent, kReport };
 // Whether the companion file should be attached. A failed status query is
 // reported ("<name> error: stat <path>: <reason>") unless the file is just
 // missing and that is allowed to pass silently.
-bool companionPresent(const std::string& path, std::string_view name, IfMissing ifMissing, std::string& lines) {
+bool CompanionPresent(const std::string& path, std::string_view name, IfMissing ifMissing, std::string& lines) {
   bool notExist = false;
   std::optional<std::string> err = util::StatFile(path, &notExist);
   if (!err) return true;
@@ -46,7 +46,7 @@ std::string CompanionPath(std::string_view modelFile, std::string_view companion
   return out;
 }
 
-LoadedService loadService(const std::string& modelFile) {
+LoadedService LoadService(const std::string& modelFile) {
   LoadedService out;
   try {
     auto a = std::make_unique<api::API>();
@@ -56,13 +56,13 @@ LoadedService loadService(const std::string& modelFile) {
     if (excludeServices.count(a->PackageName())) return out;
 
     const std::string paginators = CompanionPath(modelFile, "paginators-1.json");
-    if (companionPresent(paginators, "paginators-1.json", IfMissing::kSilent, out.statusLines)) {
+    if (CompanionPresent(paginators, "paginators-1.json", IfMissing::kSilent, out.statusLines)) {
       a->AttachPaginators(paginators);
     }
     const std::string docs = CompanionPath(modelFile, "docs-2.json");
-    if (companionPresent(docs, "docs-2.json", IfMissing::kReport, out.statusLines)) a->AttachDocs(docs);
+    if (CompanionPresent(docs, "docs-2.json", IfMissing::kReport, out.statusLines)) a->AttachDocs(docs);
     const std::string waiters = CompanionPath(modelFile, "waiters-2.json");
-    if (companionPresent(waiters, "waiters-2.json", IfMissing::kSilent, out.statusLines)) {
+    if (CompanionPresent(waiters, "waiters-2.json", IfMissing::kSilent, out.statusLines)) {
       a->AttachWaiters(waiters);
     }
 
@@ -78,7 +78,7 @@ LoadedService loadService(const std::string& modelFile) {
   return out;
 }
 
-std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options& opts,
+std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const Options& opts,
                                             std::shared_ptr<CheckList> check) {
   if (!loaded.statusLines.empty()) check ? PrintError(loaded.statusLines) : Print(loaded.statusLines);
   if (loaded.failure) throw *loaded.failure;
@@ -88,7 +88,7 @@ std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options&
   const std::string pkg = loaded.API->PackageName();
   if (!ServiceSelected(services ? services : "", pkg)) return nullptr;
 
-  auto job = std::make_unique<generateInfo>();
+  auto job = std::make_unique<GenerateInfo>();
   job->PackageDir = util::JoinPath(opts.Path, pkg);
   job->GoConventions = opts.GoConventions;
   job->Prune = opts.Prune;

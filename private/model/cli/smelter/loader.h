@@ -3,8 +3,8 @@
 //
 // Loading is split in two so that services can be read ahead on worker
 // threads while their effects still happen in path order in the main flow:
-// `loadService` reads and normalises a model and records what it would
-// print, touching nothing shared; `finishLoading` then prints those lines,
+// `LoadService` reads and normalises a model and records what it would
+// print, touching nothing shared; `FinishLoading` then prints those lines,
 // raises the failure if there was one, applies the filter and creates the
 // directories.
 #pragma once
@@ -26,7 +26,7 @@ struct LoadedService {
 };
 
 // Steps up to the normalisation pipeline; never throws, prints nothing.
-LoadedService loadService(const std::string& modelFile);
+LoadedService LoadService(const std::string& modelFile);
 
 // The in-order part: prints the status lines, raises the recorded failure
 // (with the trace it was raised in), and returns the job, or null when the
@@ -37,7 +37,7 @@ LoadedService loadService(const std::string& modelFile);
 // list) or the package name is not a Go identifier (the task then fails). A
 // directory that cannot be created is left to the task: its first write
 // there fails and is reported as the package's failure.
-std::unique_ptr<generateInfo> finishLoading(LoadedService loaded, const Options& opts,
+std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const Options& opts,
                                             std::shared_ptr<CheckList> check = nullptr);
 
 // The companion path: every "api-2.json" in the model path replaced.

@@ -9,7 +9,7 @@ namespace {
 
 // Decodes one code point at text[i], advancing i; a byte that starts no valid
 // sequence counts as one character, U+FFFD.
-char32_t nextRune(std::string_view text, size_t& i) {
+char32_t NextRune(std::string_view text, size_t& i) {
   size_t len = 0;
   const int32_t r = util::DecodeRune(text, i, &len);
   i += len;
@@ -18,7 +18,7 @@ char32_t nextRune(std::string_view text, size_t& i) {
 
 // One character of a class at pattern[i] (escaped or plain), advancing i.
 // False when the class is malformed there.
-bool classChar(std::string_view pattern, size_t& i, char32_t* out) {
+bool ClassChar(std::string_view pattern, size_t& i, char32_t* out) {
   if (i >= pattern.size()) return false;
   char c = pattern[i];
   if (c == '-' || c == ']') return false;
@@ -26,14 +26,14 @@ bool classChar(std::string_view pattern, size_t& i, char32_t* out) {
     ++i;
     if (i >= pattern.size()) return false;
   }
-  *out = nextRune(pattern, i);
+  *out = NextRune(pattern, i);
   return true;
 }
 
 // Matches a class starting just after its "[" at pattern[i] against the rune
 // r (when matched is not null); advances i past the closing "]". False when
 // the class is malformed.
-bool scanClass(std::string_view pattern, size_t& i, char32_t r, bool* matched) {
+bool ScanClass(std::string_view pattern, size_t& i, char32_t r, bool* matched) {
   bool negated = false;
   if (i < pattern.size() && pattern[i] == '^') {
     negated = true;
@@ -47,11 +47,11 @@ bool scanClass(std::string_view pattern, size_t& i, char32_t r, bool* matched) {
       break;
     }
     char32_t lo = 0;
-    if (!classChar(pattern, i, &lo)) return false;
+    if (!ClassChar(pattern, i, &lo)) return false;
     char32_t hi = lo;
     if (i < pattern.size() && pattern[i] == '-') {
       ++i;
-      if (!classChar(pattern, i, &hi)) return false;
+      if (!ClassChar(pattern, i, &hi)) return false;
     }
     if (lo <= r && r <= hi) in = true;
     ++ranges;
@@ -60,7 +60,7 @@ bool scanClass(std::string_view pattern, size_t& i, char32_t r, bool* matched) {
   return true;
 }
 
-bool valid(std::string_view pattern) {
+bool Valid(std::string_view pattern) {
   size_t i = 0;
   while (i < pattern.size()) {
     char c = pattern[i];
@@ -69,7 +69,7 @@ bool valid(std::string_view pattern) {
       i += 2;
     } else if (c == '[') {
       ++i;
-      if (!scanClass(pattern, i, 0, nullptr)) return false;
+      if (!ScanClass(pattern, i, 0, nullptr)) return false;
     } else {
       ++i;
     }
@@ -79,21 +79,21 @@ bool valid(std::string_view pattern) {
 
 // Matches one pattern item at pattern[pi] (not "*") against the name at
 // name[ni]; advances both on success.
-bool matchItem(std::string_view pattern, size_t& pi, std::string_view name, size_t& ni) {
+bool MatchItem(std::string_view pattern, size_t& pi, std::string_view name, size_t& ni) {
   if (ni >= name.size()) return false;
   char c = pattern[pi];
   if (c == '?') {
     if (name[ni] == '/') return false;
     ++pi;
-    nextRune(name, ni);
+    NextRune(name, ni);
     return true;
   }
   if (c == '[') {
     size_t n = ni;
-    char32_t r = nextRune(name, n);
+    char32_t r = NextRune(name, n);
     bool matched = false;
     ++pi;
-    scanClass(pattern, pi, r, &matched);  // the pattern is known to be valid
+    ScanClass(pattern, pi, r, &matched);  // the pattern is known to be valid
     if (!matched) return false;
     ni = n;
     return true;
@@ -110,7 +110,7 @@ bool matchItem(std::string_view pattern, size_t& pi, std::string_view name, size
 bool HasMeta(std::string_view text) { return text.find_first_of("*?[\\") != std::string_view::npos; }
 
 MatchResult MatchPattern(std::string_view pattern, std::string_view name) {
-  if (!valid(pattern)) return MatchResult::kBadPattern;
+  if (!Valid(pattern)) return MatchResult::kBadPattern;
   // Greedy walk with one resumption point: the latest "*". An earlier star
   // never needs to grow once a later one is reached, and a star cannot grow
   // over "/", which ends the attempt.
@@ -123,7 +123,7 @@ MatchResult MatchPattern(std::string_view pattern, std::string_view name) {
       continue;
     }
     size_t p = pi, n = ni;
-    if (pi < pattern.size() && matchItem(pattern, p, name, n)) {
+    if (pi < pattern.size() && MatchItem(pattern, p, name, n)) {
       pi = p;
       ni = n;
       continue;

@@ -12,7 +12,7 @@ namespace {
 // several pieces, and no other message may land between them.
 std::mutex g_outputMutex;
 
-void writeWhole(int fd, std::string_view message) {
+void WriteWhole(int fd, std::string_view message) {
   std::lock_guard<std::mutex> lock(g_outputMutex);
   const char* p = message.data();
   size_t left = message.size();
@@ -36,7 +36,7 @@ void Print(std::string_view message) {
     t_held->messages_.emplace_back(false, message);
     return;
   }
-  writeWhole(STDOUT_FILENO, message);
+  WriteWhole(STDOUT_FILENO, message);
 }
 
 void PrintError(std::string_view message) {
@@ -44,11 +44,11 @@ void PrintError(std::string_view message) {
     t_held->messages_.emplace_back(true, message);
     return;
   }
-  writeWhole(STDERR_FILENO, message);
+  WriteWhole(STDERR_FILENO, message);
 }
 
 void HeldMessages::Release() {
-  for (const auto& [toError, text] : messages_) writeWhole(toError ? STDERR_FILENO : STDOUT_FILENO, text);
+  for (const auto& [toError, text] : messages_) WriteWhole(toError ? STDERR_FILENO : STDOUT_FILENO, text);
   messages_.clear();
 }
 

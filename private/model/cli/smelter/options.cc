@@ -29,14 +29,14 @@ const OptionDef kOptions[] = {
     {"version", "print the version and exit", nullptr, &Options::Version},
 };
 
-const OptionDef* findOption(std::string_view name) {
+const OptionDef* FindOption(std::string_view name) {
   for (const OptionDef& opt : kOptions) {
     if (name == opt.name) return &opt;
   }
   return nullptr;
 }
 
-std::string quote(std::string_view s) {
+std::string Quote(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
     if (c == '"' || c == '\\') out += '\\';
@@ -47,7 +47,7 @@ std::string quote(std::string_view s) {
 }
 
 // The boolean spellings of a switch's value.
-bool parseBool(std::string_view v, bool& out) {
+bool ParseBool(std::string_view v, bool& out) {
   for (std::string_view t : {"1", "t", "T", "TRUE", "true", "True"}) {
     if (v == t) return out = true;
   }
@@ -57,7 +57,7 @@ bool parseBool(std::string_view v, bool& out) {
   return false;
 }
 
-ParsedArgs fail(ParsedArgs r, const std::string& complaint) {
+ParsedArgs Fail(ParsedArgs r, const std::string& complaint) {
   r.ok = false;
   r.diagnostics = complaint.empty() ? HelpText() : complaint + "\n" + HelpText();
   return r;
@@ -77,7 +77,7 @@ std::string OptionSummary() {
     out += opt.help;
     if (opt.text) {
       const std::string& byDefault = defaults.*opt.text;
-      if (!byDefault.empty()) out += " (default " + quote(byDefault) + ")";
+      if (!byDefault.empty()) out += " (default " + Quote(byDefault) + ")";
     }
     out += '\n';
   }
@@ -116,7 +116,7 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
       break;
     }
     std::string_view name = std::string_view(arg).substr(dashes);
-    if (name.empty() || name[0] == '-' || name[0] == '=') return fail(r, "bad flag syntax: " + arg);
+    if (name.empty() || name[0] == '-' || name[0] == '=') return Fail(r, "bad flag syntax: " + arg);
     std::string value;
     bool hasValue = false;
     if (size_t eq = name.find('='); eq != std::string_view::npos) {
@@ -124,22 +124,22 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
       name = name.substr(0, eq);
       hasValue = true;
     }
-    const OptionDef* opt = findOption(name);
+    const OptionDef* opt = FindOption(name);
     if (opt == nullptr) {
-      if (name == "h" || name == "help") return fail(r, "");
-      return fail(r, "flag provided but not defined: -" + std::string(name));
+      if (name == "h" || name == "help") return Fail(r, "");
+      return Fail(r, "flag provided but not defined: -" + std::string(name));
     }
     ++i;
     if (opt->flag) {
       bool on = true;
-      if (hasValue && !parseBool(value, on)) {
-        return fail(r, "invalid boolean value " + quote(value) + " for -" + std::string(name) + ": parse error");
+      if (hasValue && !ParseBool(value, on)) {
+        return Fail(r, "invalid boolean value " + Quote(value) + " for -" + std::string(name) + ": parse error");
       }
       r.options.*opt->flag = on;
       continue;
     }
     if (!hasValue) {
-      if (i == args.size()) return fail(r, "flag needs an argument: -" + std::string(name));
+      if (i == args.size()) return Fail(r, "flag needs an argument: -" + std::string(name));
       value = args[i++];
     }
     r.options.*opt->text = std::move(value);

@@ -25,7 +25,7 @@ extern "C" void OnStopSignal(int sig) {
   ::_exit(128 + sig);
 }
 
-void handle(int sig) {
+void Handle(int sig) {
   struct sigaction old {};
   if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
   struct sigaction sa {};
@@ -42,8 +42,8 @@ void InstallSignalHandlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, nullptr);
-  handle(SIGTERM);
-  handle(SIGINT);
+  Handle(SIGTERM);
+  Handle(SIGINT);
 }
 
 int StopSignal() { return g_stop.load(std::memory_order_relaxed); }

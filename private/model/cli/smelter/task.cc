@@ -45,7 +45,7 @@ class CurrentFile {
   int unwinding_;
 };
 
-std::vector<std::string> currentFileTrace() {
+std::vector<std::string> CurrentFileTrace() {
   if (t_currentFile == nullptr) return {};
   return {t_currentFile};
 }
@@ -53,7 +53,7 @@ std::vector<std::string> currentFileTrace() {
 // Whether the file holds exactly this content (a file that cannot be read
 // does not). Only a regular file can: writing replaces anything else, a
 // symbolic link included, with a regular file.
-bool sameOnDisk(const std::string& path, std::string_view content) {
+bool SameOnDisk(const std::string& path, std::string_view content) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::ifstream in(path, std::ios::binary);
@@ -66,15 +66,15 @@ bool sameOnDisk(const std::string& path, std::string_view content) {
 
 // The package a file belongs to.
 enum class FilePackage {
-  Service,      // the service package
-  ServiceTest,  // its external test package, in the same directory
-  Interface,    // the interface package, in <package>iface/
+  kService,      // the service package
+  kServiceTest,  // its external test package, in the same directory
+  kInterface,    // the interface package, in <package>iface/
 };
 
 // When a package has a file.
 enum class FileWhen {
-  Always,
-  WithWaiters,  // only a service with waiters
+  kAlways,
+  kWithWaiters,  // only a service with waiters
 };
 
 // One file of a service package: its name, its generator, its package, what
@@ -94,25 +94,25 @@ struct PackageFile {
 // The API file's declarations are formatted with the file; a declaration
 // that does not format alone is the failure to report, with its shape.
 constexpr PackageFile kPackageFiles[] = {
-    {"api.go", &FileCode::API, FilePackage::Service, "provides a client for", FileWhen::Always,
+    {"api.go", &FileCode::API, FilePackage::kService, "provides a client for", FileWhen::kAlways,
      gen::CheckAPIDeclarations},
-    {"examples_test.go", &FileCode::Examples, FilePackage::ServiceTest, "", FileWhen::Always, nullptr},
-    {"service.go", &FileCode::Service, FilePackage::Service, "", FileWhen::Always, nullptr},
-    {"interface.go", &FileCode::Interface, FilePackage::Interface, "provides an interface for the", FileWhen::Always,
+    {"examples_test.go", &FileCode::Examples, FilePackage::kServiceTest, "", FileWhen::kAlways, nullptr},
+    {"service.go", &FileCode::Service, FilePackage::kService, "", FileWhen::kAlways, nullptr},
+    {"interface.go", &FileCode::Interface, FilePackage::kInterface, "provides an interface for the", FileWhen::kAlways,
      nullptr},
-    {"waiters.go", &FileCode::Waiters, FilePackage::Service, "", FileWhen::WithWaiters, nullptr},
+    {"waiters.go", &FileCode::Waiters, FilePackage::kService, "", FileWhen::kWithWaiters, nullptr},
 };
 
-std::string packageOf(const api::API& a, FilePackage package) {
+std::string PackageOf(const api::API& a, FilePackage package) {
   switch (package) {
-    case FilePackage::Service: return a.PackageName();
-    case FilePackage::ServiceTest: return a.PackageName() + "_test";
-    case FilePackage::Interface: return a.InterfacePackageName();
+    case FilePackage::kService: return a.PackageName();
+    case FilePackage::kServiceTest: return a.PackageName() + "_test";
+    case FilePackage::kInterface: return a.InterfacePackageName();
   }
   return "";
 }
 
-void pruneStale(generateInfo& job) {
+void PruneStale(GenerateInfo& job) {
   const std::string dirs[] = {job.PackageDir, util::JoinPath(job.PackageDir, job->InterfacePackageName())};
   for (const std::string& dir : dirs) {
     for (const PackageFile& file : kPackageFiles) {
@@ -129,7 +129,7 @@ void pruneStale(generateInfo& job) {
   }
 }
 
-void report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
+void Report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
   std::string msg = "Error generating " + filename + "\n";
   msg.append(text);
   msg += "\n";
@@ -162,10 +162,10 @@ std::string GoFileSource(std::string_view comment, std::string_view pkg, std::st
   return out;
 }
 
-std::optional<std::string> writeGoFile(generateInfo& job, const std::string& file, std::string_view formatted) {
+std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& file, std::string_view formatted) {
   job.Written.push_back(file);
   if (job.Check) {
-    if (!sameOnDisk(file, formatted)) job.Check->Add(file);
+    if (!SameOnDisk(file, formatted)) job.Check->Add(file);
     return std::nullopt;
   }
   return util::WriteFileAtomic(file, formatted, 0664);
@@ -190,19 +190,19 @@ namespace {
 
 // The source formatted, doc comments in canonical form when the job follows
 // the Go conventions.
-std::string formatGoFile(const generateInfo& job, std::string_view source) {
+std::string FormatGoFile(const GenerateInfo& job, std::string_view source) {
   return util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
 }
 
 // One file of the job's package, rendered and formatted in memory.
 struct RenderedFile {
   enum class State {
-    None,      // the package has no such file
-    Stopped,   // not rendered: the run was asked to stop first
-    Rendered,  // `text` is the formatted file, to be written to `path`
-    Failed,    // `failure` is what rendering or formatting raised
+    kNone,      // the package has no such file
+    kStopped,   // not rendered: the run was asked to stop first
+    kRendered,  // `text` is the formatted file, to be written to `path`
+    kFailed,    // `failure` is what rendering or formatting raised
   };
-  State state = State::None;
+  State state = State::kNone;
   std::string path;
   std::string text;
   std::exception_ptr failure;
@@ -210,36 +210,36 @@ struct RenderedFile {
 
 // Renders and formats one file of the job's package; what either raises is
 // kept, not thrown. The file's frame covers both, so a failure carries it.
-RenderedFile renderPackageFile(const generateInfo& job, const PackageFile& file, const FileCode& code) {
+RenderedFile RenderPackageFile(const GenerateInfo& job, const PackageFile& file, const FileCode& code) {
   RenderedFile out;
   const api::API& model = *job;
-  if (file.when == FileWhen::WithWaiters && model.Waiters.empty()) return out;
+  if (file.when == FileWhen::kWithWaiters && model.Waiters.empty()) return out;
   if (StopSignal()) {
-    out.state = RenderedFile::State::Stopped;
+    out.state = RenderedFile::State::kStopped;
     return out;
   }
   try {
     util::TraceFrame frame{std::string(file.name)};
-    const std::string pkg = packageOf(model, file.package);
+    const std::string pkg = PackageOf(model, file.package);
     std::string comment;
     if (!file.comment.empty()) {
       comment = "\n// Package " + pkg + " " + std::string(file.comment) + " " +
-                api::commentContinuation(model.Metadata.ServiceFullName) + ".";
+                api::CommentContinuation(model.Metadata.ServiceFullName) + ".";
     }
     const std::string body = (code.*file.code)(model);
     const std::string dir =
-        file.package == FilePackage::Interface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
+        file.package == FilePackage::kInterface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
     out.path = util::JoinPath(dir, file.name);
     const std::string source = GoFileSource(comment, pkg, body, job.GoConventions);
     try {
-      out.text = formatGoFile(job, source);
+      out.text = FormatGoFile(job, source);
     } catch (const util::Failure&) {
       if (file.findFormatFailure != nullptr) file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
       throw;
     }
-    out.state = RenderedFile::State::Rendered;
+    out.state = RenderedFile::State::kRendered;
   } catch (...) {
-    out.state = RenderedFile::State::Failed;
+    out.state = RenderedFile::State::kFailed;
     out.failure = std::current_exception();
   }
   return out;
@@ -247,7 +247,7 @@ RenderedFile renderPackageFile(const generateInfo& job, const PackageFile& file,
 
 }  // namespace
 
-bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& filename, const FileCode& code) {
+bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& filename, const FileCode& code) {
   t_currentFile = nullptr;
   bool ok = false;
   try {
@@ -270,38 +270,38 @@ bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& fil
     constexpr size_t kFiles = std::size(kPackageFiles);
     std::vector<RenderedFile> files(kFiles);
     if (!StopSignal()) {
-      const generateInfo& reading = *job;
+      const GenerateInfo& reading = *job;
       const std::vector<std::string> trace = util::CurrentTrace();
       util::ParallelFor(kFiles, [&](size_t i) {
         util::TraceContext context(trace);
-        files[i] = renderPackageFile(reading, kPackageFiles[i], code);
+        files[i] = RenderPackageFile(reading, kPackageFiles[i], code);
       });
     }
     bool complete = true;
     for (size_t i = 0; i < kFiles; ++i) {
       RenderedFile& file = files[i];
-      if (StopSignal() || file.state == RenderedFile::State::Stopped) {
+      if (StopSignal() || file.state == RenderedFile::State::kStopped) {
         complete = false;
         break;
       }
-      if (file.state == RenderedFile::State::None) continue;
+      if (file.state == RenderedFile::State::kNone) continue;
       // The file's frame covers its writing, and names it in the report of a
       // failure that carries no trace of its own.
       CurrentFile frame(kPackageFiles[i].name.data());
       if (file.failure) std::rethrow_exception(file.failure);
-      Must(writeGoFile(*job, file.path, file.text));
+      Must(WriteGoFile(*job, file.path, file.text));
       file.text = std::string();
     }
-    if (complete && job->Prune) pruneStale(*job);
+    if (complete && job->Prune) PruneStale(*job);
     ok = true;
   } catch (const util::Failure& f) {
-    report(filename, f.what(), f.trace());
+    Report(filename, f.what(), f.Trace());
   } catch (const std::exception& e) {
     // Not raised through the model's failure type (out of memory, a library
     // error): the frames are gone, but the file being worked on is known.
-    report(filename, e.what(), currentFileTrace());
+    Report(filename, e.what(), CurrentFileTrace());
   } catch (...) {
-    report(filename, "unknown failure", currentFileTrace());
+    Report(filename, "unknown failure", CurrentFileTrace());
   }
   t_currentFile = nullptr;
   job.reset();  // the model goes with its task

@@ -41,7 +41,7 @@ inline constexpr std::string_view kBanners[] = {
 // failure is reported on standard error as
 // "Error generating <filename>\n<text>\n<trace>\n". Returns whether the
 // task ended without a failure.
-bool writeServiceFiles(std::unique_ptr<generateInfo> job, const std::string& filename,
+bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& filename,
                        const FileCode& code = ModelFileCode());
 
 // The source of a generated file before formatting: the banner line, the
@@ -56,7 +56,7 @@ std::string GoFileSource(std::string_view comment, std::string_view pkg, std::st
 // recorded in job.Written; or, when the job checks, compared with the file on
 // disk and listed when it differs. The error text when the file could not be
 // written.
-std::optional<std::string> writeGoFile(generateInfo& job, const std::string& file, std::string_view formatted);
+std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& file, std::string_view formatted);
 
 // Whether the name can name a Go package: an identifier other than "_".
 bool IsPackageName(std::string_view name);
