@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "private/util/gofmt.h"
 #include "private/gofmt/doc_comment.h"
+#include "private/util/gofmt.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ int StepsFor(std::string_view text) {
 }
 
 [[noreturn]] void Fail(const char* what, std::string_view in, std::string_view a, std::string_view b) {
-  std::fprintf(stderr, "%s\n--- input\n%.*s\n--- before\n%.*s\n--- after\n%.*s\n", what,
-               static_cast<int>(in.size()), in.data(), static_cast<int>(a.size()), a.data(),
-               static_cast<int>(b.size()), b.data());
+  std::fprintf(stderr, "%s\n--- input\n%.*s\n--- before\n%.*s\n--- after\n%.*s\n", what, static_cast<int>(in.size()),
+               in.data(), static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data());
   std::abort();
 }
 

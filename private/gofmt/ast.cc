@@ -66,10 +66,8 @@ bool IsTypeLiteral(const Expr* x) {
     case NodeKind::kFuncType:
     case NodeKind::kInterfaceType:
     case NodeKind::kMapType:
-    case NodeKind::kChanType:
-      return true;
-    default:
-      return false;
+    case NodeKind::kChanType: return true;
+    default: return false;
   }
 }
 

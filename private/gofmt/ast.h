@@ -153,8 +153,8 @@ enum class NodeKind : uint8_t {
 // converts to a std::string where a copy is wanted.
 struct Text : std::string_view {
   constexpr Text() = default;
-  constexpr Text(std::string_view v) : std::string_view(v) {}  // NOLINT: implicit
-  constexpr Text(const char* s) : std::string_view(s) {}  // NOLINT: implicit
+  constexpr Text(std::string_view v) : std::string_view(v) {}           // NOLINT: implicit
+  constexpr Text(const char* s) : std::string_view(s) {}                // NOLINT: implicit
   operator std::string() const { return std::string(data(), size()); }  // NOLINT: implicit
 };
 
@@ -171,25 +171,34 @@ struct Node {
 };
 
 // Category bases, for typing only.
-struct Expr : Node { using Node::Node; };
-struct Stmt : Node { using Node::Node; };
-struct Entry : Node { using Node::Node; };
-struct Decl : Node { using Node::Node; };
+struct Expr : Node {
+  using Node::Node;
+};
+struct Stmt : Node {
+  using Node::Node;
+};
+struct Entry : Node {
+  using Node::Node;
+};
+struct Decl : Node {
+  using Node::Node;
+};
 
 // Checked down-casts: As<CallExpr>(e) is null unless e is a CallExpr.
 template <typename T>
-T* As(Node* n) { return n != nullptr && n->kind == T::kKind ? static_cast<T*>(n) : nullptr; }
+T* As(Node* n) {
+  return n != nullptr && n->kind == T::kKind ? static_cast<T*>(n) : nullptr;
+}
 template <typename T>
 const T* As(const Node* n) {
   return n != nullptr && n->kind == T::kKind ? static_cast<const T*>(n) : nullptr;
 }
 
-#define SMELTER_GOFMT_NODE(Name, Base) \
+#define SMELTER_GOFMT_NODE(Name, Base)                 \
   static constexpr NodeKind kKind = NodeKind::k##Name; \
   Name() : Base(kKind) {}
 
-#define SMELTER_GOFMT_FILE_NODE \
-  static constexpr NodeKind kKind = NodeKind::kFile;
+#define SMELTER_GOFMT_FILE_NODE static constexpr NodeKind kKind = NodeKind::kFile;
 
 // ---------------------------------------------------------------- comments
 
@@ -219,10 +228,10 @@ struct CommentGroup : Node {
 // is a UnaryExpr with op kTilde.
 struct Field : Node {
   SMELTER_GOFMT_NODE(Field, Node)
-  CommentGroup* doc = nullptr;  // comment group on the lines just above, or null
-  NodeList<Ident*> names;  // empty for an anonymous/embedded field
-  Expr* type = nullptr;  // never null (an Ellipsis for a variadic parameter)
-  BasicLit* tag = nullptr;  // struct field tag, or null
+  CommentGroup* doc = nullptr;      // comment group on the lines just above, or null
+  NodeList<Ident*> names;           // empty for an anonymous/embedded field
+  Expr* type = nullptr;             // never null (an Ellipsis for a variadic parameter)
+  BasicLit* tag = nullptr;          // struct field tag, or null
   CommentGroup* comment = nullptr;  // comment group after the field on its last line, or null
 };
 
@@ -258,9 +267,9 @@ struct Ellipsis : Expr {
 struct BasicLit : Expr {
   SMELTER_GOFMT_NODE(BasicLit, Expr)
   Position value_pos;
-  Position end_;  // just after the literal (a raw string may span lines)
+  Position end_;                // just after the literal (a raw string may span lines)
   Token tok = Token::kIllegal;  // kInt, kFloat, kImag, kChar or kString
-  Text value;  // raw source text, e.g. "0x1F", "`a\nb`", "'\\n'"
+  Text value;                   // raw source text, e.g. "0x1F", "`a\nb`", "'\\n'"
 };
 
 struct FuncLit : Expr {
@@ -386,7 +395,7 @@ struct ArrayType : Expr {
 
 struct StructType : Expr {
   SMELTER_GOFMT_NODE(StructType, Expr)
-  Position struct_pos;  // the keyword
+  Position struct_pos;          // the keyword
   FieldList* fields = nullptr;  // never null; braces are its opening/closing
 };
 
@@ -403,7 +412,7 @@ struct FuncType : Expr {
 
 struct InterfaceType : Expr {
   SMELTER_GOFMT_NODE(InterfaceType, Expr)
-  Position interface_pos;  // the keyword
+  Position interface_pos;        // the keyword
   FieldList* methods = nullptr;  // never null; braces are its opening/closing
 };
 
@@ -515,7 +524,7 @@ struct IfStmt : Stmt {
   Stmt* init = nullptr;  // or null
   Expr* cond = nullptr;
   BlockStmt* body = nullptr;
-  Position else_pos;          // the else keyword, or invalid
+  Position else_pos;      // the else keyword, or invalid
   Stmt* else_ = nullptr;  // an IfStmt, a BlockStmt, or null
 };
 
@@ -532,8 +541,8 @@ struct CaseClause : Stmt {
 struct SwitchStmt : Stmt {
   SMELTER_GOFMT_NODE(SwitchStmt, Stmt)
   Position switch_pos;
-  Stmt* init = nullptr;  // or null
-  Expr* tag = nullptr;   // or null
+  Stmt* init = nullptr;       // or null
+  Expr* tag = nullptr;        // or null
   BlockStmt* body = nullptr;  // CaseClauses only
 };
 
@@ -541,15 +550,15 @@ struct SwitchStmt : Stmt {
 struct TypeSwitchStmt : Stmt {
   SMELTER_GOFMT_NODE(TypeSwitchStmt, Stmt)
   Position switch_pos;
-  Stmt* init = nullptr;  // or null
-  Stmt* assign = nullptr;  // x := y.(type) (AssignStmt) or y.(type) (ExprStmt)
+  Stmt* init = nullptr;       // or null
+  Stmt* assign = nullptr;     // x := y.(type) (AssignStmt) or y.(type) (ExprStmt)
   BlockStmt* body = nullptr;  // CaseClauses only
 };
 
 // case comm: body, or default: body (comm null).
 struct CommClause : Stmt {
   SMELTER_GOFMT_NODE(CommClause, Stmt)
-  Position case_pos;  // "case" or "default"
+  Position case_pos;     // "case" or "default"
   Stmt* comm = nullptr;  // SendStmt, or ExprStmt/AssignStmt with a receive
   Position colon;
   NodeList<Stmt*> body;
@@ -579,7 +588,7 @@ struct RangeStmt : Stmt {
   Expr* value = nullptr;
   Position tok_pos;
   Token tok = Token::kIllegal;  // kAssign, kDefine or kIllegal
-  Position range_pos;  // the range keyword
+  Position range_pos;           // the range keyword
   Expr* x = nullptr;
   BlockStmt* body = nullptr;
 };
@@ -592,7 +601,7 @@ struct ImportEntry : Entry {
   Ident* name = nullptr;  // local name (including "." and "_"), or null
   BasicLit* path = nullptr;
   CommentGroup* comment = nullptr;  // line comment, or null
-  Position end_pos;  // end of this entry (the printer may move entries while sorting imports)
+  Position end_pos;                 // end of this entry (the printer may move entries while sorting imports)
 };
 
 // One line of a const or var declaration: names [type] [= values].
@@ -611,7 +620,7 @@ struct TypeEntry : Entry {
   CommentGroup* doc = nullptr;
   Ident* name = nullptr;
   FieldList* type_params = nullptr;  // or null
-  Position assign;  // '=' of an alias, or invalid
+  Position assign;                   // '=' of an alias, or invalid
   Expr* type = nullptr;
   CommentGroup* comment = nullptr;
 };
@@ -625,7 +634,7 @@ struct GenDecl : Decl {
   CommentGroup* doc = nullptr;
   Position tok_pos;
   Token tok = Token::kIllegal;  // kImport, kConst, kType or kVar
-  Position lparen;  // or invalid
+  Position lparen;              // or invalid
   NodeList<Entry*> entries;
   Position rparen;  // or invalid
 };
@@ -633,10 +642,10 @@ struct GenDecl : Decl {
 struct FuncDecl : Decl {
   SMELTER_GOFMT_NODE(FuncDecl, Decl)
   CommentGroup* doc = nullptr;
-  Position func_pos;  // the func keyword
+  Position func_pos;          // the func keyword
   FieldList* recv = nullptr;  // receiver, or null for a function
   Ident* name = nullptr;
-  FuncType* type = nullptr;  // signature incl. type params; its func_pos is invalid
+  FuncType* type = nullptr;   // signature incl. type params; its func_pos is invalid
   BlockStmt* body = nullptr;  // or null (declaration without body)
 };
 
@@ -650,11 +659,11 @@ struct File : Node {
   Position package_pos;
   Ident* name = nullptr;
   std::vector<Decl*> decls;
-  std::vector<ImportEntry*> imports;  // every import entry, in source order
+  std::vector<ImportEntry*> imports;    // every import entry, in source order
   std::vector<CommentGroup*> comments;  // every comment group, in source order
-  Position start;  // position of the first byte (after a byte order mark)
-  Position eof;    // position just after the last byte
-  std::vector<int32_t> line_starts;  // byte offset where each line begins
+  Position start;                       // position of the first byte (after a byte order mark)
+  Position eof;                         // position just after the last byte
+  std::vector<int32_t> line_starts;     // byte offset where each line begins
 
   // The position of a byte offset (0 <= offset <= size of the source).
   Position PosFor(int32_t offset) const;

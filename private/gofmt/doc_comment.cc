@@ -96,9 +96,9 @@ bool IsOldHeading(std::string_view line) {
   if (last < 0 || !(util::IsGoLetter(last) || util::IsGoDigit(last))) {
     return false;
   }
-  static constexpr std::string_view kBad[] = {";", ":", "!", "?", "+", "*", "/", "=", "[", "]", "{", "}",
-                                              "_", "^", "\xc2\xb0", "&", "\xc2\xa7", "~", "%", "#", "@",
-                                              "<", "\"", ">", "\\"};
+  static constexpr std::string_view kBad[] = {";", ":", "!", "?", "+",  "*",        "/", "=",        "[",
+                                              "]", "{", "}", "_", "^",  "\xc2\xb0", "&", "\xc2\xa7", "~",
+                                              "%", "#", "@", "<", "\"", ">",        "\\"};
   for (std::string_view b : kBad) {
     if (line.find(b) != std::string_view::npos) return false;
   }
@@ -113,8 +113,7 @@ bool IsOldHeading(std::string_view line) {
 }
 
 bool IsSchemeChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-         c == '.';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
 bool KnownScheme(std::string_view s) {
@@ -155,7 +154,7 @@ bool ParseLinkDef(std::string_view line, LinkDef* def) {
 enum class Kind { kParagraph, kHeading, kCode, kList };
 
 struct Item {
-  std::string_view number;             // empty in a bullet list
+  std::string_view number;  // empty in a bullet list
   std::vector<std::vector<std::string_view>> paragraphs;
 };
 
@@ -334,8 +333,8 @@ class DocParser {
       }
       // An implicit heading: text before, a blank line after, then a line
       // that is not indented (another blank line will do).
-      if (from > 0 && lines_[from - 1].empty() && to + 1 < n_ && lines_[to].empty() &&
-          !IsIndented(lines_[to + 1]) && IsOldHeading(line)) {
+      if (from > 0 && lines_[from - 1].empty() && to + 1 < n_ && lines_[to].empty() && !IsIndented(lines_[to + 1]) &&
+          IsOldHeading(line)) {
         Block b;
         b.kind = Kind::kHeading;
         b.lines.push_back(line);

@@ -59,8 +59,8 @@ std::string CommentText(const CommentGroup* g) {
   std::string text;
   bool pending_empty = false;
   for (std::string_view line : lines) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
-                             line.back() == '\n' || line.back() == '\v' || line.back() == '\f')) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' || line.back() == '\n' ||
+                             line.back() == '\v' || line.back() == '\f')) {
       line.remove_suffix(1);
     }
     if (line.empty()) {
@@ -92,10 +92,9 @@ class ImportSorter {
       for (auto& c : r_.comments) {
         if (auto it = moved_.find(c); it != moved_.end()) c = it->second;
       }
-      std::stable_sort(r_.comments.begin(), r_.comments.end(),
-                       [](const CommentGroup* a, const CommentGroup* b) {
-                         return a->list.front()->slash.offset < b->list.front()->slash.offset;
-                       });
+      std::stable_sort(r_.comments.begin(), r_.comments.end(), [](const CommentGroup* a, const CommentGroup* b) {
+        return a->list.front()->slash.offset < b->list.front()->slash.offset;
+      });
     }
   }
 
@@ -146,9 +145,8 @@ class ImportSorter {
     const File& f = file_;
     int32_t beg = f.line_starts[static_cast<size_t>(slots.front().start.line - 1)];
     int32_t end_line = slots.back().end.line;
-    int32_t end = static_cast<size_t>(end_line) >= f.line_starts.size()
-                      ? slots.back().end.offset
-                      : f.line_starts[static_cast<size_t>(end_line)];
+    int32_t end = static_cast<size_t>(end_line) >= f.line_starts.size() ? slots.back().end.offset
+                                                                        : f.line_starts[static_cast<size_t>(end_line)];
     std::unordered_map<const ImportEntry*, std::vector<const CommentGroup*>> attached;
     size_t entry_index = 0;
     for (const CommentGroup* g : r_.comments) {
@@ -171,8 +169,8 @@ class ImportSorter {
     NodeList<ImportEntry*> kept;
     for (size_t k = 0; k < sorted.size(); ++k) {
       const ImportEntry* s = sorted[k];
-      if (k + 1 < sorted.size() && PathOf(s) == PathOf(sorted[k + 1]) &&
-          NameOf(s) == NameOf(sorted[k + 1]) && s->comment == nullptr) {
+      if (k + 1 < sorted.size() && PathOf(s) == PathOf(sorted[k + 1]) && NameOf(s) == NameOf(sorted[k + 1]) &&
+          s->comment == nullptr) {
         MergeLine(LineFor(s->Pos()));
         continue;
       }
@@ -238,8 +236,7 @@ class ImportSorter {
   void MergeLine(int32_t line) {
     auto& merged = r_.merged_lines;
     auto current = [&](int32_t raw) {
-      return raw - static_cast<int32_t>(
-                       std::lower_bound(merged.begin(), merged.end(), raw) - merged.begin());
+      return raw - static_cast<int32_t>(std::lower_bound(merged.begin(), merged.end(), raw) - merged.begin());
     };
     // The first source line of the next line.
     int32_t raw = line + 1;

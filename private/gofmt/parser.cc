@@ -121,8 +121,7 @@ void Parser::Error(Position pos, const std::string& msg) {
   if (errs.empty() || errs.back().pos.line != pos.line) errs.push_back(ScanError{pos, msg});
   const ScanError* best = &errs.front();
   for (const ScanError& e : errs) {
-    if (std::tie(e.pos.line, e.pos.column, e.message) <
-        std::tie(best->pos.line, best->pos.column, best->message)) {
+    if (std::tie(e.pos.line, e.pos.column, e.message) < std::tie(best->pos.line, best->pos.column, best->message)) {
       best = &e;
     }
   }
@@ -222,12 +221,9 @@ Decl* Parser::ParseDecl() {
   switch (tok_) {
     case Token::kConst:
     case Token::kVar:
-    case Token::kType:
-      return ParseGenDecl(tok_);
-    case Token::kFunc:
-      return ParseFuncDecl();
-    default:
-      ErrorExpected(pos_, "declaration");
+    case Token::kType: return ParseGenDecl(tok_);
+    case Token::kFunc: return ParseFuncDecl();
+    default: ErrorExpected(pos_, "declaration");
   }
 }
 

@@ -11,8 +11,8 @@ namespace smelter::gofmt {
 
 struct ParseResult {
   std::unique_ptr<File> file;  // set when ok
-  std::string error;  // "line:column: message" of the first error otherwise
-  Position error_pos;      // where that error is
+  std::string error;           // "line:column: message" of the first error otherwise
+  Position error_pos;          // where that error is
   bool Ok() const { return file != nullptr; }
 };
 

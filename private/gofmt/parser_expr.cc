@@ -42,8 +42,12 @@ Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
 Expr* Parser::ParseUnaryExpr() {
   DepthGuard guard(this);
   switch (tok_) {
-    case Token::kAdd: case Token::kSub: case Token::kNot: case Token::kXor:
-    case Token::kAnd: case Token::kTilde: {
+    case Token::kAdd:
+    case Token::kSub:
+    case Token::kNot:
+    case Token::kXor:
+    case Token::kAnd:
+    case Token::kTilde: {
       auto* u = New<UnaryExpr>();
       u->op_pos = pos_;
       u->op = tok_;
@@ -85,8 +89,7 @@ Expr* Parser::ParseUnaryExpr() {
       s->x = ParseUnaryExpr();
       return s;
     }
-    default:
-      return ParsePrimaryExpr(nullptr);
+    default: return ParsePrimaryExpr(nullptr);
   }
 }
 
@@ -94,11 +97,13 @@ void Parser::CheckExpr(Expr* x) {
   const Expr* t = x;
   while (auto* p = As<ParenExpr>(t)) t = p->x;
   switch (t->kind) {
-    case NodeKind::kArrayType: case NodeKind::kStructType: case NodeKind::kFuncType:
-    case NodeKind::kInterfaceType: case NodeKind::kMapType: case NodeKind::kChanType:
-      Error(x->Pos(), "expected expression");
-    default:
-      break;
+    case NodeKind::kArrayType:
+    case NodeKind::kStructType:
+    case NodeKind::kFuncType:
+    case NodeKind::kInterfaceType:
+    case NodeKind::kMapType:
+    case NodeKind::kChanType: Error(x->Pos(), "expected expression");
+    default: break;
   }
 }
 
@@ -107,14 +112,11 @@ bool Parser::IsLiteralType(Expr* x) const {
     case NodeKind::kIdent:
     case NodeKind::kSelectorExpr:
     case NodeKind::kIndexExpr:
-    case NodeKind::kIndexListExpr:
-      return expr_lev_ >= 0;  // in a control clause header '{' opens the block
+    case NodeKind::kIndexListExpr: return expr_lev_ >= 0;  // in a control clause header '{' opens the block
     case NodeKind::kArrayType:
     case NodeKind::kStructType:
-    case NodeKind::kMapType:
-      return true;
-    default:
-      return false;
+    case NodeKind::kMapType: return true;
+    default: return false;
   }
 }
 
@@ -146,9 +148,7 @@ Expr* Parser::ParsePrimaryExpr(Expr* x) {
         }
         break;
       }
-      case Token::kLBrack:
-        x = ParseIndexOrSlice(x);
-        break;
+      case Token::kLBrack: x = ParseIndexOrSlice(x); break;
       case Token::kLParen:
         if (auto* a = As<ArrayType>(x)) {
           if (auto* e = As<Ellipsis>(a->len)) Error(e->ellipsis, "expected array length, found '...'");
@@ -163,17 +163,18 @@ Expr* Parser::ParsePrimaryExpr(Expr* x) {
         x = ParseLiteralValue(x);
         break;
       }
-      default:
-        return x;
+      default: return x;
     }
   }
 }
 
 Expr* Parser::ParseOperand() {
   switch (tok_) {
-    case Token::kIdent:
-      return ParseIdent();
-    case Token::kInt: case Token::kFloat: case Token::kImag: case Token::kChar:
+    case Token::kIdent: return ParseIdent();
+    case Token::kInt:
+    case Token::kFloat:
+    case Token::kImag:
+    case Token::kChar:
     case Token::kString: {
       auto* lit = New<BasicLit>();
       lit->value_pos = pos_;
@@ -196,10 +197,8 @@ Expr* Parser::ParseOperand() {
       p->rparen = Expect(Token::kRParen);
       return p;
     }
-    case Token::kFunc:
-      return ParseFuncTypeOrLit();
-    default:
-      break;
+    case Token::kFunc: return ParseFuncTypeOrLit();
+    default: break;
   }
   if (Expr* t = TryIdentOrType()) return t;
   ErrorExpected(pos_, "operand");

@@ -63,7 +63,10 @@ class Parser {
   Position ExpectClosing(Token t, const char* context);
   void ExpectSemi();
   bool AtComma(const char* context, Token follow);
-  template <typename T> T* New() { return file_->New<T>(); }
+  template <typename T>
+  T* New() {
+    return file_->New<T>();
+  }
   Ident* NewIdent(Position pos, std::string_view name);
   Ident* ParseIdent();
   NodeList<Ident*> ParseIdentList();
@@ -85,7 +88,7 @@ class Parser {
   // (a trailing comma allowed).
   void ParseMoreTypeArgs(NodeList<Expr*>& args);
   Expr* TryIdentOrType();
-  Expr* ParseTypeName(Ident* ident);  // ident or pkg.ident
+  Expr* ParseTypeName(Ident* ident);       // ident or pkg.ident
   Expr* ParseQualifiedType(Ident* ident);  // type name with optional type arguments
   Expr* ParseTypeInstance(Expr* x);
   Expr* ParseArrayFieldOrTypeInstance(Expr* x);
@@ -103,10 +106,8 @@ class Parser {
   FieldList* ParseParameters(Token open, bool type_params);
   FieldList* ParseResults();
   std::pair<Ident*, Expr*> ParseParamDecl(bool type_params);
-  void ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close,
-                         bool type_params);
-  void GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries,
-                   bool type_params);
+  void ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close, bool type_params);
+  void GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries, bool type_params);
   // The entry lists of parameter lists (which nest) are kept for later lists.
   std::vector<std::pair<Ident*, Expr*>> TakeEntries() {
     if (spare_entries_.empty()) return {};
@@ -163,7 +164,7 @@ class Parser {
   CommentGroup* lead_comment_ = nullptr;  // group ending on the line before the token
   CommentGroup* line_comment_ = nullptr;  // group after the previous token on its line
 
-  int expr_lev_ = 0;  // < 0 in control clause headers, > 0 inside brackets
+  int expr_lev_ = 0;     // < 0 in control clause headers, > 0 inside brackets
   bool in_rhs_ = false;  // parsing a value: '=' there is taken for a mistyped '=='
 
   // Sets in_rhs_ while it lives.
@@ -186,8 +187,11 @@ class Parser {
     RhsScope rhs(this, true);
     return ParseExpr();
   }
-  template <typename T> ListBuilder<T> List() { return ListBuilder<T>(&list_stack_); }
-  std::vector<Node*> list_stack_;  // see ListBuilder
+  template <typename T>
+  ListBuilder<T> List() {
+    return ListBuilder<T>(&list_stack_);
+  }
+  std::vector<Node*> list_stack_;             // see ListBuilder
   std::vector<BasicLit*> stripped_literals_;  // raw strings that lost '\r's
   int depth_ = 0;
   uintptr_t stack_base_ = 0;  // frame address when parsing began

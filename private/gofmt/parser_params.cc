@@ -14,12 +14,9 @@ bool IsTypeElem(const Expr* x) {
       auto* b = static_cast<const BinaryExpr*>(x);
       return IsTypeElem(b->x) || IsTypeElem(b->y);
     }
-    case NodeKind::kUnaryExpr:
-      return static_cast<const UnaryExpr*>(x)->op == Token::kTilde;
-    case NodeKind::kParenExpr:
-      return IsTypeElem(static_cast<const ParenExpr*>(x)->x);
-    default:
-      return false;
+    case NodeKind::kUnaryExpr: return static_cast<const UnaryExpr*>(x)->op == Token::kTilde;
+    case NodeKind::kParenExpr: return IsTypeElem(static_cast<const ParenExpr*>(x)->x);
+    default: return false;
   }
 }
 
@@ -43,10 +40,16 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
   if (tok_ == Token::kIdent) {
     Ident* id = ParseIdent();
     switch (tok_) {
-      case Token::kIdent: case Token::kMul: case Token::kArrow: case Token::kFunc:
-      case Token::kChan: case Token::kMap: case Token::kStruct: case Token::kInterface:
-      case Token::kLParen: case Token::kTilde:
-        return {id, type_of()};
+      case Token::kIdent:
+      case Token::kMul:
+      case Token::kArrow:
+      case Token::kFunc:
+      case Token::kChan:
+      case Token::kMap:
+      case Token::kStruct:
+      case Token::kInterface:
+      case Token::kLParen:
+      case Token::kTilde: return {id, type_of()};
       case Token::kLBrack: {
         Expr* t = ParseArrayFieldOrTypeInstance(id);
         if (type_params) t = ParseUnionRest(t);
@@ -69,8 +72,7 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
       case Token::kOr:
         if (type_params) return {nullptr, ParseUnionRest(id)};
         return {id, nullptr};
-      default:
-        return {id, nullptr};
+      default: return {id, nullptr};
     }
   }
   if (tok_ == Token::kEllipsis) {
@@ -88,8 +90,7 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
   return {nullptr, type_params ? ParseUnionRest(t) : t};
 }
 
-void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close,
-                               bool type_params) {
+void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close, bool type_params) {
   const char* context = "parameter list";
   if (entries->empty()) {
     if (tok_ == close) return;
@@ -103,13 +104,11 @@ void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, T
   }
 }
 
-void Parser::GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries,
-                         bool type_params) {
+void Parser::GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries, bool type_params) {
   if (entries.empty()) return;
   size_t named = 0;
   for (auto& e : entries) named += e.first != nullptr && e.second != nullptr;
-  Position first = entries.front().first != nullptr ? entries.front().first->Pos()
-                                               : entries.front().second->Pos();
+  Position first = entries.front().first != nullptr ? entries.front().first->Pos() : entries.front().second->Pos();
   if (named == 0) {
     if (type_params) Error(first, "all type parameters must be named");
     for (auto& e : entries) {
@@ -214,8 +213,7 @@ void Parser::ParseGenericTypeRest(TypeEntry* entry, Position lbrack, Ident* firs
       entry->type = a;
       return;
     }
-    if (name != nullptr && constraint == nullptr && tok_ != Token::kComma &&
-        tok_ != Token::kRBrack) {
+    if (name != nullptr && constraint == nullptr && tok_ != Token::kComma && tok_ != Token::kRBrack) {
       constraint = ParseTypeElem();
     }
     if (name == nullptr) {

@@ -7,13 +7,20 @@ namespace {
 
 bool IsAssignOp(Token t) {
   switch (t) {
-    case Token::kAssign: case Token::kDefine: case Token::kAddAssign: case Token::kSubAssign:
-    case Token::kMulAssign: case Token::kQuoAssign: case Token::kRemAssign:
-    case Token::kAndAssign: case Token::kOrAssign: case Token::kXorAssign:
-    case Token::kShlAssign: case Token::kShrAssign: case Token::kAndNotAssign:
-      return true;
-    default:
-      return false;
+    case Token::kAssign:
+    case Token::kDefine:
+    case Token::kAddAssign:
+    case Token::kSubAssign:
+    case Token::kMulAssign:
+    case Token::kQuoAssign:
+    case Token::kRemAssign:
+    case Token::kAndAssign:
+    case Token::kOrAssign:
+    case Token::kXorAssign:
+    case Token::kShlAssign:
+    case Token::kShrAssign:
+    case Token::kAndNotAssign: return true;
+    default: return false;
   }
 }
 
@@ -25,8 +32,7 @@ bool IsTypeSwitchAssert(const Expr* x) {
 bool IsTypeSwitchGuard(const Stmt* s) {
   if (auto* e = As<ExprStmt>(s)) return IsTypeSwitchAssert(e->x);
   if (auto* a = As<AssignStmt>(s)) {
-    return a->tok == Token::kDefine && a->lhs.size() == 1 && a->rhs.size() == 1 &&
-           IsTypeSwitchAssert(a->rhs.front());
+    return a->tok == Token::kDefine && a->lhs.size() == 1 && a->rhs.size() == 1 && IsTypeSwitchAssert(a->rhs.front());
   }
   return false;
 }
@@ -35,8 +41,7 @@ bool IsTypeSwitchGuard(const Stmt* s) {
 
 NodeList<Stmt*> Parser::ParseStmtList() {
   auto list = List<Stmt>();
-  while (tok_ != Token::kCase && tok_ != Token::kDefault && tok_ != Token::kRBrace &&
-         tok_ != Token::kEOF) {
+  while (tok_ != Token::kCase && tok_ != Token::kDefault && tok_ != Token::kRBrace && tok_ != Token::kEOF) {
     list.PushBack(ParseStmt());
   }
   return list.Take();
@@ -55,23 +60,39 @@ Stmt* Parser::ParseStmt() {
   DepthGuard guard(this);
   RhsScope rhs(this, false);
   switch (tok_) {
-    case Token::kConst: case Token::kType: case Token::kVar: {
+    case Token::kConst:
+    case Token::kType:
+    case Token::kVar: {
       auto* d = New<DeclStmt>();
       d->decl = ParseGenDecl(tok_);
       return d;
     }
-    case Token::kIdent: case Token::kInt: case Token::kFloat: case Token::kImag:
-    case Token::kChar: case Token::kString: case Token::kFunc: case Token::kLParen:
-    case Token::kLBrack: case Token::kStruct: case Token::kMap: case Token::kChan:
-    case Token::kInterface: case Token::kAdd: case Token::kSub: case Token::kMul:
-    case Token::kAnd: case Token::kXor: case Token::kArrow: case Token::kNot: {
+    case Token::kIdent:
+    case Token::kInt:
+    case Token::kFloat:
+    case Token::kImag:
+    case Token::kChar:
+    case Token::kString:
+    case Token::kFunc:
+    case Token::kLParen:
+    case Token::kLBrack:
+    case Token::kStruct:
+    case Token::kMap:
+    case Token::kChan:
+    case Token::kInterface:
+    case Token::kAdd:
+    case Token::kSub:
+    case Token::kMul:
+    case Token::kAnd:
+    case Token::kXor:
+    case Token::kArrow:
+    case Token::kNot: {
       Stmt* s = ParseSimpleStmt(kLabelOk, nullptr);
       if (s->kind != NodeKind::kLabeledStmt) ExpectSemi();
       return s;
     }
     case Token::kGo:
-    case Token::kDefer:
-      return ParseGoDefer(tok_);
+    case Token::kDefer: return ParseGoDefer(tok_);
     case Token::kReturn: {
       auto* r = New<ReturnStmt>();
       r->return_pos = pos_;
@@ -81,7 +102,10 @@ Stmt* Parser::ParseStmt() {
       ExpectSemi();
       return r;
     }
-    case Token::kBreak: case Token::kContinue: case Token::kGoto: case Token::kFallthrough: {
+    case Token::kBreak:
+    case Token::kContinue:
+    case Token::kGoto:
+    case Token::kFallthrough: {
       auto* b = New<BranchStmt>();
       b->tok_pos = pos_;
       b->tok = tok_;
@@ -112,8 +136,7 @@ Stmt* Parser::ParseStmt() {
       e->implicit = true;
       return e;
     }
-    default:
-      ErrorExpected(pos_, "statement");
+    default: ErrorExpected(pos_, "statement");
   }
 }
 
@@ -147,8 +170,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
       }
     }
     Next();
-    if (mode == kRangeOk && tok_ == Token::kRange &&
-        (tok == Token::kAssign || tok == Token::kDefine)) {
+    if (mode == kRangeOk && tok_ == Token::kRange && (tok == Token::kAssign || tok == Token::kDefine)) {
       return make_range(std::move(lhs), tok_pos, tok);
     }
     auto* a = New<AssignStmt>();
@@ -189,8 +211,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
       Next();
       return s;
     }
-    default:
-      break;
+    default: break;
   }
   auto* e = New<ExprStmt>();
   e->x = lhs.front();
@@ -201,8 +222,8 @@ Expr* Parser::MakeExpr(Stmt* s, const char* want) {
   if (s == nullptr) return nullptr;
   if (auto* e = As<ExprStmt>(s)) return e->x;
   const char* found = s->kind == NodeKind::kAssignStmt ? "assignment" : "simple statement";
-  Error(s->Pos(), std::string("expected ") + want + ", found " + found +
-                      " (missing parentheses around composite literal?)");
+  Error(s->Pos(),
+        std::string("expected ") + want + ", found " + found + " (missing parentheses around composite literal?)");
 }
 
 Stmt* Parser::ParseGoDefer(Token keyword) {
@@ -211,8 +232,8 @@ Stmt* Parser::ParseGoDefer(Token keyword) {
   Expr* x = ParseExpr();
   auto* call = As<CallExpr>(x);
   if (call == nullptr) {
-    Error(x->End(), std::string("function must be invoked in ") +
-                        (keyword == Token::kGo ? "go" : "defer") + " statement");
+    Error(x->End(),
+          std::string("function must be invoked in ") + (keyword == Token::kGo ? "go" : "defer") + " statement");
   }
   ExpectSemi();
   if (keyword == Token::kGo) {

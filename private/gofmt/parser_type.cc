@@ -13,8 +13,7 @@ Expr* Parser::ParseType() {
 Expr* Parser::TryIdentOrType() {
   DepthGuard guard(this);
   switch (tok_) {
-    case Token::kIdent:
-      return ParseQualifiedType(ParseIdent());
+    case Token::kIdent: return ParseQualifiedType(ParseIdent());
     case Token::kLBrack: {
       Position lbrack = pos_;
       Next();
@@ -39,8 +38,7 @@ Expr* Parser::TryIdentOrType() {
       p->rparen = Expect(Token::kRParen);
       return p;
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -156,8 +154,7 @@ Field* Parser::ParseFieldDecl() {
   f->doc = lead_comment_;
   if (tok_ == Token::kIdent) {
     Ident* name = ParseIdent();
-    if (tok_ == Token::kPeriod || tok_ == Token::kString || tok_ == Token::kSemicolon ||
-        tok_ == Token::kRBrace) {
+    if (tok_ == Token::kPeriod || tok_ == Token::kString || tok_ == Token::kSemicolon || tok_ == Token::kRBrace) {
       f->type = ParseQualifiedType(name);  // embedded
     } else if (tok_ == Token::kLBrack) {
       Expr* t = ParseArrayFieldOrTypeInstance(name);
@@ -260,10 +257,9 @@ InterfaceType* Parser::ParseInterfaceType() {
       } else {
         f->type = ParseUnionRest(ParseQualifiedType(id));
       }
-    } else if (tok_ == Token::kTilde || tok_ == Token::kLBrack || tok_ == Token::kMul ||
-               tok_ == Token::kLParen || tok_ == Token::kFunc || tok_ == Token::kMap ||
-               tok_ == Token::kChan || tok_ == Token::kStruct || tok_ == Token::kInterface ||
-               tok_ == Token::kArrow) {
+    } else if (tok_ == Token::kTilde || tok_ == Token::kLBrack || tok_ == Token::kMul || tok_ == Token::kLParen ||
+               tok_ == Token::kFunc || tok_ == Token::kMap || tok_ == Token::kChan || tok_ == Token::kStruct ||
+               tok_ == Token::kInterface || tok_ == Token::kArrow) {
       f->type = ParseTypeElem();
     } else {
       break;

@@ -33,8 +33,8 @@ CondPtr MakeBin(Cond::Kind k, CondPtr x, CondPtr y) {
 
 bool IsTagChar(char c) {
   unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-         u == '.' || u >= 0x80;
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '.' ||
+         u >= 0x80;
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -285,8 +285,7 @@ void Printer::FixBuildLines() {
   for (size_t pos = 0;;) {
     bool blank = true;
     while (pos < out.size() && (out[pos] == ' ' || out[pos] == '\t')) ++pos;
-    if (pos + 3 < out.size() && out[pos] == kTabwriterEscape && out[pos + 1] == '/' &&
-        out[pos + 2] == '/') {
+    if (pos + 3 < out.size() && out[pos] == kTabwriterEscape && out[pos + 1] == '/' && out[pos + 2] == '/') {
       blank = false;
       while (pos < out.size() && !IsNL(out[pos])) ++pos;
     }

@@ -25,8 +25,7 @@ bool IsBlank(std::string_view s) {
 // The longest common prefix of white space and '*'.
 std::string_view CommonPrefix(std::string_view a, std::string_view b) {
   size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i] &&
-         (static_cast<unsigned char>(a[i]) <= ' ' || a[i] == '*')) {
+  while (i < a.size() && i < b.size() && a[i] == b[i] && (static_cast<unsigned char>(a[i]) <= ' ' || a[i] == '*')) {
     ++i;
   }
   return a.substr(0, i);
@@ -80,8 +79,7 @@ void StripCommonPrefix(std::vector<std::string>& lines) {
         suffix[0] = suffix[1] = ' ';
         suffix.resize(n);
       }
-      if (prefix.size() >= suffix.size() &&
-          prefix.compare(prefix.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      if (prefix.size() >= suffix.size() && prefix.compare(prefix.size() - suffix.size(), suffix.size(), suffix) == 0) {
         prefix.resize(prefix.size() - suffix.size());
       }
     }
@@ -161,8 +159,7 @@ void Printer::IntersperseComments(SrcPos next, Token tok, bool* wrote_newline, b
   }
   // A // comment ends its line; so does any comment before the end of the
   // file or before a closing brace.
-  if (IsLineComment(last) || tok == Token::kEOF ||
-      (tok == Token::kRBrace && (mode_ & kNoExtraLinebreak) == 0)) {
+  if (IsLineComment(last) || tok == Token::kEOF || (tok == Token::kRBrace && (mode_ & kNoExtraLinebreak) == 0)) {
     needs_linebreak = true;
   }
   WriteCommentSuffix(needs_linebreak, wrote_newline, dropped_ff);

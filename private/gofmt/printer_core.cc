@@ -122,8 +122,7 @@ void Printer::Lit(const BasicLit* lit) {
   last_tok_ = lit->tok;
   // Most numbers are already in canonical spelling: only an upper-case
   // prefix or exponent letter, or an imaginary suffix, may change.
-  const bool number =
-      lit->tok == Token::kInt || lit->tok == Token::kFloat || lit->tok == Token::kImag;
+  const bool number = lit->tok == Token::kInt || lit->tok == Token::kFloat || lit->tok == Token::kImag;
   if (number && (std::string_view(lit->value).find_first_of("XOBPE") != std::string_view::npos ||
                  (!lit->value.empty() && lit->value.back() == 'i'))) {
     std::string v = NormalizedNumber(lit);
@@ -229,7 +228,8 @@ int Printer::NodeSize(const Node* n, int limit) {
   if (const auto* id = As<Ident>(n)) {
     leaf = id->name;
     is_leaf = true;
-  } else if (const auto* lit = As<BasicLit>(n); lit != nullptr && (lit->tok == Token::kString || lit->tok == Token::kChar)) {
+  } else if (const auto* lit = As<BasicLit>(n);
+             lit != nullptr && (lit->tok == Token::kString || lit->tok == Token::kChar)) {
     if (lit->value.find('\n') != std::string_view::npos) return limit + 1;
     leaf = lit->value;
     is_leaf = true;
@@ -240,7 +240,7 @@ int Printer::NodeSize(const Node* n, int limit) {
   auto& sizes = shared_->sizes;
   if (const SizeTable::Entry* e = sizes.Find(n)) {
     if (e->size <= e->limit) return e->size <= limit ? e->size : limit + 1;  // exact
-    if (e->limit >= limit) return limit + 1;  // did not fit a wider limit
+    if (e->limit >= limit) return limit + 1;                                 // did not fit a wider limit
   }
   Printer m(*this, limit);
   {
@@ -264,9 +264,7 @@ int Printer::NodeSize(const Node* n, int limit) {
       case NodeKind::kCommClause:
       case NodeKind::kSelectStmt:
       case NodeKind::kForStmt:
-      case NodeKind::kRangeStmt:
-        m.Stmt(static_cast<const gofmt::Stmt*>(n), false);
-        break;
+      case NodeKind::kRangeStmt: m.Stmt(static_cast<const gofmt::Stmt*>(n), false); break;
       default: m.Expr(static_cast<const gofmt::Expr*>(n)); break;
     }
   }

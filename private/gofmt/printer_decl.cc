@@ -147,8 +147,7 @@ void Printer::FieldListBody(const FieldList* fields, bool is_struct) {
     // (a method's signature with "func") fits in 30 bytes, one more with names.
     constexpr int kMaxOneLine = 30;
     if (list.size() == 1 && list[0]->tag == nullptr && list[0]->comment == nullptr &&
-        (list[0]->names.empty() ? 0 : 1) + NodeSize(list[0]->type, kMaxOneLine) <=
-            kMaxOneLine) {
+        (list[0]->names.empty() ? 0 : 1) + NodeSize(list[0]->type, kMaxOneLine) <= kMaxOneLine) {
       // Small enough for one line.
       const Field* f = list[0];
       Tok(lbrace, Token::kLBrace);

@@ -9,14 +9,12 @@ void Printer::IdentList(const NodeList<Ident*>& list, bool indent) {
   ExprListOf(Position{}, list, 1, indent ? 0u : unsigned{kNoIndent}, Position{});
 }
 
-void Printer::ExprList(Position prev0, const NodeList<gofmt::Expr*>& list, int depth,
-                       unsigned mode, Position next0) {
+void Printer::ExprList(Position prev0, const NodeList<gofmt::Expr*>& list, int depth, unsigned mode, Position next0) {
   ExprListOf(prev0, list, depth, mode, next0);
 }
 
 template <typename T>
-void Printer::ExprListOf(Position prev0, const NodeList<T*>& list, int depth, unsigned mode,
-                         Position next0) {
+void Printer::ExprListOf(Position prev0, const NodeList<T*>& list, int depth, unsigned mode, Position next0) {
   if (list.empty()) return;
   SrcPos prev = prev0.IsValid() ? PosFor(prev0) : SrcPos{};
   SrcPos next = next0.IsValid() ? PosFor(next0) : SrcPos{};
@@ -256,9 +254,7 @@ void Printer::Expr1(const gofmt::Expr* expr, int prec1, int depth) {
       }
       break;
     }
-    case NodeKind::kSelectorExpr:
-      SelectorExpr(static_cast<const gofmt::SelectorExpr*>(expr), depth, false);
-      break;
+    case NodeKind::kSelectorExpr: SelectorExpr(static_cast<const gofmt::SelectorExpr*>(expr), depth, false); break;
     case NodeKind::kTypeAssertExpr: {
       const auto* x = static_cast<const TypeAssertExpr*>(expr);
       Expr1(x->x, kHighestPrec, depth);

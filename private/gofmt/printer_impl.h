@@ -40,8 +40,8 @@ enum class Ws : char {
 
 // Mode bits toggled in the item stream.
 enum : unsigned {
-  kNoExtraBlank = 1u << 0,     // no blank after a /* */ comment before the next item
-  kNoExtraLinebreak = 1u << 1, // no line break after a /* */ comment before the next item
+  kNoExtraBlank = 1u << 0,      // no blank after a /* */ comment before the next item
+  kNoExtraLinebreak = 1u << 1,  // no line break after a /* */ comment before the next item
 };
 
 // Modes of an expression list.
@@ -231,8 +231,7 @@ class CommentQueue {
       const int32_t line = pos_for(g->list.front()->slash).line;
       for (size_t i = 0; i < g->list.size(); ++i) {
         const Comment* c = g->list[i];
-        if ((i > 0 && pos_for(c->slash).line != line) || IsLineComment(c) ||
-            c->text.find('\n') != std::string::npos) {
+        if ((i > 0 && pos_for(c->slash).line != line) || IsLineComment(c) || c->text.find('\n') != std::string::npos) {
           cur_.newline = true;
           break;
         }
@@ -399,8 +398,7 @@ class Printer {
   void Expr0(const gofmt::Expr* x, int depth) { Expr1(x, kLowestPrec, depth); }
   void Expr1(const gofmt::Expr* x, int prec1, int depth);
   void BinaryExpr(const gofmt::BinaryExpr* x, int prec1, int cutoff, int depth);
-  void ExprList(Position prev0, const NodeList<gofmt::Expr*>& list, int depth, unsigned mode,
-                Position next0);
+  void ExprList(Position prev0, const NodeList<gofmt::Expr*>& list, int depth, unsigned mode, Position next0);
   template <typename T>
   void ExprListOf(Position prev0, const NodeList<T*>& list, int depth, unsigned mode, Position next0);
   void IdentList(const NodeList<Ident*>& list, bool indent);
@@ -424,8 +422,7 @@ class Printer {
   void Stmt(const gofmt::Stmt* s, bool next_is_rbrace);
   void StmtList(const NodeList<gofmt::Stmt*>& list, int nindent, bool next_is_rbrace);
   void Block(const BlockStmt* b, int nindent);
-  void ControlClause(bool is_for, const gofmt::Stmt* init, const gofmt::Expr* expr,
-                     const gofmt::Stmt* post);
+  void ControlClause(bool is_for, const gofmt::Stmt* init, const gofmt::Expr* expr, const gofmt::Stmt* post);
   bool IndentList(const NodeList<gofmt::Expr*>& list) const;
 
   const File& file_;
@@ -437,11 +434,11 @@ class Printer {
   // The text so far, or the measure of a NodeSize() printer (whose
   // printing stops once it is too long).
   Output out_;
-  SrcPos pos_;          // source position of the output point (estimated)
-  SrcPos last_;         // source position after the last item written
+  SrcPos pos_;   // source position of the output point (estimated)
+  SrcPos last_;  // source position after the last item written
   int indent_ = 0;
   unsigned mode_ = 0;
-  int level_ = 0;       // composite literal nesting
+  int level_ = 0;  // composite literal nesting
   bool implied_semi_ = false;
   Token last_tok_ = Token::kIllegal;
   Token prev_open_ = Token::kIllegal;

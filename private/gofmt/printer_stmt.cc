@@ -55,8 +55,7 @@ bool Printer::IndentList(const NodeList<gofmt::Expr*>& list) const {
   return n > 1;
 }
 
-void Printer::ControlClause(bool is_for, const gofmt::Stmt* init, const gofmt::Expr* expr,
-                            const gofmt::Stmt* post) {
+void Printer::ControlClause(bool is_for, const gofmt::Stmt* init, const gofmt::Expr* expr, const gofmt::Stmt* post) {
   Space(Ws::kBlank);
   bool needs_blank = false;
   if (init == nullptr && post == nullptr) {

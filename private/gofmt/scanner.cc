@@ -63,9 +63,7 @@ void Scanner::Error(int32_t offset, std::string message) {
   errors_.push_back(ScanError{PosAt(offset), std::move(message)});
 }
 
-void Scanner::ErrorAtPos(Position pos, std::string message) {
-  errors_.push_back(ScanError{pos, std::move(message)});
-}
+void Scanner::ErrorAtPos(Position pos, std::string message) { errors_.push_back(ScanError{pos, std::move(message)}); }
 
 void Scanner::AdvanceSlow() {
   int32_t size = static_cast<int32_t>(src_.size());
@@ -247,12 +245,12 @@ ScannedToken Scanner::Next() {
     ScanIdentifier(&t);
     t.tok = t.lit.size() > 1 ? LookupKeyword(t.lit) : Token::kIdent;
     switch (t.tok) {
-      case Token::kIdent: case Token::kBreak: case Token::kContinue:
-      case Token::kFallthrough: case Token::kReturn:
-        insert = true;
-        break;
-      default:
-        break;
+      case Token::kIdent:
+      case Token::kBreak:
+      case Token::kContinue:
+      case Token::kFallthrough:
+      case Token::kReturn: insert = true; break;
+      default: break;
     }
     if (t.tok != Token::kIdent) t.lit = {};
   } else if (IsDecimal(c) || (c == '.' && IsDecimal(Peek()))) {
@@ -311,13 +309,25 @@ ScannedToken Scanner::Next() {
         }
         break;
       case ',': t.tok = Token::kComma; break;
-      case ';': t.tok = Token::kSemicolon; t.lit = ";"; break;
+      case ';':
+        t.tok = Token::kSemicolon;
+        t.lit = ";";
+        break;
       case '(': t.tok = Token::kLParen; break;
-      case ')': t.tok = Token::kRParen; insert = true; break;
+      case ')':
+        t.tok = Token::kRParen;
+        insert = true;
+        break;
       case '[': t.tok = Token::kLBrack; break;
-      case ']': t.tok = Token::kRBrack; insert = true; break;
+      case ']':
+        t.tok = Token::kRBrack;
+        insert = true;
+        break;
       case '{': t.tok = Token::kLBrace; break;
-      case '}': t.tok = Token::kRBrace; insert = true; break;
+      case '}':
+        t.tok = Token::kRBrace;
+        insert = true;
+        break;
       case '+':
         t.tok = Switch3(Token::kAdd, Token::kAddAssign, '+', Token::kInc);
         insert = t.tok == Token::kInc;

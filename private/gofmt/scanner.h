@@ -49,9 +49,7 @@ class Scanner {
   const std::vector<int32_t>& LineStarts() const { return line_starts_; }
   std::vector<int32_t> TakeLineStarts() { return std::move(line_starts_); }
 
-  Position PosAt(int32_t offset) const {
-    return Position{offset, line_, offset - line_start_ + 1};
-  }
+  Position PosAt(int32_t offset) const { return Position{offset, line_, offset - line_start_ + 1}; }
 
  private:
   // Moves to the next character.

@@ -13,9 +13,7 @@ constexpr char32_t kBOM = 0xFEFF;
 constexpr char32_t kRuneError = 0xFFFD;
 
 inline bool IsDecimal(char32_t c) { return c >= '0' && c <= '9'; }
-inline bool IsHex(char32_t c) {
-  return IsDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+inline bool IsHex(char32_t c) { return IsDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 inline char32_t Lower(char32_t c) { return c | 0x20; }
 
 // s without its carriage returns.

@@ -25,7 +25,8 @@ int DigitVal(char32_t c) {
 const char* LiteralName(char prefix) {
   switch (prefix) {
     case 'x': return "hexadecimal literal";
-    case 'o': case '0': return "octal literal";
+    case 'o':
+    case '0': return "octal literal";
     case 'b': return "binary literal";
     default: return "decimal literal";
   }
@@ -49,8 +50,7 @@ int InvalidSeparator(std::string_view x) {
     d = x[i];
     if (d == '_') {
       if (p != '0') return static_cast<int>(i);
-    } else if (IsDecimal(static_cast<unsigned char>(d)) ||
-               (x1 == 'x' && IsHex(static_cast<unsigned char>(d)))) {
+    } else if (IsDecimal(static_cast<unsigned char>(d)) || (x1 == 'x' && IsHex(static_cast<unsigned char>(d)))) {
       d = '0';
     } else {
       if (p == '_') return static_cast<int>(i) - 1;
@@ -98,10 +98,26 @@ void Scanner::ScanNumber(ScannedToken* t) {
     if (ch_ == '0') {
       Advance();
       switch (Lower(ch_)) {
-        case 'x': Advance(); base = 16; prefix = 'x'; break;
-        case 'o': Advance(); base = 8; prefix = 'o'; break;
-        case 'b': Advance(); base = 2; prefix = 'b'; break;
-        default: base = 8; prefix = '0'; digsep = 1; break;
+        case 'x':
+          Advance();
+          base = 16;
+          prefix = 'x';
+          break;
+        case 'o':
+          Advance();
+          base = 8;
+          prefix = 'o';
+          break;
+        case 'b':
+          Advance();
+          base = 2;
+          prefix = 'b';
+          break;
+        default:
+          base = 8;
+          prefix = '0';
+          digsep = 1;
+          break;
       }
     }
     digsep |= Digits(base, &invalid);
@@ -161,15 +177,44 @@ bool Scanner::ScanEscape(char32_t quote) {
   int base = 0;
   uint32_t max = 0;
   switch (ch_) {
-    case 'a': case 'b': case 'f': case 'n': case 'r': case 't': case 'v': case '\\':
-      Advance();
-      return true;
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7':
-      n = 3; base = 8; max = 255;
+    case 'a':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+    case 'v':
+    case '\\': Advance(); return true;
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+      n = 3;
+      base = 8;
+      max = 255;
       break;
-    case 'x': Advance(); n = 2; base = 16; max = 255; break;
-    case 'u': Advance(); n = 4; base = 16; max = 0x10FFFF; break;
-    case 'U': Advance(); n = 8; base = 16; max = 0x10FFFF; break;
+    case 'x':
+      Advance();
+      n = 2;
+      base = 16;
+      max = 255;
+      break;
+    case 'u':
+      Advance();
+      n = 4;
+      base = 16;
+      max = 0x10FFFF;
+      break;
+    case 'U':
+      Advance();
+      n = 8;
+      base = 16;
+      max = 0x10FFFF;
+      break;
     default:
       if (ch_ == quote) {
         Advance();

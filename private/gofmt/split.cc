@@ -45,9 +45,7 @@ std::vector<size_t> DeclarationCuts(std::string_view s) {
         continue;
       case ' ':
       case '\t':
-      case '\r':
-        ++i;
-        continue;
+      case '\r': ++i; continue;
       case '/':
         if (i + 1 < n && s[i + 1] == '/') {  // to the end of the line
           lineBlank = false;
@@ -89,16 +87,11 @@ std::vector<size_t> DeclarationCuts(std::string_view s) {
       }
       case '(':
       case '[':
-      case '{':
-        ++depth;
-        break;
+      case '{': ++depth; break;
       case ')':
       case ']':
-      case '}':
-        --depth;
-        break;
-      default:
-        break;
+      case '}': --depth; break;
+      default: break;
     }
     lineBlank = false;
     ++i;

@@ -62,8 +62,7 @@ BufferPool<Tabwriter::Scratch>& Tabwriter::ScratchPool() {
   return pool;
 }
 
-Tabwriter::Tabwriter(std::string* out, TabwriterOptions options)
-    : out_(out), options_(options), keep_(out->size()) {
+Tabwriter::Tabwriter(std::string* out, TabwriterOptions options) : out_(out), options_(options), keep_(out->size()) {
   // Reuse the buffers of an earlier writer.
   Scratch s = ScratchPool().Take();
   buf_.swap(s.buf);

@@ -39,10 +39,10 @@ enum TabwriterFlags : unsigned {
 };
 
 struct TabwriterOptions {
-  int min_width = 0;   // minimal cell width, padding included
-  int tab_width = 8;   // width of a tab in the output
-  int padding = 1;     // added to the widest cell of a column
-  char pad_char = ' '; // '\t' pads with tabs (widths rounded to tab_width)
+  int min_width = 0;    // minimal cell width, padding included
+  int tab_width = 8;    // width of a tab in the output
+  int padding = 1;      // added to the widest cell of a column
+  char pad_char = ' ';  // '\t' pads with tabs (widths rounded to tab_width)
   unsigned flags = kDiscardEmptyColumns | kTabIndent;
 };
 
@@ -66,13 +66,13 @@ class Tabwriter {
   friend std::string AlignCells(std::string_view text, const TabwriterOptions& options);
 
   struct Cell {
-    uint32_t size = 0;   // bytes of buffered text
-    int32_t width = 0;   // runes (a whole text: only of cells ended by a tab)
-    uint32_t fixed = 0;  // bytes up to the end of its last opaque text, if any
-    uint32_t esc = 0;    // escape bytes in its text (a whole text's cells only)
-    uint32_t open = 0;   // where the first of them is
-    bool htab = false;   // terminated by a horizontal tab
-    bool opaque = false; // holds opaque text
+    uint32_t size = 0;    // bytes of buffered text
+    int32_t width = 0;    // runes (a whole text: only of cells ended by a tab)
+    uint32_t fixed = 0;   // bytes up to the end of its last opaque text, if any
+    uint32_t esc = 0;     // escape bytes in its text (a whole text's cells only)
+    uint32_t open = 0;    // where the first of them is
+    bool htab = false;    // terminated by a horizontal tab
+    bool opaque = false;  // holds opaque text
   };
 
   // Buffers kept from one writer to the next (their capacity).
@@ -104,24 +104,22 @@ class Tabwriter {
   // The buffered text: that of buf_, or of the whole text from block_ on.
   const char* Buffered() const { return whole_ != nullptr ? whole_ + block_ : buf_.data(); }
   size_t LineBegin(size_t line) const { return line_starts_[line]; }
-  size_t LineEnd(size_t line) const {
-    return line + 1 < line_starts_.size() ? line_starts_[line + 1] : cells_.size();
-  }
+  size_t LineEnd(size_t line) const { return line + 1 < line_starts_.size() ? line_starts_[line + 1] : cells_.size(); }
 
   std::string* out_;
   TabwriterOptions options_;
-  std::string buf_;                  // text of the buffered cells
-  std::vector<Cell> cells_;          // terminated cells, line after line
+  std::string buf_;                    // text of the buffered cells
+  std::vector<Cell> cells_;            // terminated cells, line after line
   std::vector<uint32_t> line_starts_;  // first cell of each buffered line
-  std::vector<int> widths_;          // widths of the open columns
-  Cell cell_;                        // the cell being filled
-  size_t cell_begin_ = 0;            // where the text of cell_ starts in buf_
-  size_t counted_ = 0;               // buf_ bytes whose width is in cell_
+  std::vector<int> widths_;            // widths of the open columns
+  Cell cell_;                          // the cell being filled
+  size_t cell_begin_ = 0;              // where the text of cell_ starts in buf_
+  size_t counted_ = 0;                 // buf_ bytes whose width is in cell_
   bool in_escape_ = false;
-  const char* whole_ = nullptr;      // the text of AlignCells()
-  size_t block_ = 0;                 // where its buffered lines start
-  size_t gap_ = 0;                   // bytes between two buffered cells
-  size_t keep_ = 0;                  // out_ bytes kept whatever follows on their line
+  const char* whole_ = nullptr;  // the text of AlignCells()
+  size_t block_ = 0;             // where its buffered lines start
+  size_t gap_ = 0;               // bytes between two buffered cells
+  size_t keep_ = 0;              // out_ bytes kept whatever follows on their line
 };
 
 // Aligns a whole text in one go.

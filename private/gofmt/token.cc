@@ -9,21 +9,15 @@ namespace {
 constexpr int kNumTokens = static_cast<int>(Token::kVar) + 1;
 
 constexpr std::array<std::string_view, kNumTokens> kNames = {
-    "ILLEGAL", "EOF", "COMMENT",
-    "IDENT", "INT", "FLOAT", "IMAG", "CHAR", "STRING",
-    "+", "-", "*", "/", "%",
-    "&", "|", "^", "<<", ">>", "&^",
-    "+=", "-=", "*=", "/=", "%=",
-    "&=", "|=", "^=", "<<=", ">>=", "&^=",
-    "&&", "||", "<-", "++", "--",
-    "==", "<", ">", "=", "!",
-    "!=", "<=", ">=", ":=", "...",
-    "(", "[", "{", ",", ".",
-    ")", "]", "}", ";", ":", "~",
-    "break", "case", "chan", "const", "continue", "default", "defer", "else",
-    "fallthrough", "for", "func", "go", "goto", "if", "import", "interface",
-    "map", "package", "range", "return", "select", "struct", "switch", "type",
-    "var",
+    "ILLEGAL", "EOF",      "COMMENT",   "IDENT", "INT",     "FLOAT",       "IMAG",   "CHAR",   "STRING", "+",
+    "-",       "*",        "/",         "%",     "&",       "|",           "^",      "<<",     ">>",     "&^",
+    "+=",      "-=",       "*=",        "/=",    "%=",      "&=",          "|=",     "^=",     "<<=",    ">>=",
+    "&^=",     "&&",       "||",        "<-",    "++",      "--",          "==",     "<",      ">",      "=",
+    "!",       "!=",       "<=",        ">=",    ":=",      "...",         "(",      "[",      "{",      ",",
+    ".",       ")",        "]",         "}",     ";",       ":",           "~",      "break",  "case",   "chan",
+    "const",   "continue", "default",   "defer", "else",    "fallthrough", "for",    "func",   "go",     "goto",
+    "if",      "import",   "interface", "map",   "package", "range",       "return", "select", "struct", "switch",
+    "type",    "var",
 };
 
 // The keywords by first letter ('a' to 'z'): token numbers, 0 after the last.
@@ -57,11 +51,23 @@ int Precedence(Token t) {
   switch (t) {
     case Token::kLOr: return 1;
     case Token::kLAnd: return 2;
-    case Token::kEql: case Token::kNeq: case Token::kLss:
-    case Token::kLeq: case Token::kGtr: case Token::kGeq: return 3;
-    case Token::kAdd: case Token::kSub: case Token::kOr: case Token::kXor: return 4;
-    case Token::kMul: case Token::kQuo: case Token::kRem: case Token::kShl:
-    case Token::kShr: case Token::kAnd: case Token::kAndNot: return 5;
+    case Token::kEql:
+    case Token::kNeq:
+    case Token::kLss:
+    case Token::kLeq:
+    case Token::kGtr:
+    case Token::kGeq: return 3;
+    case Token::kAdd:
+    case Token::kSub:
+    case Token::kOr:
+    case Token::kXor: return 4;
+    case Token::kMul:
+    case Token::kQuo:
+    case Token::kRem:
+    case Token::kShl:
+    case Token::kShr:
+    case Token::kAnd:
+    case Token::kAndNot: return 5;
     default: return kLowestPrec;
   }
 }

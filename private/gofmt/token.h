@@ -16,9 +16,7 @@ struct Position {
 
   bool IsValid() const { return line > 0; }
   // The position n bytes further on the same line.
-  Position Advance(int n) const {
-    return IsValid() ? Position{offset + n, line, column + n} : Position{};
-  }
+  Position Advance(int n) const { return IsValid() ? Position{offset + n, line, column + n} : Position{}; }
   friend bool operator==(const Position& a, const Position& b) { return a.offset == b.offset; }
   friend bool operator<(const Position& a, const Position& b) { return a.offset < b.offset; }
   friend bool operator<=(const Position& a, const Position& b) { return a.offset <= b.offset; }

@@ -243,8 +243,7 @@ std::string TempNameFor(const std::string& path) {
   std::string dir = DirName(path);
   size_t slash = path.rfind('/');
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return JoinPath(dir, "." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter.fetch_add(1)));
+  return JoinPath(dir, "." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
 }
 
 // The process id of a temporary name's rest "<pid>-<n>" (both decimal, no

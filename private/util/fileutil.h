@@ -42,8 +42,7 @@ std::optional<std::string> StatFile(const std::string& path, bool* notExist);
 // instant between naming its temporary file and renaming it leaves one
 // behind; the next write of the same target removes every regular file of
 // exactly that pattern whose process is gone.
-std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data,
-                                           mode_t mode = 0664);
+std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data, mode_t mode = 0664);
 
 // Marks a named temporary file of this process for RemoveTemporariesInFlight
 // while it exists (from naming it until it is renamed or removed). Up to a

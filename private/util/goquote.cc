@@ -69,10 +69,9 @@ std::string GoQuote(std::string_view s) {
 
 bool IsGoIdentifier(std::string_view s) {
   static constexpr std::string_view kKeywords[] = {
-      "break",  "case",   "chan",   "const",       "continue", "default", "defer",
-      "else",   "fallthrough", "for", "func",      "go",       "goto",    "if",
-      "import", "interface", "map",  "package",    "range",    "return",  "select",
-      "struct", "switch", "type",   "var"};
+      "break", "case",   "chan",   "const",  "continue", "default", "defer",     "else", "fallthrough",
+      "for",   "func",   "go",     "goto",   "if",       "import",  "interface", "map",  "package",
+      "range", "return", "select", "struct", "switch",   "type",    "var"};
   if (s.empty()) return false;
   for (std::string_view k : kKeywords) {
     if (s == k) return false;

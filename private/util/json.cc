@@ -33,8 +33,7 @@ JsonValue ToJsonValue(const JsonNode& node, bool* outOfRange) {
     todo.pop_back();
     *v = JsonValue{};
     switch (n->GetType()) {
-      case rapidjson::kNullType:
-        break;
+      case rapidjson::kNullType: break;
       case rapidjson::kFalseType:
       case rapidjson::kTrueType:
         v->kind = JsonValue::Kind::kBool;
@@ -192,7 +191,8 @@ void JsonReader::StringList(const JsonNode& v, std::vector<std::string>& out, st
 void JsonReader::Any(const JsonNode& v, JsonValue& out, std::string_view where) {
   bool outOfRange = false;
   out = ToJsonValue(v, &outOfRange);
-  if (outOfRange && error_.empty()) error_ = "json: cannot unmarshal number out of range into field " + std::string(where);
+  if (outOfRange && error_.empty())
+    error_ = "json: cannot unmarshal number out of range into field " + std::string(where);
 }
 
 bool JsonReader::Object(const JsonNode& v, std::string_view where) {

@@ -92,10 +92,9 @@ class TextReader {
     // The indentation of a laid-out file: sixteen bytes a step.
     while (p_ + 16 <= t_.size()) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + p_));
-      const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      const __m128i space =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
       const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
       if (other != 0) {
         p_ += static_cast<size_t>(std::countr_zero(other));
@@ -206,9 +205,9 @@ class TextReader {
       // of a multi-byte character.
       while (run + 16 <= t_.size()) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + run));
-        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                                          _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+        const __m128i stop =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
         if (mask != 0) {
           run += static_cast<size_t>(std::countr_zero(mask));
@@ -225,8 +224,8 @@ class TextReader {
           uint64_t w;
           std::memcpy(&w, t_.data() + run, 8);
           const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
-          const uint64_t stop = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                (w - kOnes * 0x20) | w;
+          const uint64_t stop =
+              ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | (w - kOnes * 0x20) | w;
           if ((stop & kHighs) != 0) break;
           run += 8;
         }

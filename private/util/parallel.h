@@ -55,9 +55,7 @@ void ParallelFor(size_t n, F&& fn) {
     return;
   }
   auto loop = [&] {
-    tbb::this_task_arena::isolate([&] {
-      tbb::parallel_for(size_t{0}, n, [&](size_t i) { fn(i); });
-    });
+    tbb::this_task_arena::isolate([&] { tbb::parallel_for(size_t{0}, n, [&](size_t i) { fn(i); }); });
   };
   if (OnScheduler()) {
     loop();

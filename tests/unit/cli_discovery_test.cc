@@ -201,13 +201,15 @@ const char* const kGadgets = "models/apis/gadgets/2014-03-01/api-2.json";
 INSTANTIATE_TEST_SUITE_P(
     Cli, Deduplication,
     testing::Values(
-        DedupCase{"NewestWins", {kOld, kNew}, {"", kNew}},
-        DedupCase{"EitherOrder", {kNew, kOld}, {"", kNew}},
+        DedupCase{"NewestWins", {kOld, kNew}, {"", kNew}}, DedupCase{"EitherOrder", {kNew, kOld}, {"", kNew}},
         DedupCase{"SamePathTwice", {kNew, kGadgets, kNew}, {kGadgets, "", kNew}},
-        DedupCase{"OtherRootSameKey", {"other/widgets/2016-01-01/api-2.json", kNew},
+        DedupCase{"OtherRootSameKey",
+                  {"other/widgets/2016-01-01/api-2.json", kNew},
                   {"", "other/widgets/2016-01-01/api-2.json"}},
         DedupCase{"OtherRootSameKeyLoses", {"a/widgets/2099-01-01/api-2.json", kOld}, {"", kOld}},
-        DedupCase{"ShortPathsAreTheirOwnKeys", {"api-2.json", "x/api-2.json", "api-2.json"}, {"", "api-2.json", "x/api-2.json"}},
+        DedupCase{"ShortPathsAreTheirOwnKeys",
+                  {"api-2.json", "x/api-2.json", "api-2.json"},
+                  {"", "api-2.json", "x/api-2.json"}},
         // A short path keys only itself: it never takes out a service.
         DedupCase{"ShortPathNotConfusedWithAKey", {"widgets", kNew, "a/widgets"}, {"a/widgets", kNew, "widgets"}}),
     [](const testing::TestParamInfo<DedupCase>& info) { return info.param.name; });

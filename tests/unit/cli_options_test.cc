@@ -64,19 +64,18 @@ TEST_P(BadOptions, SummaryOnStandardError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, BadOptions,
-    testing::Values(BadCase{"Unknown", {"-x", "a"}, "flag provided but not defined: -x"},
-                    BadCase{"UnknownWithValue", {"--jobs=3"}, "flag provided but not defined: -jobs"},
-                    BadCase{"NameIsCaseSensitive", {"-Path", "x"}, "flag provided but not defined: -Path"},
-                    BadCase{"MissingValue", {"-path"}, "flag needs an argument: -path"},
-                    BadCase{"MissingValueAfterOther", {"-path=x", "--sessionPath"},
-                            "flag needs an argument: -sessionPath"},
-                    BadCase{"ShortHelp", {"-h"}, ""},
-                    BadCase{"LongHelp", {"-help"}, ""},
-                    BadCase{"TwoDashHelp", {"--help", "a"}, ""},
-                    BadCase{"ThreeDashes", {"---path", "x"}, "bad flag syntax: ---path"},
-                    BadCase{"NoName", {"-=x"}, "bad flag syntax: -=x"},
-                    BadCase{"SwitchWithWord", {"-check=yes", "a"}, "invalid boolean value \"yes\" for -check: parse error"},
-                    BadCase{"SwitchWithEmptyValue", {"--prune="}, "invalid boolean value \"\" for -prune: parse error"}),
+    testing::Values(
+        BadCase{"Unknown", {"-x", "a"}, "flag provided but not defined: -x"},
+        BadCase{"UnknownWithValue", {"--jobs=3"}, "flag provided but not defined: -jobs"},
+        BadCase{"NameIsCaseSensitive", {"-Path", "x"}, "flag provided but not defined: -Path"},
+        BadCase{"MissingValue", {"-path"}, "flag needs an argument: -path"},
+        BadCase{"MissingValueAfterOther", {"-path=x", "--sessionPath"}, "flag needs an argument: -sessionPath"},
+        BadCase{"ShortHelp", {"-h"}, ""}, BadCase{"LongHelp", {"-help"}, ""},
+        BadCase{"TwoDashHelp", {"--help", "a"}, ""},
+        BadCase{"ThreeDashes", {"---path", "x"}, "bad flag syntax: ---path"},
+        BadCase{"NoName", {"-=x"}, "bad flag syntax: -=x"},
+        BadCase{"SwitchWithWord", {"-check=yes", "a"}, "invalid boolean value \"yes\" for -check: parse error"},
+        BadCase{"SwitchWithEmptyValue", {"--prune="}, "invalid boolean value \"\" for -prune: parse error"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
 // The switches: alone, or with a boolean after "="; never the next argument.
@@ -102,15 +101,21 @@ TEST_P(SwitchForms, Parse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, SwitchForms,
-    testing::Values(SwitchCase{"Off", {"a"}, false, false, false, false, {"a"}},
-                    SwitchCase{"Alone", {"-check", "a"}, true, false, false, false, {"a"}},
-                    SwitchCase{"NextArgumentIsAPath", {"-prune", "false"}, false, false, true, false, {"false"}},
-                    SwitchCase{"EqualsTrue", {"-check=true", "--goConventions=1", "a"}, true, true, false, false, {"a"}},
-                    SwitchCase{"EqualsFalse", {"-check", "-check=false", "-prune=F"}, false, false, false, false, {}},
-                    SwitchCase{"AllSpellings", {"-check=T", "-goConventions=TRUE", "-prune=True", "-version=t"},
-                               true, true, true, true, {}},
-                    SwitchCase{"BetweenValues", {"-path", "x", "-version", "-sessionPath=s", "b"}, false, false,
-                               false, true, {"b"}}),
+    testing::Values(
+        SwitchCase{"Off", {"a"}, false, false, false, false, {"a"}},
+        SwitchCase{"Alone", {"-check", "a"}, true, false, false, false, {"a"}},
+        SwitchCase{"NextArgumentIsAPath", {"-prune", "false"}, false, false, true, false, {"false"}},
+        SwitchCase{"EqualsTrue", {"-check=true", "--goConventions=1", "a"}, true, true, false, false, {"a"}},
+        SwitchCase{"EqualsFalse", {"-check", "-check=false", "-prune=F"}, false, false, false, false, {}},
+        SwitchCase{"AllSpellings",
+                   {"-check=T", "-goConventions=TRUE", "-prune=True", "-version=t"},
+                   true,
+                   true,
+                   true,
+                   true,
+                   {}},
+        SwitchCase{
+            "BetweenValues", {"-path", "x", "-version", "-sessionPath=s", "b"}, false, false, false, true, {"b"}}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
 
 TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
@@ -134,8 +139,8 @@ TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
 TEST(CliOptions, HelpTextAddsSynopsisEnvironmentAndStatuses) {
   const std::string help = HelpText();
   ASSERT_EQ(help.rfind(OptionSummary(), 0), 0u);
-  for (const char* part : {"smelter [options] MODEL...", "SERVICES", "SMELTER_JOBS", "Exit status:", "  0  ",
-                           "  1  ", "  2  "}) {
+  for (const char* part :
+       {"smelter [options] MODEL...", "SERVICES", "SMELTER_JOBS", "Exit status:", "  0  ", "  1  ", "  2  "}) {
     EXPECT_NE(help.find(part, OptionSummary().size()), std::string::npos) << part;
   }
 }
@@ -163,8 +168,7 @@ TEST(CliOptions, GoConventionsSwitch) {
   }
   ParsedArgs bad = ParseOptions({"-goConventions=yes"});
   EXPECT_FALSE(bad.ok);
-  EXPECT_EQ(bad.diagnostics,
-            "invalid boolean value \"yes\" for -goConventions: parse error\n" + HelpText());
+  EXPECT_EQ(bad.diagnostics, "invalid boolean value \"yes\" for -goConventions: parse error\n" + HelpText());
 }
 
 }  // namespace

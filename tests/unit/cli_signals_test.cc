@@ -2,13 +2,13 @@
 // SIGPIPE stops nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <atomic>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -105,7 +105,6 @@ TEST(CliSignals, StoppedRunEndsWith128PlusTheSignal) {
   }
   fs::remove_all(root);
 }
-
 
 // A second signal that comes while other threads are giving their files a
 // name leaves no temporary behind: many threads write small files without

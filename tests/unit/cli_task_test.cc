@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <sstream>
 #include <string>
@@ -108,7 +108,8 @@ TEST_F(CliTask, WaiterFileOnlyWithWaitersAndEmptyFullName) {
   auto [out, err] = Run(std::move(job), Code("T"));
   EXPECT_EQ(err, "");
   EXPECT_EQ(Slurp(dir_ + "/waiters.go"), kBanner + "\npackage widgets\n\nvar TWaiters = 1\n");
-  EXPECT_EQ(Slurp(dir_ + "/api.go"), kBanner + "\n// Package widgets provides a client for .\npackage widgets\n\nvar TAPI = 1\n");
+  EXPECT_EQ(Slurp(dir_ + "/api.go"),
+            kBanner + "\n// Package widgets provides a client for .\npackage widgets\n\nvar TAPI = 1\n");
 }
 
 TEST_F(CliTask, RendererFailureIsReportedWithTraceAndStopsLaterFiles) {
@@ -142,7 +143,8 @@ TEST_F(CliTask, AnyExceptionIsContainedAndNamesTheFile) {
   };
   const Case cases[] = {
       {"bad_alloc", [](const api::API&) -> std::string { throw std::bad_alloc(); }, std::bad_alloc().what()},
-      {"runtime_error", [](const api::API&) -> std::string { throw std::runtime_error("regex too big"); }, "regex too big"},
+      {"runtime_error", [](const api::API&) -> std::string { throw std::runtime_error("regex too big"); },
+       "regex too big"},
       {"not an exception", [](const api::API&) -> std::string { throw 42; }, "unknown failure"},
   };
   for (const Case& c : cases) {
@@ -158,8 +160,10 @@ TEST_F(CliTask, WriteFailureNamesThePath) {
   auto job = Job();
   job->PackageDir = root_ + "/missing";
   auto [out, err] = Run(std::move(job), Code("T"));
-  EXPECT_EQ(err, "Error generating models/apis/widgets/2015-06-30/api-2.json\n"
-                 "open " + root_ + "/missing/api.go: no such file or directory\n  in api.go\n\n");
+  EXPECT_EQ(err,
+            "Error generating models/apis/widgets/2015-06-30/api-2.json\n"
+            "open " +
+                root_ + "/missing/api.go: no such file or directory\n  in api.go\n\n");
 }
 
 TEST_F(CliTask, FormatterRejectionKeepsTheFileUnwritten) {
@@ -223,7 +227,8 @@ TEST_F(CliTask, FirstFailingFileInTableOrderIsReported) {
        "unsupported shape type: Service\n  in member Tags\n  in service.go\n",
        {"api.go", "examples_test.go"}},
       {{"API", "Examples"}, "bad_alloc API\n  in api.go\n", {}},
-      {{"Examples", "Waiters"}, "unsupported shape type: Examples\n  in member Tags\n  in examples_test.go\n",
+      {{"Examples", "Waiters"},
+       "unsupported shape type: Examples\n  in member Tags\n  in examples_test.go\n",
        {"api.go"}},
   };
   const std::vector<std::string> all = {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go",

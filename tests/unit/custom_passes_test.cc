@@ -72,20 +72,22 @@ TEST(KestoCustomizations, DropsContentMD5AndTurnsOutputExpiresIntoString) {
 }
 
 TEST(KestoCustomizations, TimestampOnlyInOutputsIsDropped) {
-  auto a = LoadModel(WidgetsModel(R"("GetObject": {"name": "GetObject", "output": {"shape": "GetObjectOutput"}},
+  auto a =
+      LoadModel(WidgetsModel(R"("GetObject": {"name": "GetObject", "output": {"shape": "GetObjectOutput"}},
                                      "HeadObject": {"name": "HeadObject", "output": {"shape": "HeadObjectOutput"}})",
-                                  R"("GetObjectOutput": {"type": "structure", "members": {"Expires": {"shape": "Expires"}}},
+                             R"("GetObjectOutput": {"type": "structure", "members": {"Expires": {"shape": "Expires"}}},
                                      "HeadObjectOutput": {"type": "structure", "members": {"Expires": {"shape": "Expires"}}},
                                      "Expires": {"type": "timestamp"})",
-                                  R"("serviceAbbreviation": "Kesto")"));
+                             R"("serviceAbbreviation": "Kesto")"));
   EXPECT_EQ(a->Shapes.count("Expires"), 0u);
   EXPECT_EQ(a->Shapes.at("GetObjectOutput")->MemberRefs.at("Expires")->Shape->Type, "string");
 }
 
 TEST(KestoCustomizations, ExpiresWithoutShapeIsLeftAlone) {
-  auto a = LoadModel(WidgetsModel(R"("GetObject": {"name": "GetObject", "output": {"shape": "GetObjectOutput"}})",
-                                  R"("GetObjectOutput": {"type": "structure", "members": {"Expires": {"shape": "Nope"}}})",
-                                  R"("serviceAbbreviation": "Kesto")"));
+  auto a =
+      LoadModel(WidgetsModel(R"("GetObject": {"name": "GetObject", "output": {"shape": "GetObjectOutput"}})",
+                             R"("GetObjectOutput": {"type": "structure", "members": {"Expires": {"shape": "Nope"}}})",
+                             R"("serviceAbbreviation": "Kesto")"));
   const ShapeRef& expires = *a->Shapes.at("GetObjectOutput")->MemberRefs.at("Expires");
   EXPECT_EQ(expires.Shape, nullptr);
   EXPECT_EQ(expires.ShapeName, "Nope");

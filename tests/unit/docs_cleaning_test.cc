@@ -42,19 +42,29 @@ TEST(DocCleaning, SameAsThePatternsWhereAStepMakesATag) {
   // A deleted comment, fullname or example, or a paragraph's tags, join the
   // text around them into a tag that a later step acts on.
   const char* texts[] = {
-      "<<!--x-->a href=\"u\">t</a>", "<<!---->p>x</p>y", "<<fullname>F</fullname>a href=\"u\">t</a>",
-      "<<example>e</example>/p>", "<p><<example>e</example>/p>x</p>", "<<example>e</example>h2>T</h2>",
-      "<a href=<p>\"u\">t</a></p>", "<a <h1>x</h1>href=\"u\">t</a>", "<a href=<!---->\"u\">t</a>",
-      "<fullnam<!--x-->e>F</fullname>", "<exampl<!--x-->e>E</example>", "<<!--x--><!--y-->/p>",
+      "<<!--x-->a href=\"u\">t</a>",
+      "<<!---->p>x</p>y",
+      "<<fullname>F</fullname>a href=\"u\">t</a>",
+      "<<example>e</example>/p>",
+      "<p><<example>e</example>/p>x</p>",
+      "<<example>e</example>h2>T</h2>",
+      "<a href=<p>\"u\">t</a></p>",
+      "<a <h1>x</h1>href=\"u\">t</a>",
+      "<a href=<!---->\"u\">t</a>",
+      "<fullnam<!--x-->e>F</fullname>",
+      "<exampl<!--x-->e>E</example>",
+      "<<!--x--><!--y-->/p>",
   };
   for (const char* text : texts) EXPECT_EQ(CleanDocMarkup(text), CleanWithPatterns(text)) << text;
 }
 
 TEST(DocCleaning, SameAsThePatternsOnRandomTexts) {
   const std::vector<std::string> pieces = {
-      "<a href=\"", "\">", "</a>", "<!--", "-->", "--", "<p>", "</p>", "<h2>", "</h3>", "<b>", "</b>",
-      "<example>", "</examples>", "<fullname>", "</fullnam>", "<fullnam>", "</fullname>", "<", ">", "\"", "a", "bc", " ", "  ",
-      "\n", "\r\n", "\t", "\f", "\xff", "\xc3\xa9", "x y", "a href=\"", "/a>", "p>", "/", "!--", "example>",
+      "<a href=\"", "\">",         "</a>", "<!--", "-->",       "--",          "<p>",        "</p>",
+      "<h2>",       "</h3>",       "<b>",  "</b>", "<example>", "</examples>", "<fullname>", "</fullnam>",
+      "<fullnam>",  "</fullname>", "<",    ">",    "\"",        "a",           "bc",         " ",
+      "  ",         "\n",          "\r\n", "\t",   "\f",        "\xff",        "\xc3\xa9",   "x y",
+      "a href=\"",  "/a>",         "p>",   "/",    "!--",       "example>",
   };
   std::mt19937 rng(20261218);
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);

@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DocCase{"WorkedExample", "<p>Creates a <b>widget</b>.</p> <p>Lists the parts.</p>",
                 "// Creates a widget.\n// \n// Lists the parts.\n"},
-        DocCase{"Empty", "", "\n"},
-        DocCase{"OnlyMarkup", "<p> </p><!-- note --> \n <br/>", "\n"},
+        DocCase{"Empty", "", "\n"}, DocCase{"OnlyMarkup", "<p> </p><!-- note --> \n <br/>", "\n"},
         DocCase{"LineBreakJoinsWords", "one\ntwo\r\nthree", "// onetwothree\n"},
         DocCase{"FullnameJoinsWords", "Use the <fullname>Widget Service</fullname> API", "// Use theAPI\n"},
         DocCase{"ExamplesRemoved", "Call it.<examples><p>x</p></examples> Done.", "// Call it. Done.\n"},
@@ -53,10 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         DocCase{"EncodedTagStaysVisible", "Use &lt;b&gt; here", "// Use <b> here\n"},
         DocCase{"ReferencesAfterTrimStay", "&nbsp;x", "// \u00a0x\n"},
         DocCase{"UnicodeSpaceTrimmed", "\u3000 word \u00a0", "// word\n"},
-        DocCase{"FifteenWords", Words(15, "abcde"),
-                "// " + Words(13, "abcde") + "\n// " + Words(2, "abcde") + "\n"},
+        DocCase{"FifteenWords", Words(15, "abcde"), "// " + Words(13, "abcde") + "\n// " + Words(2, "abcde") + "\n"},
         DocCase{"LongWordKeptWhole", std::string(80, 'x') + " y", "// " + std::string(80, 'x') + "\n// y\n"},
-        DocCase{"InvalidUTF8", "a\xff" "b\xc3", "// a\uFFFDb\uFFFD\n"},
+        DocCase{"InvalidUTF8",
+                "a\xff"
+                "b\xc3",
+                "// a\uFFFDb\uFFFD\n"},
         DocCase{"CarriageReturnsAndVerticalTabs", "a\r\r\nb\v\vc", "// a b\v\vc\n"},
         DocCase{"BlanksLeftByACommentJoinTheFullname", "a <!--x--> <fullname>F</fullname> b", "// ab\n"},
         DocCase{"TagNeedsACharacterBetween", "a<>b", "// a<>b\n"},
@@ -64,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocCase{"TagDoesNotSpanAParagraphBreak", "<i <p>one</p>two>", "// <i one\n// \n// two>\n"},
         DocCase{"ShortestRunFromTheFirstLessThan", "1 < 2 <b and 3 > 2", "// 1  2\n"},
         // A byte that is not valid UTF-8 is one character to the patterns too.
-        DocCase{"InvalidUTF8InsideMarkup", "a<b\xff>b</b> <p>\xc3</p>c<!--\xe2\x80-->",
-                "// ab \uFFFD\n// \n// c\n"}),
+        DocCase{"InvalidUTF8InsideMarkup", "a<b\xff>b</b> <p>\xc3</p>c<!--\xe2\x80-->", "// ab \uFFFD\n// \n// c\n"}),
     [](const ::testing::TestParamInfo<DocCase>& info) { return std::string(info.param.name); });
 
 struct EntityCase {
@@ -80,19 +80,19 @@ TEST_P(EntityTest, Decodes) { EXPECT_EQ(UnescapeHTML(GetParam().text), GetParam(
 
 INSTANTIATE_TEST_SUITE_P(
     Entities, EntityTest,
-    ::testing::Values(
-        EntityCase{"NamedWithSemicolon", "&amp; &lt;&gt; &alpha; &CounterClockwiseContourIntegral;",
-                   "& <> \u03b1 \u2233"},
-        EntityCase{"TwoCodePoints", "&NotEqualTilde;", "\u2242\u0338"},
-        EntityCase{"LegacyWithoutSemicolon", "&amp &copy2026 &notit;", "& \u00a92026 \u00acit;"},
-        EntityCase{"LongestNameWins", "&notin; &notin", "\u2209 \u00acin"},
-        EntityCase{"NeedsSemicolon", "&alpha &hellip", "&alpha &hellip"},
-        EntityCase{"UnknownStays", "&bogus; & &; &#; &#x; a&b", "&bogus; & &; &#; &#x; a&b"},
-        EntityCase{"Decimal", "&#65;&#66 &#0000067;", "AB C"},
-        EntityCase{"Hexadecimal", "&#x41;&#X42;&#x1F600;", "AB\U0001F600"},
-        EntityCase{"Windows1252", "&#128;&#x92;&#x9F;", "\u20ac\u2019\u0178"},
-        EntityCase{"Windows1252Gap", "&#x81;", "\u0081"},
-        EntityCase{"Replaced", "&#0;&#xD800;&#x110000;&#99999999999999999999;", "\uFFFD\uFFFD\uFFFD\uFFFD"}),
+    ::testing::Values(EntityCase{"NamedWithSemicolon", "&amp; &lt;&gt; &alpha; &CounterClockwiseContourIntegral;",
+                                 "& <> \u03b1 \u2233"},
+                      EntityCase{"TwoCodePoints", "&NotEqualTilde;", "\u2242\u0338"},
+                      EntityCase{"LegacyWithoutSemicolon", "&amp &copy2026 &notit;", "& \u00a92026 \u00acit;"},
+                      EntityCase{"LongestNameWins", "&notin; &notin", "\u2209 \u00acin"},
+                      EntityCase{"NeedsSemicolon", "&alpha &hellip", "&alpha &hellip"},
+                      EntityCase{"UnknownStays", "&bogus; & &; &#; &#x; a&b", "&bogus; & &; &#; &#x; a&b"},
+                      EntityCase{"Decimal", "&#65;&#66 &#0000067;", "AB C"},
+                      EntityCase{"Hexadecimal", "&#x41;&#X42;&#x1F600;", "AB\U0001F600"},
+                      EntityCase{"Windows1252", "&#128;&#x92;&#x9F;", "\u20ac\u2019\u0178"},
+                      EntityCase{"Windows1252Gap", "&#x81;", "\u0081"},
+                      EntityCase{"Replaced", "&#0;&#xD800;&#x110000;&#99999999999999999999;",
+                                 "\uFFFD\uFFFD\uFFFD\uFFFD"}),
     [](const ::testing::TestParamInfo<EntityCase>& info) { return std::string(info.param.name); });
 
 // The text is trimmed of Go's white space (unicode.IsSpace) at both ends,
@@ -128,7 +128,7 @@ TEST(Docstring, TrimsEveryWhiteSpaceCharacter) {
 TEST(Wrap, ParagraphBreakAndDroppedBlank) {
   EXPECT_EQ(Wrap("a.\n\nb.", 72), "a.\n\nb.");
   EXPECT_EQ(Wrap("a.\n\n b.", 72), "a.\n\nb.");  // the blank after a break is not written
-  EXPECT_EQ(Wrap("a\nb", 72), "ab");           // a single line feed mid-line is dropped
+  EXPECT_EQ(Wrap("a\nb", 72), "ab");             // a single line feed mid-line is dropped
   EXPECT_EQ(Wrap("a\r\n\r\nb", 72), "a\n\nb");
 }
 
@@ -179,8 +179,9 @@ TEST(Wrap, SameAsCharacterByCharacterOnRandomTexts) {
   // Runs of printable bytes are wrapped eight at a time: lines, breaks and
   // blanks must fall where one character at a time puts them, at every width.
   const std::vector<std::string> pieces = {
-      "a", "bcdefgh", "word", " ", "  ", "\t", "\n", "\n\n", "\r", "\r\n", "\xc3\xa9", "\xe2\x80\x94", "\xff",
-      "\xc3", "\x01", "\x7f", "~!", std::string(20, 'x'), "  y  ",
+      "a",     "bcdefgh",  "word",         " ",    "  ",   "\t",   "\n",   "\n\n", "\r",
+      "\r\n",  "\xc3\xa9", "\xe2\x80\x94", "\xff", "\xc3", "\x01", "\x7f", "~!",   std::string(20, 'x'),
+      "  y  ",
   };
   std::mt19937 rng(20261218);
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);

@@ -22,9 +22,9 @@ std::string InputOf(API& a, const std::string& op) { return gen::ExampleInput(*a
 }
 
 TEST(ExampleInput, WorkedExample) {
-  auto a = LoadModel(WidgetsModel(
-      R"("CreateWidget": {"name": "CreateWidget", "input": {"shape": "CreateWidgetRequest"}})",
-      R"("CreateWidgetRequest": {"type": "structure", "required": ["Name"], "members": {
+  auto a =
+      LoadModel(WidgetsModel(R"("CreateWidget": {"name": "CreateWidget", "input": {"shape": "CreateWidgetRequest"}})",
+                             R"("CreateWidgetRequest": {"type": "structure", "required": ["Name"], "members": {
            "Name": {"shape": "WidgetName"}, "Size": {"shape": "Size"}, "Tags": {"shape": "TagList"}}},
          "WidgetName": {"type": "string"}, "Size": {"type": "integer"},
          "TagList": {"type": "list", "member": {"shape": "Tag"}},
@@ -45,9 +45,9 @@ Value: qor.String("TagValue"),
 }
 
 TEST(ExampleInput, RecursionIsCutOnEachPath) {
-  auto a = LoadModel(WidgetsModel(
-      R"("ListFolders": {"name": "ListFolders", "input": {"shape": "ListFoldersRequest"}})",
-      R"("ListFoldersRequest": {"type": "structure", "members": {"Root": {"shape": "Folder"}}},
+  auto a =
+      LoadModel(WidgetsModel(R"("ListFolders": {"name": "ListFolders", "input": {"shape": "ListFoldersRequest"}})",
+                             R"("ListFoldersRequest": {"type": "structure", "members": {"Root": {"shape": "Folder"}}},
          "Folder": {"type": "structure", "members": {"Children": {"shape": "FolderList"}}},
          "FolderList": {"type": "list", "member": {"shape": "Folder"}})"));
   EXPECT_EQ(GoStmts(InputOf(*a, "ListFolders")), GoStmts(R"go(params := &widgets.ListFoldersInput{
@@ -63,9 +63,9 @@ Children: []*widgets.Folder{
 }
 
 TEST(ExampleInput, MembersOfEveryKind) {
-  auto a = LoadModel(WidgetsModel(
-      R"("Put": {"name": "Put", "input": {"shape": "PutRequest"}})",
-      R"("PutRequest": {"type": "structure", "required": ["Labels", "Meta", "Gone", "Labels"], "members": {
+  auto a = LoadModel(
+      WidgetsModel(R"("Put": {"name": "Put", "input": {"shape": "PutRequest"}})",
+                   R"("PutRequest": {"type": "structure", "required": ["Labels", "Meta", "Gone", "Labels"], "members": {
            "Labels": {"shape": "LabelList"}, "Meta": {"shape": "MetaMap"},
            "A": {"shape": "Point"}, "B": {"shape": "Point"}, "At": {"shape": "When"},
            "On": {"shape": "Flag"}, "Ratio": {"shape": "Ratio"}, "Data": {"shape": "Data"}}},
@@ -144,7 +144,7 @@ TEST(ExampleInput, StreamingPayloadThatMustClose) {
                                      "Stream": {"type": "blob", "streaming": true})"));
   EXPECT_EQ(GoStmts(InputOf(*a, "Upload")),
             GoStmts("params := &widgets.StreamOutput{\n"
-            "Body: qor.ReadSeekCloser(bytes.NewReader([]byte(\"PAYLOAD\"))),\n}"));
+                    "Body: qor.ReadSeekCloser(bytes.NewReader([]byte(\"PAYLOAD\"))),\n}"));
 }
 
 TEST(ExampleInput, StreamingPayloadOfAnotherType) {
@@ -244,8 +244,9 @@ TEST(ExampleGoCode, GuardsOnlyUnusedImports) {
             head + "var _ = fmt.Println\nvar _ = qor.String\nvar _ = session.New\nvar _ = widgets.New\n\n");
 
   // Examples that write no core-package value leave only qor unused.
-  auto bytesOnly = LoadModel(WidgetsModel(R"("Put": {"name": "Put", "input": {"shape": "PutRequest"}}, "Get": {"name": "Get"})",
-                                          R"("PutRequest": {"type": "structure", "members": {"D": {"shape": "D"}}},
+  auto bytesOnly =
+      LoadModel(WidgetsModel(R"("Put": {"name": "Put", "input": {"shape": "PutRequest"}}, "Get": {"name": "Get"})",
+                             R"("PutRequest": {"type": "structure", "members": {"D": {"shape": "D"}}},
                                              "D": {"type": "blob"})"));
   std::string text = gen::ExampleGoCode(*bytesOnly);
   EXPECT_TRUE(StartsWith(text, head + "var _ = qor.String\n\nfunc"));
@@ -304,10 +305,11 @@ Key: qor.String("Say\"Hi"),
 )go"));
 
   auto none = LoadModel(WidgetsModel("", "", R"("serviceAbbreviation": "Fmt")"));
-  EXPECT_TRUE(StartsWith(gen::ExampleGoCode(*none), "import (\n\"bytes\"\n\"fmt\"\n\"time\"\n\n\"qor.example/sdk/qor\"\n"
-                                                "\"qor.example/sdk/qor/session\"\nfmtsvc \"qor.example/sdk/service/fmt\"\n)\n\n"
-                                                "var _ time.Duration\nvar _ bytes.Buffer\nvar _ = fmt.Println\n"
-                                                "var _ = qor.String\nvar _ = session.New\nvar _ = fmtsvc.New\n"));
+  EXPECT_TRUE(StartsWith(gen::ExampleGoCode(*none),
+                         "import (\n\"bytes\"\n\"fmt\"\n\"time\"\n\n\"qor.example/sdk/qor\"\n"
+                         "\"qor.example/sdk/qor/session\"\nfmtsvc \"qor.example/sdk/service/fmt\"\n)\n\n"
+                         "var _ time.Duration\nvar _ bytes.Buffer\nvar _ = fmt.Println\n"
+                         "var _ = qor.String\nvar _ = session.New\nvar _ = fmtsvc.New\n"));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "private/util/gofmt.h"
 #include "private/gofmt/doc_comment.h"
+#include "private/util/gofmt.h"
 
 namespace smelter::gofmt {
 namespace {
@@ -26,13 +26,11 @@ struct TextCase {
 const TextCase kTextCases[] = {
     {"paragraph kept", "Hello, world.\nThis is a paragraph.\n", "Hello, world.\nThis is a paragraph.\n"},
     {"shared indentation removed", "\tHello,\n\tworld\n\n\tThis is\n", "Hello,\nworld\n\nThis is\n"},
-    {"white-space-only lines count for the shared indentation",
-     "\n\t\tSTREX x\n\t\t\tfrom\n\t\n", "\tSTREX x\n\t\tfrom\n"},
-    {"code block set off and tab-indented", "Text.\n  code\n   more\nAfter.\n",
-     "Text.\n\n\tcode\n\t more\n\nAfter.\n"},
+    {"white-space-only lines count for the shared indentation", "\n\t\tSTREX x\n\t\t\tfrom\n\t\n",
+     "\tSTREX x\n\t\tfrom\n"},
+    {"code block set off and tab-indented", "Text.\n  code\n   more\nAfter.\n", "Text.\n\n\tcode\n\t more\n\nAfter.\n"},
     {"line ending in a brace starts code", "Para.\nfoo {\n  x\n}\nafter\n", "Para.\n\n\tfoo {\n\t  x\n\t}\n\nafter\n"},
-    {"line ending in a backslash starts code", "Para.\nrun \\\n  -x\nafter\n",
-     "Para.\n\n\trun \\\n\t  -x\n\nafter\n"},
+    {"line ending in a backslash starts code", "Para.\nrun \\\n  -x\nafter\n", "Para.\n\n\trun \\\n\t  -x\n\nafter\n"},
     {"closing brace joins code", "Para.\n  code\n}\nafter\n", "Para.\n\n\t  code\n\t}\n\nafter\n"},
     {"tight list after text", "Text.\n - one\n * two\n", "Text.\n  - one\n  - two\n"},
     {"list after a blank line keeps it", "Text.\n\n 1) one\n 22. two\n", "Text.\n\n 1. one\n 22. two\n"},
@@ -56,19 +54,22 @@ const TextCase kTextCases[] = {
     // Latin capital digraph, full-width and mathematical capitals; a
     // title-case letter does not.
     {"old headings in upper-case letters of every script",
-     "T.\n\n\xc5\x81\xc3\xb3" "d\xc5\xba city\n\nx\n\n\xc4\xb9udia here\n\nx\n\n\xd4\xb1 heading\n\nx\n\n"
+     "T.\n\n\xc5\x81\xc3\xb3"
+     "d\xc5\xba city\n\nx\n\n\xc4\xb9udia here\n\nx\n\n\xd4\xb1 heading\n\nx\n\n"
      "\xe1\x82\xa0 heading\n\nx\n\n\xc7\x84 title\n\nx\n\n\xef\xbc\xa1 wide\n\nx\n\n\xf0\x9d\x90\x80 bold\n\nx\n\n"
      "\xc7\x85 title case\n\nx\n",
-     "T.\n\n# \xc5\x81\xc3\xb3" "d\xc5\xba city\n\nx\n\n# \xc4\xb9udia here\n\nx\n\n# \xd4\xb1 heading\n\nx\n\n"
-     "# \xe1\x82\xa0 heading\n\nx\n\n# \xc7\x84 title\n\nx\n\n# \xef\xbc\xa1 wide\n\nx\n\n# \xf0\x9d\x90\x80 bold\n\nx\n\n"
+     "T.\n\n# \xc5\x81\xc3\xb3"
+     "d\xc5\xba city\n\nx\n\n# \xc4\xb9udia here\n\nx\n\n# \xd4\xb1 heading\n\nx\n\n"
+     "# \xe1\x82\xa0 heading\n\nx\n\n# \xc7\x84 title\n\nx\n\n# \xef\xbc\xa1 wide\n\nx\n\n# \xf0\x9d\x90\x80 "
+     "bold\n\nx\n\n"
      "\xc7\x85 title case\n\nx\n"},
     {"quotes", "a ```` b ``` c `` d '' e ''' f x``y''z\n",
      "a ```` b ``` c \xe2\x80\x9c d \xe2\x80\x9d e \xe2\x80\x9d' f x\xe2\x80\x9cy\xe2\x80\x9dz\n"},
     {"backquote runs: what stays depends on the place", "x ````` b ```````\n``````` b ```````\n",
      "x ```\xe2\x80\x9c b `````\xe2\x80\x9c\n``````` b ```````\n"},
     {"quotes stay in code", "T.\n\n\t`` ''\n", "T.\n\n\t`` ''\n"},
-    {"link definitions move to the end, used first",
-     "[b]: https://b\n[a]: http://a\n\nSee [a].\n", "See [a].\n\n[a]: http://a\n\n[b]: https://b\n"},
+    {"link definitions move to the end, used first", "[b]: https://b\n[a]: http://a\n\nSee [a].\n",
+     "See [a].\n\n[a]: http://a\n\n[b]: https://b\n"},
     {"link definitions alone", "[a]: https://x\n", "\n[a]: https://x\n"},
     {"link definitions mixed with text stay", "text\n[a]: http://x\n", "text\n[a]: http://x\n"},
     {"not link definitions", "[x]:https://go.dev\n\n[y]: surprise://go.dev\n",

@@ -47,8 +47,8 @@ TEST(GofmtImports, SortsRunsIntoCopiesAndLeavesTheFile) {
   SortedImports none = SortImports(*sorted.file);
   EXPECT_TRUE(none.decls.empty());
   EXPECT_TRUE(none.merged_lines.empty());
-  EXPECT_EQ(none.comments, std::vector<const CommentGroup*>(sorted.file->comments.begin(),
-                                                            sorted.file->comments.end()));
+  EXPECT_EQ(none.comments,
+            std::vector<const CommentGroup*>(sorted.file->comments.begin(), sorted.file->comments.end()));
 }
 
 }  // namespace

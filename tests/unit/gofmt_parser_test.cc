@@ -65,7 +65,8 @@ TEST(GofmtParser, Precedence) {
       {"[]int{1, 2}[0]", "(index (lit (array nil int) 1 2) 0)"},
       {"map[string]int{\"a\": 1}", "(lit (map string int) (kv \"a\" 1))"},
       {"[...]T{{1}, {2}}", "(lit (array (... nil) T) (lit nil 1) (lit nil 2))"},
-      {"func(x int) int { return x }", "(funclit (functype (fields (field x int)) (fields (field int))) (block (return x)))"},
+      {"func(x int) int { return x }",
+       "(funclit (functype (fields (field x int)) (fields (field int))) (block (return x)))"},
       {"(*T)(nil)", "(call (paren (star T)) nil)"},
       {"<-chan int(nil)", "(unary <- (call (chan int) nil))"},  // as the language defines it
       {"(<-chan <-chan int)(nil)", "(call (paren (chan recv (chan recv int))) nil)"},
@@ -127,10 +128,8 @@ TEST(GofmtParser, Statements) {
 TEST(GofmtParser, GenericDeclarations) {
   const std::pair<const char*, const char*> cases[] = {
       {"type T[P any] struct{}", "(type T (fields (field P any)) (struct (fields)))"},
-      {"type T[K comparable, V any] map[K]V",
-       "(type T (fields (field K comparable) (field V any)) (map K V))"},
-      {"type T[P ~int | ~string] int",
-       "(type T (fields (field P (binary (unary ~ int) | (unary ~ string)))) int)"},
+      {"type T[K comparable, V any] map[K]V", "(type T (fields (field K comparable) (field V any)) (map K V))"},
+      {"type T[P ~int | ~string] int", "(type T (fields (field P (binary (unary ~ int) | (unary ~ string)))) int)"},
       // Array lengths that look like type parameter lists.
       {"type A [N]int", "(type A (array N int))"},
       {"type A [N * M]int", "(type A (array (binary N * M) int))"},
@@ -140,8 +139,7 @@ TEST(GofmtParser, GenericDeclarations) {
       {"type T[P []int] int", "(type T (fields (field P (array nil int))) int)"},
       {"type T[P, Q any] int", "(type T (fields (field P Q any)) int)"},
       // A slice or array type opening a union of any length.
-      {"type T[P []int | int] int",
-       "(type T (fields (field P (binary (array nil int) | int))) int)"},
+      {"type T[P []int | int] int", "(type T (fields (field P (binary (array nil int) | int))) int)"},
       {"type T[P []int | int | ~int] int",
        "(type T (fields (field P (binary (binary (array nil int) | int) | (unary ~ int)))) int)"},
       {"type T[P [2]int | int | int, Q any] int",

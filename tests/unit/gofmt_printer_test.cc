@@ -56,7 +56,8 @@ import (
 import "os"
 )go"},
     {"struct_fields",
-     "Field names, types and tags align in columns; a comment line or blank line ends the section; one-line structs stay so unless tagged.",
+     "Field names, types and tags align in columns; a comment line or blank line ends the section; one-line structs "
+     "stay so unless tagged.",
      R"go(package p
 
 // CreateWidgetInput is the input.
@@ -115,8 +116,7 @@ type Tagged struct {
 	A int `x:"y"`
 }
 )go"},
-    {"const_var",
-     "Const and var groups align names, types and values; a type column is kept across a run with values.",
+    {"const_var", "Const and var groups align names, types and values; a type column is kept across a run with values.",
      R"go(package p
 
 const opCreateWidget = "CreateWidget"
@@ -271,8 +271,7 @@ func Example() {
 	_ = input
 }
 )go"},
-    {"interface_methods",
-     "Interface methods keep their blank lines; a one-method interface on one line stays so.",
+    {"interface_methods", "Interface methods keep their blank lines; a one-method interface on one line stays so.",
      R"go(package widgetsiface
 
 // WidgetsAPI provides an interface to enable mocking the
@@ -305,8 +304,7 @@ type WidgetsAPI interface {
 type Small interface{ M() }
 type Empty interface{}
 )go"},
-    {"func_literals",
-     "Short function bodies written on one line stay there; longer ones are broken.",
+    {"func_literals", "Short function bodies written on one line stay there; longer ones are broken.",
      R"go(package p
 
 func f() {
@@ -347,8 +345,7 @@ func short() int { return 1 }
 
 func empty() {}
 )go"},
-    {"binary_spacing",
-     "Blanks around binary operators depend on precedence and nesting depth.",
+    {"binary_spacing", "Blanks around binary operators depend on precedence and nesting depth.",
      R"go(package p
 
 func f() {
@@ -431,8 +428,7 @@ var s = Struct{
 	X:       3,
 }
 )go"},
-    {"control_flow",
-     "Parentheses around control clauses go; case clauses, labels and else placement.",
+    {"control_flow", "Parentheses around control clauses go; case clauses, labels and else placement.",
      R"go(package p
 
 func f(a, b int) (int, error) {
@@ -517,8 +513,7 @@ outer:
 	goto outer
 }
 )go"},
-    {"comments_placement",
-     "Doc, line, block and inline comments keep their places.",
+    {"comments_placement", "Doc, line, block and inline comments keep their places.",
      R"go(// Package p is documented.
 package p
 
@@ -603,7 +598,8 @@ func f() {
 }
 )go"},
     {"one_line_limits",
-     "A struct or interface stays on one line only if its single element is small; a type parameter keeps the comma it needs.",
+     "A struct or interface stays on one line only if its single element is small; a type parameter keeps the comma it "
+     "needs.",
      R"go(package p
 
 type S1 struct{ pkg.Typeeeeeeeeeeeeeeeeeeeeeee }
@@ -648,7 +644,8 @@ type _[P *int,] int
 type _[P *struct{} | int] struct{}
 )go"},
     {"build_constraints",
-     "Constraint comments gather in one block before the package clause; a //go:build line governs and the // +build lines are rewritten from it.",
+     "Constraint comments gather in one block before the package clause; a //go:build line governs and the // +build "
+     "lines are rewritten from it.",
      R"go(// Copyright 2026 The Authors.
 
 // +build linux darwin
@@ -672,7 +669,8 @@ package p
 var x = 1
 )go"},
     {"import_block_end",
-     "Of duplicate imports the one with a line comment is kept; a comment before the closing parenthesis keeps the indentation of the imports.",
+     "Of duplicate imports the one with a line comment is kept; a comment before the closing parenthesis keeps the "
+     "indentation of the imports.",
      R"go(package p
 
 import (
@@ -696,7 +694,8 @@ import (
 var _ = request.New
 )go"},
     {"paren_stripping",
-     "Parentheses around a control clause go, unless a composite literal of a named type inside them (even in a function literal) would then read as the block.",
+     "Parentheses around a control clause go, unless a composite literal of a named type inside them (even in a "
+     "function literal) would then read as the block.",
      R"go(package p
 
 func f() {
@@ -764,7 +763,8 @@ import (
 )
 )go"},
     {"type_param_trailing_comma",
-     "A single type parameter needs a trailing comma only when its constraint could read as an expression: *T alone, not *T | ~T.",
+     "A single type parameter needs a trailing comma only when its constraint could read as an expression: *T alone, "
+     "not *T | ~T.",
      R"go(package p
 
 type _[P *T | ~T] struct{}
@@ -788,7 +788,8 @@ type _[P []T | T] struct{}
 func _[P *T | ~T]() {}
 )go"},
     {"multiline_raw_string_ends_alignment",
-     "A raw string spanning lines ends the alignment of the cells before it; what follows it on its line is separated by blanks.",
+     "A raw string spanning lines ends the alignment of the cells before it; what follows it on its line is separated "
+     "by blanks.",
      R"go(package p
 
 type T struct {
@@ -840,7 +841,8 @@ foo
 }
 )go"},
     {"import_duplicates_by_comment_text",
-     "Entries with the same path and name sort by the text of their line comments: markers, directives and the first blank of a // comment left out.",
+     "Entries with the same path and name sort by the text of their line comments: markers, directives and the first "
+     "blank of a // comment left out.",
      R"go(package p
 
 import (
@@ -878,9 +880,7 @@ TEST_P(PrinterLayoutTest, ReferenceLayoutIsStable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, PrinterLayoutTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace smelter::gofmt

@@ -123,12 +123,10 @@ TEST(GofmtScanner, OperatorsAndIdentifiers) {
   EXPECT_EQ(Tokens("chan interface typex"), "chan interface IDENT:typex NL");
   // Runs of ASCII are taken at once: letters meeting other letters, blank
   // runs, long comments with a late non-ASCII byte, keyword look-alikes.
-  EXPECT_EQ(Tokens("abcdefghijklmnopé1 aé ĉabcdefghij9"),
-            "IDENT:abcdefghijklmnopé1 IDENT:aé IDENT:ĉabcdefghij9 NL");
+  EXPECT_EQ(Tokens("abcdefghijklmnopé1 aé ĉabcdefghij9"), "IDENT:abcdefghijklmnopé1 IDENT:aé IDENT:ĉabcdefghij9 NL");
   EXPECT_EQ(Tokens("go goto gox interfaces fallthroughx chan1 var"),
             "go goto IDENT:gox IDENT:interfaces IDENT:fallthroughx IDENT:chan1 var");
-  EXPECT_EQ(Tokens("// abcdefghijklmnopqrstuvwxyz é\nx"),
-            "COMMENT:// abcdefghijklmnopqrstuvwxyz é IDENT:x NL");
+  EXPECT_EQ(Tokens("// abcdefghijklmnopqrstuvwxyz é\nx"), "COMMENT:// abcdefghijklmnopqrstuvwxyz é IDENT:x NL");
   Scanner s("\t \r\t  x \t\r\n\t\ty");
   ScannedToken t = s.Next();
   EXPECT_EQ(t.lit, "x");
@@ -141,15 +139,15 @@ TEST(GofmtScanner, OperatorsAndIdentifiers) {
 }
 
 TEST(GofmtScanner, CarriageReturnsLeaveCommentsAndRawStrings) {
-  EXPECT_EQ(Tokens("// a\rb\r\n/* x\r\ny */ `a\r\nb`"),
-            "COMMENT:// ab COMMENT:/* x\ny */ STRING:`a\nb` NL");
+  EXPECT_EQ(Tokens("// a\rb\r\n/* x\r\ny */ `a\r\nb`"), "COMMENT:// ab COMMENT:/* x\ny */ STRING:`a\nb` NL");
   EXPECT_EQ(Tokens("\"a\rb\""), "STRING:\"a\rb\" NL");
 }
 
 TEST(GofmtScanner, PositionsSpanLines) {
   Scanner s("x := `a\nbc`\n\ty");
   ScannedToken t;
-  do t = s.Next(); while (t.tok != Token::kString);
+  do t = s.Next();
+  while (t.tok != Token::kString);
   EXPECT_EQ(t.pos.line, 1);
   EXPECT_EQ(t.pos.column, 6);
   EXPECT_EQ(t.end.line, 2);
@@ -172,7 +170,9 @@ TEST(GofmtScanner, Errors) {
       {"x = \"abc", "1:5: string literal not terminated"},
       {"x = \"a\nb\"", "1:5: string literal not terminated"},
       {"x = `abc", "1:5: raw string literal not terminated"},
-      {"x = `ab\xff" "cdefghijkl`", "1:8: illegal UTF-8 encoding"},
+      {"x = `ab\xff"
+       "cdefghijkl`",
+       "1:8: illegal UTF-8 encoding"},
       {std::string_view("x = `abcdefghij\0k`", 19), "1:16: illegal character NUL"},
       {"x = 'ab'", "1:5: illegal rune literal"},
       {"x = ''", "1:5: illegal rune literal"},
@@ -194,9 +194,9 @@ TEST(GofmtScanner, Errors) {
     std::vector<ScanError> errors;
     Tokens(c.src, &errors);
     ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(std::to_string(errors[0].pos.line) + ":" + std::to_string(errors[0].pos.column) +
-                  ": " + errors[0].message,
-              c.want);
+    EXPECT_EQ(
+        std::to_string(errors[0].pos.line) + ":" + std::to_string(errors[0].pos.column) + ": " + errors[0].message,
+        c.want);
   }
 }
 

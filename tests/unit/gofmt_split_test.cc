@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "private/gofmt/split.h"
 #include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
-#include "private/gofmt/split.h"
 #include "private/util/parallel.h"
 
 namespace smelter::util {

@@ -47,14 +47,14 @@ struct ShapeCase {
 TEST(ModelReader, ShapeKeysAndIntegerKinds) {
   const ShapeCase cases[] = {
       {R"({"Min": 3, "Max": 9, "Type": "list"})", 3, 9, "list", false},
-      {R"({"MIN": 3, "type": "list"})", 3, 0, "list", false},  // letter case ignored
+      {R"({"MIN": 3, "type": "list"})", 3, 0, "list", false},                 // letter case ignored
       {R"({"Min": 1.5, "Max": 7, "Type": "string"})", 0, 7, "string", true},  // fraction: rest still read
-      {R"({"Min": 1e2, "Max": 2})", 0, 2, "", true},                            // exponent
-      {R"({"Min": 9223372036854775808})", 0, 0, "", true},                     // overflow
+      {R"({"Min": 1e2, "Max": 2})", 0, 2, "", true},                          // exponent
+      {R"({"Min": 9223372036854775808})", 0, 0, "", true},                    // overflow
       {R"({"Min": 9223372036854775807, "Max": -9223372036854775808})", INT64_MAX, INT64_MIN, "", false},
       {R"({"Min": "3", "Type": 4})", 0, 0, "", true},
       {R"({"Version": 2, "Type": "map", "Extra": {"a": [1]}})", 0, 0, "map", false},  // unknown keys
-      {R"({"Type": "a", "Type": "b"})", 0, 0, "b", false},                             // later key wins
+      {R"({"Type": "a", "Type": "b"})", 0, 0, "b", false},                            // later key wins
       {R"({"Min": null, "Type": null})", 0, 0, "", false},
   };
   for (const auto& c : cases) {
@@ -83,7 +83,8 @@ TEST(ModelReader, ExactNameBeatsFirstCaseInsensitiveField) {
   };
   for (const auto& c : cases) {
     Waiter w;
-    std::string err = Decode(c.json, w, [](util::JsonReader& r, const util::JsonNode& v, Waiter& o) { ReadWaiter(r, v, o); });
+    std::string err =
+        Decode(c.json, w, [](util::JsonReader& r, const util::JsonNode& v, Waiter& o) { ReadWaiter(r, v, o); });
     EXPECT_EQ(w.OperationName, c.opName) << c.json;
     EXPECT_EQ(w.Operation, nullptr) << c.json;
     EXPECT_EQ(!err.empty(), c.mismatch) << c.json << ": " << err;
@@ -141,7 +142,8 @@ TEST(ModelReader, WrongKindsLeaveFieldsAndGoOn) {
 
   Shape s;
   s.Required = {"Keep"};
-  EXPECT_NE(DecodeShape(R"({"members": [1], "required": {"a": 1}, "Enum": ["a", 2, "c"], "Type": "structure"})", s), "");
+  EXPECT_NE(DecodeShape(R"({"members": [1], "required": {"a": 1}, "Enum": ["a", 2, "c"], "Type": "structure"})", s),
+            "");
   EXPECT_TRUE(s.MemberRefs.empty());
   EXPECT_EQ(s.Required, std::vector<std::string>{"Keep"});
   EXPECT_EQ(s.Type, "structure");
@@ -173,7 +175,8 @@ TEST(ModelReader, MergesIntoFilledRecord) {
 TEST(ModelReader, AnyValuesAndOptionalPaginator) {
   Operation op;
   auto read = [](util::JsonReader& r, const util::JsonNode& v, Operation& o) { ReadOperation(r, v, o); };
-  ASSERT_EQ(Decode(R"({"Paginator": {"input_token": ["A", "B"], "output_token": 3, "limit_key": "Max"}})", op, read), "");
+  ASSERT_EQ(Decode(R"({"Paginator": {"input_token": ["A", "B"], "output_token": 3, "limit_key": "Max"}})", op, read),
+            "");
   ASSERT_TRUE(op.Paginator.has_value());
   EXPECT_EQ(op.Paginator->InputTokens.kind, util::JsonValue::Kind::kList);
   EXPECT_EQ(op.Paginator->InputTokens.list.size(), 2u);
@@ -193,10 +196,12 @@ TEST(JsonText, StringsReadAsValidUTF8) {
   std::pair<std::string, std::string> cases[] = {
       {R"("plain \"q\" \\ \/ \b\f\n\r\t")", "plain \"q\" \\ / \b\f\n\r\t"},
       {"\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
-      {"\"a\xFF" "b\"", "a" + R + "b"},
-      {"\"\xE2\x82\"", R + R},                 // cut short
-      {"\"\xC0\xAF\"", R + R},                 // overlong
-      {"\"\xED\xA0\x80\"", R + R + R},         // an encoded surrogate
+      {"\"a\xFF"
+       "b\"",
+       "a" + R + "b"},
+      {"\"\xE2\x82\"", R + R},                  // cut short
+      {"\"\xC0\xAF\"", R + R},                  // overlong
+      {"\"\xED\xA0\x80\"", R + R + R},          // an encoded surrogate
       {"\"\xF4\x90\x80\x80\"", R + R + R + R},  // beyond U+10FFFF
       {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
       {R"("\uDC00x")", R + "x"},
@@ -233,7 +238,8 @@ TEST(JsonText, LongStringsEndRunsAtEveryPosition) {
     }
     rapidjson::Document doc;
     std::string err;
-    EXPECT_FALSE(util::ParseWholeJsonValue("\"" + std::string(at, 'a') + "\x1F" + std::string(9, 'b') + "\"", doc, &err))
+    EXPECT_FALSE(
+        util::ParseWholeJsonValue("\"" + std::string(at, 'a') + "\x1F" + std::string(9, 'b') + "\"", doc, &err))
         << at;
     EXPECT_TRUE(util::ParseWholeJsonValue("\"" + std::string(at, 'a') + "\"", doc, &err)) << at;
   }
@@ -241,9 +247,32 @@ TEST(JsonText, LongStringsEndRunsAtEveryPosition) {
 
 TEST(JsonText, MalformedTexts) {
   const char* bad[] = {
-      "", " ", "{", R"({"a" 1})", R"({"a": 1,})", "[1,]", "[1 2]", R"({"a": 01})", "nul", "tru", "-",
-      "1.", "1e", ".5", "+1", "NaN", "Infinity", R"({'a': 1})", R"({"a": "\x"})", R"({"a": "\u12"})",
-      "\"a\tb\"", "\"unclosed", "\xEF\xBB\xBF{}", R"({"a": 1} x)", "{}{}", R"({a: 1})",
+      "",
+      " ",
+      "{",
+      R"({"a" 1})",
+      R"({"a": 1,})",
+      "[1,]",
+      "[1 2]",
+      R"({"a": 01})",
+      "nul",
+      "tru",
+      "-",
+      "1.",
+      "1e",
+      ".5",
+      "+1",
+      "NaN",
+      "Infinity",
+      R"({'a': 1})",
+      R"({"a": "\x"})",
+      R"({"a": "\u12"})",
+      "\"a\tb\"",
+      "\"unclosed",
+      "\xEF\xBB\xBF{}",
+      R"({"a": 1} x)",
+      "{}{}",
+      R"({a: 1})",
   };
   for (const char* text : bad) {
     rapidjson::Document doc;
@@ -306,7 +335,8 @@ TEST(JsonText, WhiteSpaceRunsEndAtEveryPosition) {
     ASSERT_FALSE(util::ParseFirstJsonValue("[1" + run, doc, &e)) << n;
     EXPECT_EQ(e.text, "json: unexpected end of JSON input") << n;
     std::string err;
-    EXPECT_TRUE(util::ParseWholeJsonValue(run + "{" + run + "\"a\"" + run + ":" + run + "1" + run + "}" + run, doc, &err))
+    EXPECT_TRUE(
+        util::ParseWholeJsonValue(run + "{" + run + "\"a\"" + run + ":" + run + "1" + run + "}" + run, doc, &err))
         << n << ": " << err;
   }
 }
@@ -315,10 +345,10 @@ TEST(JsonText, NumbersOutOfRangeAreMismatchesNotSyntaxErrors) {
   const std::string huge(400, '9');
   struct {
     std::string literal;
-    bool intOK;      // fills Min
+    bool intOK;  // fills Min
     int64_t min;
-    bool uintOK;     // fills ResponseCode
-    bool anyOK;      // fills the token as a number
+    bool uintOK;  // fills ResponseCode
+    bool anyOK;   // fills the token as a number
     double number;
   } cases[] = {
       {"7", true, 7, true, true, 7},
@@ -335,8 +365,10 @@ TEST(JsonText, NumbersOutOfRangeAreMismatchesNotSyntaxErrors) {
   for (const auto& c : cases) {
     API a;
     std::string err = DecodeAPI(R"({"Shapes": {"S": {"Min": )" + c.literal + R"(, "Type": "list"}},
-      "Operations": {"Op": {"HTTP": {"ResponseCode": )" + c.literal + R"(, "Method": "GET"},
-                            "Paginator": {"input_token": [)" + c.literal + R"(], "limit_key": "Max"}}}})",
+      "Operations": {"Op": {"HTTP": {"ResponseCode": )" +
+                                    c.literal + R"(, "Method": "GET"},
+                            "Paginator": {"input_token": [)" +
+                                    c.literal + R"(], "limit_key": "Max"}}}})",
                                 a);
     EXPECT_EQ(err.empty(), c.intOK && c.uintOK && c.anyOK) << c.literal << ": " << err;
     ASSERT_EQ(a.ShapeNames(), std::vector<std::string>{"S"}) << c.literal;
@@ -370,9 +402,7 @@ class AttachFile : public ::testing::Test {
  protected:
   ScratchDir scratch_;
   std::filesystem::path dir_;
-  void SetUp() override {
-    dir_ = scratch_.Path();
-  }
+  void SetUp() override { dir_ = scratch_.Path(); }
   std::string Write(const std::string& text) {
     auto p = dir_ / "api-2.json";
     std::ofstream(p) << text;
@@ -404,7 +434,8 @@ TEST_F(AttachFile, MalformedDefinitionIsALoadFailureAtItsPosition) {
       {"garbage", ":1:1: json: invalid character 'g' looking for beginning of value"},
       {"{\n  \"Metadata\": {\"ServiceFullName\": \"Widgets\"},\n}",
        ":3:1: json: invalid character '}' looking for beginning of object key string"},
-      {"{\"Shapes\": {\"A\": {\"Min\": 1.}}}", ":1:28: json: invalid character '}' after decimal point in numeric literal"},
+      {"{\"Shapes\": {\"A\": {\"Min\": 1.}}}",
+       ":1:28: json: invalid character '}' after decimal point in numeric literal"},
       {"\n  [{\"Metadata\": {}}]", ":2:3: json: cannot unmarshal array into Go value of type API"},
       {"null {}", ":1:1: json: cannot unmarshal null into Go value of type API"},
       {" \"text\"", ":1:2: json: cannot unmarshal string into Go value of type API"},
@@ -443,9 +474,9 @@ TEST_F(AttachFile, NestingBeyondTheDepthLimitIsMalformed) {
   for (; v->kind == util::JsonValue::Kind::kList && !v->list.empty(); v = &v->list[0]) ++depth;
   EXPECT_EQ(depth, util::kMaxJsonDepth - 5);
 
-  for (const std::string& text : {tokens(util::kMaxJsonDepth - 3),
-                                  R"({"Shapes": {"A": {"Documentation": )" + std::string(1000000, '[') +
-                                      std::string(1000000, ']') + R"(, "Type": "list"}}})"}) {
+  for (const std::string& text :
+       {tokens(util::kMaxJsonDepth - 3), R"({"Shapes": {"A": {"Documentation": )" + std::string(1000000, '[') +
+                                             std::string(1000000, ']') + R"(, "Type": "list"}}})"}) {
     API b;
     const std::string path = Write(text);
     const std::string failure = FailureText([&] { b.Attach(path); });

@@ -58,8 +58,8 @@ TEST(ServiceNaming, StructNameFixedBySetupOnlyWhenNotEmpty) {
 
 TEST(ServiceNaming, ProtocolPackage) {
   std::pair<std::string, std::string> cases[] = {
-      {"json", "jsonrpc"},       {"tarn", "tarnquery"}, {"rest-json", "restjson"},
-      {"rest-xml", "restxml"},   {"query", "query"},    {"", ""},
+      {"json", "jsonrpc"},     {"tarn", "tarnquery"}, {"rest-json", "restjson"},
+      {"rest-xml", "restxml"}, {"query", "query"},    {"", ""},
       {"-a-b-", "ab"},
   };
   for (const auto& [proto, pkg] : cases) {
@@ -95,8 +95,13 @@ TEST(ServiceNaming, ListingsInByteOrder) {
 
 TEST(ExportableName, UpperCasesFirstByteOnly) {
   std::pair<std::string, std::string> cases[] = {
-      {"describeStream", "DescribeStream"}, {"ID", "ID"}, {"x", "X"}, {"_x", "_x"},
-      {"", ""}, {"9lives", "9lives"}, {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+      {"describeStream", "DescribeStream"},
+      {"ID", "ID"},
+      {"x", "X"},
+      {"_x", "_x"},
+      {"", ""},
+      {"9lives", "9lives"},
+      {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(API::ExportableName(in), out) << in;
 }
@@ -117,7 +122,10 @@ TEST(EnumName, Suffixes) {
       {"!?*", ""},
       {"-_:./", ""},
       {"\xc3\xa9t\xc3\xa9", "T"},
-      {"a\xff" "b\xc3" "c", "Abc"},
+      {"a\xff"
+       "b\xc3"
+       "c",
+       "Abc"},
       {"a!B", "AB"},  // a removed character joins a word break
       {"aB-cD_eFG", "ABCDEFg"},
       {"9lives", "9lives"},

@@ -152,8 +152,10 @@ TEST(FixStutterNames, StripsLeadingServiceName) {
   };
   for (const auto& c : cases) {
     auto a = Model(R"({"Metadata": {"ServiceAbbreviation": ")" + c.abbr + R"("},
-        "Operations": {")" + c.name + R"(": {"Name": ")" + c.name + R"("}},
-        "Shapes": {")" + c.name + R"(": {"Type": "structure"}}})",
+        "Operations": {")" +
+                       c.name + R"(": {"Name": ")" + c.name + R"("}},
+        "Shapes": {")" +
+                       c.name + R"(": {"Type": "structure"}}})",
                    Upto::kExportable);
     ASSERT_EQ(a->OperationNames(), std::vector<std::string>{c.want}) << c.name;
     EXPECT_EQ(a->Operations[c.want]->ExportedName, c.want);
@@ -313,8 +315,7 @@ TEST(RemoveUnusedShapes, OneSweep) {
   EXPECT_EQ(a->ShapeNames(), (std::vector<std::string>{"OnlyFromOrphan", "OpInput", "OpOutput", "Self"}));
 
   auto kept = Model(std::string(R"({"NoRemoveUnusedShapes": true, )") + (json + 1));
-  EXPECT_EQ(kept->ShapeNames(),
-            (std::vector<std::string>{"OnlyFromOrphan", "OpInput", "OpOutput", "Orphan", "Self"}));
+  EXPECT_EQ(kept->ShapeNames(), (std::vector<std::string>{"OnlyFromOrphan", "OpInput", "OpOutput", "Orphan", "Self"}));
 }
 
 TEST(Passes, SurviveBadKindsAndDanglingNames) {

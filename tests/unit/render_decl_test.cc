@@ -113,12 +113,17 @@ TEST(RenderDecl, Failures) {
   auto ref = std::make_unique<ShapeRef>();
   ref->ShapeName = "Nowhere";
   s->MemberRefs["Lost"] = std::move(ref);
-  EXPECT_EQ(FailureText([&] { gen::ShapeGoCode(*s); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
+  EXPECT_EQ(
+      FailureText([&] { gen::ShapeGoCode(*s); }).rfind("missing shape definition on reference for api.ShapeRef{", 0),
+      0u);
 
   // A member slot without a reference record fails the same way.
   Shape* hollow = m.Add("Hollow", "structure");
   hollow->MemberRefs["Gone"] = nullptr;
-  EXPECT_EQ(FailureText([&] { gen::ShapeGoCode(*hollow); }).rfind("missing shape definition on reference for api.ShapeRef{", 0), 0u);
+  EXPECT_EQ(FailureText([&] {
+              gen::ShapeGoCode(*hollow);
+            }).rfind("missing shape definition on reference for api.ShapeRef{", 0),
+            0u);
 }
 
 }  // namespace

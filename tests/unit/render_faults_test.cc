@@ -61,7 +61,8 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
   }
 
   // An enumeration constant name is checked as it is declared.
-  auto a = LoadModel(WidgetsModel("", R"("Mode": {"type": "string", "enum": ["on"]})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
+  auto a = LoadModel(
+      WidgetsModel("", R"("Mode": {"type": "string", "enum": ["on"]})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
   Shape& mode = *a->Shapes.at("Mode");
   mode.EnumConsts = {"Mode On"};
   EXPECT_EQ(FailureText([&] { gen::ShapeGoCode(mode); }),
@@ -77,8 +78,10 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
       {"2Fast", R"(client type "2Fast": name is not a valid Go identifier)"},
       {"afuncinit",
        R"(client type "afuncinit": the name does not start with an upper-case letter, so other packages cannot use it)"},
-      {"_Fast", R"(client type "_Fast": the name does not start with an upper-case letter, so other packages cannot use it)"},
-      {"Fast_Lane", R"(client type "Fast_Lane": an underscore in the name would make the names of the example functions ambiguous)"},
+      {"_Fast",
+       R"(client type "_Fast": the name does not start with an upper-case letter, so other packages cannot use it)"},
+      {"Fast_Lane",
+       R"(client type "Fast_Lane": an underscore in the name would make the names of the example functions ambiguous)"},
       {"Main", R"(package "main": the name of a program's package, which no other package can import)"},
       {"Init", R"(package "init": no package can be imported under the name init, which only functions may have)"},
       {"Request", R"(package "request": the interface file imports the request package under that name too)"},
@@ -102,8 +105,8 @@ TEST(RenderFaults, NamesThatAreNotIdentifiers) {
     model.replace(model.find("\"rest-json\""), 11, "\"" + std::string(protocol) + "\"");
     auto p = LoadModel(model);
     EXPECT_EQ(FailureText([&] { gen::ServiceGoCode(*p); }), "protocol package " + util::GoQuote(p->ProtocolPackage()) +
-                                                            " of protocol " + util::GoQuote(protocol) +
-                                                            ": name is not a valid Go identifier");
+                                                                " of protocol " + util::GoQuote(protocol) +
+                                                                ": name is not a valid Go identifier");
   }
 }
 
@@ -139,14 +142,16 @@ TEST(RenderFaults, NamesDeclaredTwice) {
   auto w = LoadModel(WidgetsModel(R"("WaitUntilReady": {"name": "WaitUntilReady"})", ""));
   w->Waiters.push_back(Waiter{});
   w->Waiters.back().Name = "Ready";
-  EXPECT_EQ(FailureText([&] { gen::APIGoCode(*w); }),
-            R"(operation "WaitUntilReady" and waiter "Ready" both declare WaitUntilReady in the methods of the client type Widgets)");
+  EXPECT_EQ(
+      FailureText([&] { gen::APIGoCode(*w); }),
+      R"(operation "WaitUntilReady" and waiter "Ready" both declare WaitUntilReady in the methods of the client type Widgets)");
 
   // A waiter without a name would declare the waiter file's package name.
   auto unnamed = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping"})", ""));
   unnamed->Waiters.push_back(Waiter{});
-  EXPECT_EQ(FailureText([&] { gen::APIGoCode(*unnamed); }),
-            R"(the waiter file's import of the waiter package and the configuration variable of waiter "" both declare waiter in package widgets)");
+  EXPECT_EQ(
+      FailureText([&] { gen::APIGoCode(*unnamed); }),
+      R"(the waiter file's import of the waiter package and the configuration variable of waiter "" both declare waiter in package widgets)");
 
   // A page walker beside an operation of its name, in both files that list them.
   auto a = LoadModel(WidgetsModel(R"("List": {"name": "List"}, "ListPages": {"name": "ListPages"})", ""));
@@ -272,7 +277,12 @@ TEST(RenderFaults, CollectionsThatContainThemselves) {
     }
     EXPECT_EQ(FailureText([&] { gen::APIGoCode(*a); }), c.failure) << c.shapes;
     EXPECT_EQ(FailureText([&] { gen::ExampleGoCode(*a); }), c.failure) << c.shapes;
-    EXPECT_EQ(FailureText([&] { gen::InterfaceGoCode(*a); a->Shapes.at("L")->GoType(); }), c.failure) << c.shapes;
+    EXPECT_EQ(FailureText([&] {
+                gen::InterfaceGoCode(*a);
+                a->Shapes.at("L")->GoType();
+              }),
+              c.failure)
+        << c.shapes;
   }
 }
 
@@ -321,7 +331,9 @@ TEST(RenderFaults, CommentForm) {
       {"// Text.\n//  +build\n// +builder", "// Text.\n//  \\+build\n// +builder\n"},
       {"/* a\n+build\t1 */", "// /* a\n// \\+build\t1 */\n"},
       // Nor anything that Go source cannot hold.
-      {"a\xff\xc0\x80" "b\xed\xa0\x80", "// a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFD\n"},
+      {"a\xff\xc0\x80"
+       "b\xed\xa0\x80",
+       "// a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFD\n"},
       {std::string_view("// a\0b\xEF\xBB\xBF", 9), "// a\uFFFDb\uFFFD\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(CommentFormOf(c.text), c.want) << c.text;

@@ -59,11 +59,13 @@ TEST(RenderFiles, APIFileImportsOnlyWhatItUses) {
   auto empty = LoadModel(WidgetsModel("", ""));
   EXPECT_EQ(gen::APIGoCode(*empty), "");
 
-  auto plain = LoadModel(std::string(R"({"NoStringerMethods": true, )") + WidgetsModel(R"("Ping": {"name": "Ping"})", "").substr(1));
+  auto plain = LoadModel(std::string(R"({"NoStringerMethods": true, )") +
+                         WidgetsModel(R"("Ping": {"name": "Ping"})", "").substr(1));
   EXPECT_EQ(gen::APIGoCode(*plain).rfind("import (\n\t\"" + kRoot + "/qor/request\"\n)\n\nconst opPing", 0), 0u);
 
   // Structures declared by another package: no stringers here.
-  auto outside = LoadModel(WidgetsModel("", R"("Row": {"type": "structure"})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
+  auto outside =
+      LoadModel(WidgetsModel("", R"("Row": {"type": "structure"})").insert(1, R"("NoRemoveUnusedShapes": true, )"));
   outside->Shapes.at("Row")->resolvePkg = kRoot + "/service/tabulon";
   EXPECT_EQ(gen::APIGoCode(*outside), "");
 }
@@ -221,9 +223,10 @@ var _ WidgetsAPI = (*widgets.Widgets)(nil))go"));
 
   auto empty = LoadModel(WidgetsModel("", ""));
   const std::string code = gen::InterfaceGoCode(*empty);
-  EXPECT_EQ(GoDecls(code), GoDecls("import (\n\t\"" + kRoot + "/service/widgets\"\n)\n\n"
-                  "// WidgetsAPI is the interface type for widgets.Widgets.\n"
-                  "type WidgetsAPI interface {\n}\n\nvar _ WidgetsAPI = (*widgets.Widgets)(nil)"));
+  EXPECT_EQ(GoDecls(code), GoDecls("import (\n\t\"" + kRoot +
+                                   "/service/widgets\"\n)\n\n"
+                                   "// WidgetsAPI is the interface type for widgets.Widgets.\n"
+                                   "type WidgetsAPI interface {\n}\n\nvar _ WidgetsAPI = (*widgets.Widgets)(nil)"));
   EXPECT_EQ(empty->NewAPIGoCodeWithPkgName("sess"), "widgets.New(sess)");
 }
 
@@ -257,7 +260,7 @@ TEST(RenderFiles, FilesOfOneModelRenderSideBySide) {
   const API& model = *a;
 
   std::string (*const files[])(const API&) = {gen::APIGoCode, gen::ServiceGoCode, gen::InterfaceGoCode,
-                                               gen::ExampleGoCode, gen::WaitersGoCode};
+                                              gen::ExampleGoCode, gen::WaitersGoCode};
   constexpr size_t kFiles = std::size(files);
   std::vector<std::string> alone;
   for (auto* file : files) alone.push_back(file(model));
@@ -295,8 +298,8 @@ TEST(RenderFiles, ManyDeclarationsRenderSideBySide) {
                   R"("}})";
       }
       shapes += ", \"" + name(i) + R"(": {"type": "structure", )" +
-                (i == kShapes - 1 ? std::string(R"("payload": "Body", )") : std::string()) + R"("members": {)" + member +
-                "}}";
+                (i == kShapes - 1 ? std::string(R"("payload": "Body", )") : std::string()) + R"("members": {)" +
+                member + "}}";
       if (i % 2 == 0) {
         if (!ops.empty()) ops += ", ";
         ops += "\"Op" + name(i) + R"(": {"name": "Op)" + name(i) + R"(", "input": {"shape": ")" + name(i) +
@@ -322,7 +325,8 @@ TEST(RenderFiles, ManyDeclarationsRenderSideBySide) {
       ADD_FAILURE() << "no failure raised";
     } catch (const util::Failure& f) {
       EXPECT_EQ(f.what(), "shape L" + std::to_string(kShapes / 2) + " contains itself through lists or maps");
-      EXPECT_EQ(f.Trace(), (std::vector<std::string>{"api.go", "shape Op" + name(kShapes / 2) + "Input", "member Loop"}))
+      EXPECT_EQ(f.Trace(),
+                (std::vector<std::string>{"api.go", "shape Op" + name(kShapes / 2) + "Input", "member Loop"}))
           << n << " jobs";
     }
   }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
-#include "tests/unit/json_values.h"
 #include "private/model/gen/generators.h"
+#include "tests/unit/json_values.h"
 #include "tests/unit/render_fixture.h"
 
 namespace smelter::api {
@@ -79,7 +79,8 @@ func (c *Widgets) ListWidgetsPages(input *ListWidgetsInput, fn func(p *ListWidge
 	})
 })go"));
 
-  EXPECT_EQ(GoMethods(gen::InterfaceSignature(op)), GoMethods(R"go(ListWidgetsRequest(*widgets.ListWidgetsInput) (*request.Request, *widgets.ListWidgetsOutput)
+  EXPECT_EQ(GoMethods(gen::InterfaceSignature(op)),
+            GoMethods(R"go(ListWidgetsRequest(*widgets.ListWidgetsInput) (*request.Request, *widgets.ListWidgetsOutput)
 
 	ListWidgets(*widgets.ListWidgetsInput) (*widgets.ListWidgetsOutput, error)
 
@@ -112,7 +113,8 @@ func (c *Widgets) Ping(input *PingInput) (*PingOutput, error) {
 	err := req.Send()
 	return out, err
 })go"));
-  EXPECT_EQ(GoMethods(gen::InterfaceSignature(op)), GoMethods(R"go(PingRequest(*widgets.PingInput) (*request.Request, *widgets.PingOutput)
+  EXPECT_EQ(GoMethods(gen::InterfaceSignature(op)),
+            GoMethods(R"go(PingRequest(*widgets.PingInput) (*request.Request, *widgets.PingOutput)
 
 	Ping(*widgets.PingInput) (*widgets.PingOutput, error))go"));
 }
@@ -121,7 +123,8 @@ func (c *Widgets) Ping(input *PingInput) (*PingOutput, error) {
 // same value, whatever they hold.
 TEST(RenderOperation, QuotesWireValues) {
   auto a = LoadModel(WidgetsModel(R"(
-    "Odd": {"name": "Odd \"op\"\\", "http": {"method": "GE\nT", "requestUri": "/a\"b"}})", ""));
+    "Odd": {"name": "Odd \"op\"\\", "http": {"method": "GE\nT", "requestUri": "/a\"b"}})",
+                                  ""));
   Operation& op = *a->Operations.at("Odd");
   op.Paginator = MakePaginator({"Mark\"er"}, {"A", "B\\"}, "Max\tItems", "");
   const std::string code = gen::OperationGoCode(op);
@@ -136,7 +139,8 @@ TEST(RenderOperation, QuotesWireValues) {
 // A documentation text that is not in comment form is made into one.
 TEST(RenderOperation, DocumentationStaysInsideTheComment) {
   auto a = LoadModel(WidgetsModel(R"(
-    "Ping": {"name": "Ping", "documentation": "Pings.\n}\nfunc evil() {"})", ""));
+    "Ping": {"name": "Ping", "documentation": "Pings.\n}\nfunc evil() {"})",
+                                  ""));
   const std::string code = gen::OperationGoCode(*a->Operations.at("Ping"));
   EXPECT_NE(code.find("// Pings.\n// }\n// func evil() {\nfunc (c *Widgets) Ping("), std::string::npos) << code;
 }

@@ -50,7 +50,8 @@ TEST_F(RenderPagination, TokenForms) {
   EXPECT_EQ(Of("ListB")->InputTokensString(), R"([]string{"A", "B\"q"})");
   EXPECT_EQ(Of("ListB")->OutputTokensString(), "[]string{}");
   api_.Setup();
-  EXPECT_NE(gen::OperationGoCode(*api_.Operations.at("ListA")).find("func (c *Widgets) ListAPages("), std::string::npos);
+  EXPECT_NE(gen::OperationGoCode(*api_.Operations.at("ListA")).find("func (c *Widgets) ListAPages("),
+            std::string::npos);
 }
 
 TEST_F(RenderPagination, EntriesWithoutBothTokensAttachNothing) {
@@ -65,14 +66,16 @@ TEST_F(RenderPagination, EntriesWithoutBothTokensAttachNothing) {
 TEST_F(RenderPagination, Failures) {
   EXPECT_EQ(FailureText([&] { Attach(R"({"pagination": {"Gone": {"input_token": "M", "output_token": "N"}}})"); }),
             (dir_ / "paginators-1.json").string() + ": unknown operation for paginator Gone");
-  EXPECT_EQ(FailureText([&] { Attach(R"({"pagination": {"ListA": {"input_token": ["M", 3], "output_token": "N"}}})"); }),
-            (dir_ / "paginators-1.json").string() +
-                ": type mismatch: input_token of paginator ListA holds number 3, not a string");
+  EXPECT_EQ(
+      FailureText([&] { Attach(R"({"pagination": {"ListA": {"input_token": ["M", 3], "output_token": "N"}}})"); }),
+      (dir_ / "paginators-1.json").string() +
+          ": type mismatch: input_token of paginator ListA holds number 3, not a string");
   EXPECT_EQ(FailureText([&] { Attach(R"({"pagination": {"ListA": {"limit_key": 5}, "ListB": {}}})"); }),
             (dir_ / "paginators-1.json").string() +
                 ": entry ListA: json: cannot unmarshal number 5 into field Paginator.limit_key of type string");
-  EXPECT_EQ(FailureText([&] { Attach("{\n\t\"pagination\": {\"ListA\": nul}}"); }),
-            (dir_ / "paginators-1.json").string() + ":2:29: json: invalid character '}' in literal null (expecting 'l')");
+  EXPECT_EQ(
+      FailureText([&] { Attach("{\n\t\"pagination\": {\"ListA\": nul}}"); }),
+      (dir_ / "paginators-1.json").string() + ":2:29: json: invalid character '}' in literal null (expecting 'l')");
   EXPECT_NE(FailureText([&] { Attach(R"({"pagination": {"ListA": {"limit_key": 5}}})"); }), "");
   EXPECT_NE(FailureText([&] { Attach("{"); }), "");
   EXPECT_NE(FailureText([&] { api_.AttachPaginators((dir_ / "missing.json").string()); }).find("open "),

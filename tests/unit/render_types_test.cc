@@ -22,9 +22,9 @@ TEST(RenderTypes, ScalarsListsAndMaps) {
     const char* type;
     const char* text;
   } cases[] = {
-      {"string", "*string"},    {"character", "*string"}, {"blob", "[]byte"},     {"boolean", "*bool"},
-      {"integer", "*int64"},    {"long", "*int64"},       {"float", "*float64"}, {"double", "*float64"},
-      {"timestamp", "*time.Time"},
+      {"string", "*string"}, {"character", "*string"}, {"blob", "[]byte"},
+      {"boolean", "*bool"},  {"integer", "*int64"},    {"long", "*int64"},
+      {"float", "*float64"}, {"double", "*float64"},   {"timestamp", "*time.Time"},
   };
   for (const Case& c : cases) {
     HandModel m;
@@ -145,7 +145,7 @@ TEST(RenderTypes, StreamingPayload) {
       {"GetThingOutput", 0, true, false, "Body", "io.ReadCloser", {"io"}},
       {"PutThingInput", 0, false, true, "Body", "io.ReadSeeker", {"io"}},
       {"SharedBody", 1, true, false, "Body", "qor.ReaderSeekCloser", {std::string(kSdkRootPath) + "/qor"}},
-      {"GetThingOutput", 0, true, false, "", "", {}},      // streaming, not the payload
+      {"GetThingOutput", 0, true, false, "", "", {}},       // streaming, not the payload
       {"GetThingOutput", 0, false, false, "Body", "", {}},  // payload, not streaming
       {"GetThingOutput", 0, true, false, "body", "", {}},   // names compare exactly
   };

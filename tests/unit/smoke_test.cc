@@ -6,7 +6,8 @@ TEST(Printer, SubstitutesNamedVariables) {
   smelter::util::Printer p;
   p.Emit(R"go(
 func (c *$S$) $E$() {} // $$
-)go", {{"S", "Widgets"}, {"E", "List"}});
+)go",
+         {{"S", "Widgets"}, {"E", "List"}});
   EXPECT_EQ(p.Str(), "func (c *Widgets) List() {} // $\n");
 }
 

@@ -25,8 +25,8 @@ TEST(Paths, CleanJoinAndDir) {
     const char* in;
     const char* clean;
   } cases[] = {
-      {"", "."},          {"out/", "out"},        {"out//x/./y", "out/x/y"}, {"a/b/../c", "a/c"},
-      {"../a", "../a"},   {"/../a", "/a"},        {"/", "/"},                {"a/..", "."},
+      {"", "."},  {"out/", "out"}, {"out//x/./y", "out/x/y"}, {"a/b/../c", "a/c"}, {"../a", "../a"}, {"/../a", "/a"},
+      {"/", "/"}, {"a/..", "."},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanPath(c.in), c.clean) << c.in;
   EXPECT_EQ(JoinPath("out/", "widgets"), "out/widgets");
@@ -37,9 +37,7 @@ TEST(Paths, CleanJoinAndDir) {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = scratch_.Str();
-  }
+  void SetUp() override { dir_ = scratch_.Str(); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     DIR* d = opendir(dir_.c_str());
@@ -223,7 +221,7 @@ TEST_F(FilesTest, WriteRemovesStaleTemporariesOfItsTarget) {
   } cases[] = {
       {".api.go.tmp-" + dead + "-0", true},
       {".api.go.tmp-" + dead + "-17", true},
-      {".api.go.tmp-" + live + "-3", false},   // its writer may still rename it
+      {".api.go.tmp-" + live + "-3", false},  // its writer may still rename it
       {".api.go.tmp-" + dead + "-x", false},
       {".api.go.tmp-" + dead + "-1.bak", false},
       {".api.go.tmp-" + dead + "-", false},

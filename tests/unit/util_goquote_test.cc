@@ -16,15 +16,15 @@ TEST(GoQuote, MatchesGo) {
       {"say \"hi\"\\", R"("say \"hi\"\\")"},
       {"\a\b\f\n\r\t\v", R"("\a\b\f\n\r\t\v")"},
       {"\x1f\x7f", R"("\x1f\x7f")"},
-      {"\xc2\xa0\xc2\xad\xc3\xa9", "\"\\u00a0\\u00ad\xc3\xa9\""},                // no-break space, soft hyphen, é
-      {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},                              // a symbol stays
-      {"\xee\x80\x80\xf4\x8f\xbf\xbf", R"("\ue000\U0010ffff")"},                 // private use
-      {"\xe2\x80\x8b\xe2\x80\xa8", R"("\u200b\u2028")"},                         // format, line separator
-      {"\xcd\xb8", R"("\u0378")"},                                               // unassigned
-      {"ok\xcc\x81", "\"ok\xcc\x81\""},                                          // combining mark stays
+      {"\xc2\xa0\xc2\xad\xc3\xa9", "\"\\u00a0\\u00ad\xc3\xa9\""},  // no-break space, soft hyphen, é
+      {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},                // a symbol stays
+      {"\xee\x80\x80\xf4\x8f\xbf\xbf", R"("\ue000\U0010ffff")"},   // private use
+      {"\xe2\x80\x8b\xe2\x80\xa8", R"("\u200b\u2028")"},           // format, line separator
+      {"\xcd\xb8", R"("\u0378")"},                                 // unassigned
+      {"ok\xcc\x81", "\"ok\xcc\x81\""},                            // combining mark stays
       {"\xff", R"("\xff")"},
-      {"\xe2\x82", R"("\xe2\x82")"},                                             // cut short
-      {"\xed\xa0\x80", R"("\xed\xa0\x80")"},                                     // surrogate half
+      {"\xe2\x82", R"("\xe2\x82")"},          // cut short
+      {"\xed\xa0\x80", R"("\xed\xa0\x80")"},  // surrogate half
       // Assigned after the Unicode version of the target Go: not printable there.
       {"\xe9\xbf\xbd\xe0\xa1\xb0\xf0\x9f\xab\xa0", R"("\u9ffd\u0870\U0001fae0")"},
   };
@@ -36,8 +36,11 @@ TEST(GoQuote, Identifiers) {
   for (const char* ok : {"a", "_", "_x1", "Widget", "\xc3\xb1o", "a\xd9\xa3", "Name\xe9\xbf\xbc"}) {
     EXPECT_TRUE(IsGoIdentifier(ok)) << ok;
   }
-  for (const char* bad : {"", "1x", "a-b", "Foo Bar", "func", "type", "\xd9\xa3" "a", "a\xff", "a\xcc\x81",
-                          "Name\xe9\xbf\xbd", "a\xe0\xa1\xb0"}) {  // letters only in later Unicode versions
+  for (const char* bad :
+       {"", "1x", "a-b", "Foo Bar", "func", "type",
+        "\xd9\xa3"
+        "a",
+        "a\xff", "a\xcc\x81", "Name\xe9\xbf\xbd", "a\xe0\xa1\xb0"}) {  // letters only in later Unicode versions
     EXPECT_FALSE(IsGoIdentifier(bad)) << bad;
   }
 }

@@ -60,9 +60,9 @@ TEST(Unicode, EveryCodePointRoundTrips) {
 }
 
 TEST(Unicode, InvalidSequencesAreOneByte) {
-  for (std::string_view bad : {"\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xc3", "\xe2\x82", "\xe0\x9f\xbf",
-                               "\xed\xa0\x80", "\xed\xbf\xbf", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80",
-                               "\xf5\x80\x80\x80", "\xff", "\xe2\x28\xa1", "\xf0\x9f\x98"}) {
+  for (std::string_view bad :
+       {"\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xc3", "\xe2\x82", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xed\xbf\xbf",
+        "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff", "\xe2\x28\xa1", "\xf0\x9f\x98"}) {
     size_t len = 0;
     EXPECT_EQ(DecodeRune(bad, 0, &len), -1) << testing::PrintToString(bad);
     EXPECT_EQ(len, 1u) << testing::PrintToString(bad);
@@ -137,9 +137,9 @@ TEST(GofmtUnicode, ScannerNamesCharactersAsGo) {
     char32_t r;
     const char* want;
   } cases[] = {
-      {0x40, "U+0040 '@'"},   {0xE9, "U+00E9 '\xc3\xa9'"}, {0x7F, "U+007F"},  {0xA0, "U+00A0"},
-      {0x3000, "U+3000"},     {0x378, "U+0378"},           {0x9FFD, "U+9FFD"}, {0x1FAE0, "U+1FAE0"},
-      {0x2028, "U+2028"},     {0xE000, "U+E000"},          {0xFEFF, "U+FEFF"},
+      {0x40, "U+0040 '@'"}, {0xE9, "U+00E9 '\xc3\xa9'"}, {0x7F, "U+007F"},   {0xA0, "U+00A0"},
+      {0x3000, "U+3000"},   {0x378, "U+0378"},           {0x9FFD, "U+9FFD"}, {0x1FAE0, "U+1FAE0"},
+      {0x2028, "U+2028"},   {0xE000, "U+E000"},          {0xFEFF, "U+FEFF"},
   };
   for (const Case& c : cases) EXPECT_EQ(gofmt::DescribeRune(c.r), c.want);
 }

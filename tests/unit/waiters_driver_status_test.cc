@@ -51,17 +51,17 @@ TEST_P(CompanionFailure, EndsTheRunWithStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Companions, CompanionFailure,
-    ::testing::Values(
-        CompanionCase{"WaiterBadJson", "waiters-2.json", R"({"waiters": {)", "json: "},
-        CompanionCase{"WaiterUnknownOperation", "waiters-2.json",
-                      R"({"waiters": {"ready": {"operation": "describeThings"}}})",
-                      "unknown operation DescribeThings for waiter Ready"},
-        CompanionCase{"WaiterWrongKind", "waiters-2.json",
-                      R"({"waiters": {"Ready": {"operation": "GetStatus", "maxAttempts": "10"}}})",
-                      "json: cannot unmarshal string into field Waiter.MaxAttempts of type int64"},
-        CompanionCase{"DocsBadJson", "docs-2.json", R"({"service": )", "json: "},
-        CompanionCase{"DocsWrongKind", "docs-2.json", R"({"operations": {"GetStatus": ["text"]}})",
-                      "json: cannot unmarshal array into field apiDocumentation.operations of type string"}),
+    ::testing::Values(CompanionCase{"WaiterBadJson", "waiters-2.json", R"({"waiters": {)", "json: "},
+                      CompanionCase{"WaiterUnknownOperation", "waiters-2.json",
+                                    R"({"waiters": {"ready": {"operation": "describeThings"}}})",
+                                    "unknown operation DescribeThings for waiter Ready"},
+                      CompanionCase{"WaiterWrongKind", "waiters-2.json",
+                                    R"({"waiters": {"Ready": {"operation": "GetStatus", "maxAttempts": "10"}}})",
+                                    "json: cannot unmarshal string into field Waiter.MaxAttempts of type int64"},
+                      CompanionCase{"DocsBadJson", "docs-2.json", R"({"service": )", "json: "},
+                      CompanionCase{
+                          "DocsWrongKind", "docs-2.json", R"({"operations": {"GetStatus": ["text"]}})",
+                          "json: cannot unmarshal array into field apiDocumentation.operations of type string"}),
     [](const ::testing::TestParamInfo<CompanionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

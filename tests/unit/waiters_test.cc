@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
-#include "tests/unit/json_values.h"
 #include "private/model/gen/generators.h"
+#include "tests/unit/json_values.h"
 #include "tests/unit/render_fixture.h"
 #include "tests/unit/scratch_dir.h"
 
@@ -159,7 +159,8 @@ func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
 // An input type that another package declares (a stream service's types
 // declared by its table service) is imported by the waiter file too.
 TEST_F(WaitersTest, ImportsThePackageOfAnInputTypeDeclaredElsewhere) {
-  AttachWaiters(R"({"waiters": {"Ready": {"operation": "DescribeInstances"}, "StatusOk": {"operation": "GetStatus"}}})");
+  AttachWaiters(
+      R"({"waiters": {"Ready": {"operation": "DescribeInstances"}, "StatusOk": {"operation": "GetStatus"}}})");
   api_.Setup();
   api_.Operations.at("DescribeInstances")->InputRef.Shape->resolvePkg = "qor.example/sdk/service/tabulon";
   const std::string code = gen::WaitersGoCode(api_);
@@ -170,7 +171,10 @@ TEST_F(WaitersTest, ImportsThePackageOfAnInputTypeDeclaredElsewhere) {
 
 var waiterReady *waiter.Config
 
-func (c *Fleet) WaitUntilReady(input *tabulon.DescribeInstancesInput) error {)go", 0), 0u) << code;
+func (c *Fleet) WaitUntilReady(input *tabulon.DescribeInstancesInput) error {)go",
+                       0),
+            0u)
+      << code;
   EXPECT_NE(code.find("WaitUntilStatusOk(input *GetStatusInput) error {"), std::string::npos) << code;
 }
 
@@ -210,11 +214,20 @@ TEST(WaitAcceptor, ExpectedString) {
     util::JsonValue expected;
     std::string text;
   } cases[] = {
-      {Num(0), "0"},           {Num(0.5), "0.5"},      {Num(200), "200"},     {Num(1e6), "1e+06"},
-      {Num(123456), "123456"}, {Num(1e-5), "1e-05"},   {Num(0.0001), "0.0001"}, {Num(-2.25), "-2.25"},
-      {jv::Bool(true), "true"}, {jv::Null(), "<nil>"},
-      {Str("running"), "\"running\""}, {Str("say \"hi\"\n"), "\"say \\\"hi\\\"\\n\""},
-      {list, "[a b 1 <nil>]"}, {object, "map[a:x b:2]"},
+      {Num(0), "0"},
+      {Num(0.5), "0.5"},
+      {Num(200), "200"},
+      {Num(1e6), "1e+06"},
+      {Num(123456), "123456"},
+      {Num(1e-5), "1e-05"},
+      {Num(0.0001), "0.0001"},
+      {Num(-2.25), "-2.25"},
+      {jv::Bool(true), "true"},
+      {jv::Null(), "<nil>"},
+      {Str("running"), "\"running\""},
+      {Str("say \"hi\"\n"), "\"say \\\"hi\\\"\\n\""},
+      {list, "[a b 1 <nil>]"},
+      {object, "map[a:x b:2]"},
   };
   for (const Case& c : cases) {
     WaitAcceptor a;

@@ -133,8 +133,7 @@ struct Shape {
   std::string GoTypeElem(ImportSet* imports = nullptr) const;
   // Type of the member `name` when it is this structure's streaming payload;
   // empty otherwise.
-  std::string StreamingPayloadType(const std::string& name, const ShapeRef& member,
-                                   ImportSet* imports = nullptr) const;
+  std::string StreamingPayloadType(const std::string& name, const ShapeRef& member, ImportSet* imports = nullptr) const;
 
   // The struct tag of the structure's own metadata field: the tag of a
   // plain top-level reference to the shape.
@@ -184,8 +183,8 @@ struct Waiter {
   std::string Name;
   int64_t Delay = 0;
   int64_t MaxAttempts = 0;
-  std::string OperationName;                         // JSON "operation"
-  ::smelter::api::Operation* Operation = nullptr;    // linked when attached
+  std::string OperationName;                       // JSON "operation"
+  ::smelter::api::Operation* Operation = nullptr;  // linked when attached
   std::vector<WaitAcceptor> Acceptors;
 };
 

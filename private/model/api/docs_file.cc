@@ -3,10 +3,10 @@
 #include <array>
 
 #include "private/model/api/api.h"
-#include "private/util/parallel.h"
 #include "private/model/api/companion_file.h"
 #include "private/model/api/render_names.h"
 #include "private/util/json.h"
+#include "private/util/parallel.h"
 
 namespace smelter::api {
 
@@ -33,8 +33,7 @@ using util::JsonNode;
 using util::JsonReader;
 
 // A table of texts; null empties it, an entry that is null reads as empty text.
-void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::string_view>& out,
-               std::string_view where) {
+void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::string_view>& out, std::string_view where) {
   if (v.IsNull()) {
     out.clear();
     return;

@@ -107,8 +107,7 @@ char* WrapInto(std::string_view text, int width, char* out) {
       }
       ++i;
       switch (c) {
-        case '\r':
-          continue;
+        case '\r': continue;
         case '\n':
           if (column >= width || afterBreak) {
             *o++ = '\n';
@@ -127,9 +126,7 @@ char* WrapInto(std::string_view text, int width, char* out) {
             ++column;
           }
           break;
-        default:
-          *o++ = static_cast<char>(c);
-          ++column;
+        default: *o++ = static_cast<char>(c); ++column;
       }
       afterBreak = false;
     }

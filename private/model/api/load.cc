@@ -19,9 +19,10 @@ void API::Attach(const std::string& filename) {
   if (!util::ParseFirstJsonValue(text, doc, &syntax)) throw util::Failure(syntax.At(filename));
   if (!doc.IsObject()) {
     size_t start = text.find_first_not_of(" \t\r\n");
-    throw util::Failure(util::JsonSyntaxError::Make(text, start, "json: cannot unmarshal " + util::JsonKindText(doc) +
-                                                                     " into Go value of type API")
-                            .At(filename));
+    throw util::Failure(
+        util::JsonSyntaxError::Make(text, start,
+                                    "json: cannot unmarshal " + util::JsonKindText(doc) + " into Go value of type API")
+            .At(filename));
   }
   util::JsonReader reader;
   ReadAPI(reader, doc, *this);

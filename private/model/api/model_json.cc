@@ -44,34 +44,41 @@ void ReadTable(JsonReader& r, const JsonNode& v, std::string_view where, API& ap
       });
 }
 
-constexpr std::array<std::string_view, 10> kAPIFields = {
-    "Metadata",          "Operations",        "Shapes",           "Waiters",           "Documentation",
-    "NoRemoveUnusedShapes", "NoRenameToplevelShapes", "NoInitMethods", "NoStringerMethods", "NoConstServiceNames"};
+constexpr std::array<std::string_view, 10> kAPIFields = {"Metadata",
+                                                         "Operations",
+                                                         "Shapes",
+                                                         "Waiters",
+                                                         "Documentation",
+                                                         "NoRemoveUnusedShapes",
+                                                         "NoRenameToplevelShapes",
+                                                         "NoInitMethods",
+                                                         "NoStringerMethods",
+                                                         "NoConstServiceNames"};
 
 constexpr std::array<std::string_view, 9> kMetadataFields = {
-    "APIVersion",       "EndpointPrefix", "SigningName",  "ServiceAbbreviation", "ServiceFullName",
-    "SignatureVersion", "JSONVersion",    "TargetPrefix", "Protocol"};
+    "APIVersion",  "EndpointPrefix", "SigningName", "ServiceAbbreviation", "ServiceFullName", "SignatureVersion",
+    "JSONVersion", "TargetPrefix",   "Protocol"};
 
 constexpr std::array<std::string_view, 9> kMetadataWhere = {
-    "Metadata.APIVersion",       "Metadata.EndpointPrefix", "Metadata.SigningName",
+    "Metadata.APIVersion",          "Metadata.EndpointPrefix",  "Metadata.SigningName",
     "Metadata.ServiceAbbreviation", "Metadata.ServiceFullName", "Metadata.SignatureVersion",
-    "Metadata.JSONVersion",      "Metadata.TargetPrefix",   "Metadata.Protocol"};
+    "Metadata.JSONVersion",         "Metadata.TargetPrefix",    "Metadata.Protocol"};
 
 constexpr std::array<std::string_view, 7> kOperationFields = {"ExportedName", "Name",   "Documentation", "HTTP",
                                                               "input",        "output", "Paginator"};
 
 constexpr std::array<std::string_view, 3> kHTTPFields = {"Method", "RequestURI", "ResponseCode"};
 
-constexpr std::array<std::string_view, 10> kShapeRefFields = {
-    "Documentation", "shape",        "Location",     "LocationName", "QueryName",
-    "Flattened",     "Streaming",    "XMLAttribute", "XMLNamespace", "Payload"};
+constexpr std::array<std::string_view, 10> kShapeRefFields = {"Documentation", "shape",     "Location",  "LocationName",
+                                                              "QueryName",     "Flattened", "Streaming", "XMLAttribute",
+                                                              "XMLNamespace",  "Payload"};
 
 constexpr std::array<std::string_view, 2> kXMLFields = {"Prefix", "URI"};
 
 constexpr std::array<std::string_view, 19> kShapeFields = {
-    "ShapeName", "Documentation", "members",   "member",   "key",      "value",        "Required",
-    "Payload",   "Type",          "Exception", "Enum",     "EnumConsts", "Flattened",  "Streaming",
-    "Location",  "LocationName",  "XMLNamespace", "Min",   "Max"};
+    "ShapeName", "Documentation", "members",      "member", "key",        "value",     "Required",
+    "Payload",   "Type",          "Exception",    "Enum",   "EnumConsts", "Flattened", "Streaming",
+    "Location",  "LocationName",  "XMLNamespace", "Min",    "Max"};
 
 constexpr std::array<std::string_view, 4> kPaginatorFields = {"input_token", "output_token", "limit_key",
                                                               "more_results"};
@@ -108,11 +115,11 @@ void ReadAPI(JsonReader& r, const JsonNode& v, API& out) {
 }
 
 void ReadMetadata(JsonReader& r, const JsonNode& v, Metadata& out) {
-  std::string* fields[] = {&out.APIVersion,       &out.EndpointPrefix, &out.SigningName,
+  std::string* fields[] = {&out.APIVersion,          &out.EndpointPrefix,  &out.SigningName,
                            &out.ServiceAbbreviation, &out.ServiceFullName, &out.SignatureVersion,
-                           &out.JSONVersion,      &out.TargetPrefix,   &out.Protocol};
+                           &out.JSONVersion,         &out.TargetPrefix,    &out.Protocol};
   util::ForEachField(r, v, "Metadata", kMetadataFields,
-            [&](int i, const JsonNode& f) { r.String(f, *fields[i], kMetadataWhere[i]); });
+                     [&](int i, const JsonNode& f) { r.String(f, *fields[i], kMetadataWhere[i]); });
 }
 
 void ReadOperation(JsonReader& r, const JsonNode& v, Operation& out) {

@@ -21,13 +21,9 @@ std::string EnumConstOf(std::string_view constant, const Shape& s) {
   return Describe("enumeration constant", constant) + " of " + Describe("shape", s.ShapeName);
 }
 
-void FailNotIdentifier(const std::string& what) {
-  throw util::Failure(what + ": name is not a valid Go identifier");
-}
+void FailNotIdentifier(const std::string& what) { throw util::Failure(what + ": name is not a valid Go identifier"); }
 
-void FailBlankName(const std::string& what) {
-  throw util::Failure(what + ": the blank identifier cannot name it");
-}
+void FailBlankName(const std::string& what) { throw util::Failure(what + ": the blank identifier cannot name it"); }
 
 namespace {
 
@@ -56,9 +52,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 // A line comment that is not a tool directive: "//go:...", "//line ...",
 // "//export ..." and their kind start with a lower-case letter right after

@@ -8,8 +8,8 @@
 #include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/gofmt.h"
-#include "private/util/parallel.h"
 #include "private/util/goquote.h"
+#include "private/util/parallel.h"
 #include "private/util/template.h"
 
 namespace smelter::gen {

@@ -17,22 +17,26 @@ std::string ClientInfo(const API& a, const std::string& serviceName) {
   p.Emit(R"go(
 			metadata.ClientInfo{
 				ServiceName: $X$,
-)go", {{"X", serviceName}});
+)go",
+         {{"X", serviceName}});
   if (!m.SigningName.empty()) {
     p.Emit(R"go(
 				SigningName: $N$,
-)go", {{"N", util::GoQuote(m.SigningName)}});
+)go",
+           {{"N", util::GoQuote(m.SigningName)}});
   }
   p.Emit(R"go(
 				SigningRegion: signingRegion,
 				Endpoint: endpoint,
 				APIVersion: $V$,
-)go", {{"V", util::GoQuote(m.APIVersion)}});
+)go",
+         {{"V", util::GoQuote(m.APIVersion)}});
   if (m.Protocol == "json") {
     p.Emit(R"go(
 				JSONVersion: $J$,
 				TargetPrefix: $T$,
-)go", {{"J", util::GoQuote(m.JSONVersion)}, {"T", util::GoQuote(m.TargetPrefix)}});
+)go",
+           {{"J", util::GoQuote(m.JSONVersion)}, {"T", util::GoQuote(m.TargetPrefix)}});
   }
   p.Append("\t\t\t},\n");
   return p.Take();
@@ -43,14 +47,16 @@ std::string Handlers(const API& a, bool signerV2) {
   p.Emit(R"go(
 	// Handlers
 	svc.Handlers.Sign.PushBack($V$.Sign)
-)go", {{"V", signerV2 ? "v2" : "v4"}});
+)go",
+         {{"V", signerV2 ? "v2" : "v4"}});
   if (signerV2) p.Append("\tsvc.Handlers.Sign.PushBackNamed(corehandlers.BuildContentLengthHandler)\n");
   p.Emit(R"go(
 	svc.Handlers.Build.PushBack($R$.Build)
 	svc.Handlers.Unmarshal.PushBack($R$.Unmarshal)
 	svc.Handlers.UnmarshalMeta.PushBack($R$.UnmarshalMeta)
 	svc.Handlers.UnmarshalError.PushBack($R$.UnmarshalError)
-)go", {{"R", a.ProtocolPackage()}});
+)go",
+         {{"R", a.ProtocolPackage()}});
   return p.Take();
 }
 
@@ -84,7 +90,8 @@ $DOC$//The service client's operations are safe to be used concurrently.
 type $S$ struct {
 	*client.Client
 }
-)go", {{"DOC", CommentFormOf(a.Documentation)}});
+)go",
+         {{"DOC", CommentFormOf(a.Documentation)}});
 
   if (a.UseInitMethods()) {
     p.Emit(R"go(
@@ -102,7 +109,8 @@ var initRequest func(*request.Request)
 
 // A ServiceName is the name of the service the client will make API calls to.
 const ServiceName = $EP$
-)go", {{"EP", util::GoQuote(m.EndpointPrefix)}});
+)go",
+           {{"EP", util::GoQuote(m.EndpointPrefix)}});
   }
 
   p.Emit(R"go(
@@ -131,8 +139,8 @@ $INFO$			handlers,
 		),
 	}
 
-$HANDLERS$)go", {{"P", pkg}, {"X", serviceName}, {"INFO", ClientInfo(a, serviceName)},
-                  {"HANDLERS", Handlers(a, signerV2)}});
+$HANDLERS$)go",
+         {{"P", pkg}, {"X", serviceName}, {"INFO", ClientInfo(a, serviceName)}, {"HANDLERS", Handlers(a, signerV2)}});
 
   if (a.UseInitMethods()) {
     p.Emit(R"go(

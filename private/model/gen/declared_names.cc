@@ -71,7 +71,8 @@ void CheckOperationName(const Operation& op) {
     const Shape* s = ref->Shape;
     if (s == nullptr || s->Type == "structure") continue;
     throw util::Failure(Describe("operation", op.ExportedName) + ": its " + role + " " +
-                        Describe("shape", s->ShapeName) + " is not a structure (its type is " + util::GoQuote(s->Type) + ")");
+                        Describe("shape", s->ShapeName) + " is not a structure (its type is " + util::GoQuote(s->Type) +
+                        ")");
   }
 }
 
@@ -158,7 +159,8 @@ void DeclaredNames::DeclareServiceNames() {
   CheckNoUnderscore(s, client);
   const std::string p = api_.PackageName();
   CheckGoName(p, [&] { return Describe("package", p); });
-  if (std::string fault = PackageNameFault(p); !fault.empty()) throw util::Failure(Describe("package", p) + ": " + fault);
+  if (std::string fault = PackageNameFault(p); !fault.empty())
+    throw util::Failure(Describe("package", p) + ": " + fault);
 }
 
 void DeclaredNames::Declare(const APIFileNames& file) {

@@ -21,7 +21,7 @@ size_t SkipLiteral(std::string_view code, size_t i) {
     if (code[i] == close) return i + 1;
     if (close == '`') continue;
     if (code[i] == '\n') return i;  // unterminated: ends with its line
-    if (code[i] == '\\') ++i;      // an escape takes the next byte along
+    if (code[i] == '\\') ++i;       // an escape takes the next byte along
   }
   return code.size();
 }
@@ -61,9 +61,9 @@ bool UsesPackage(std::string_view code, std::string_view pkg) {
 
 std::string ExamplePackageName(const API& a) {
   static constexpr std::string_view kTaken[] = {
-      "bytes", "fmt", "time", "qor", "session",  // the file's fixed imports
-      "svc",                                     // declared before the input is written
-      "byte", "nil", "string", "true",           // predeclared names the examples use
+      "bytes", "fmt", "time",   "qor",  "session",  // the file's fixed imports
+      "svc",                                        // declared before the input is written
+      "byte",  "nil", "string", "true",             // predeclared names the examples use
   };
   std::string pkg = a.PackageName();
   for (std::string_view taken : kTaken) {

@@ -34,7 +34,8 @@ type $S$API interface {
 $METHODS$}
 
 var _ $S$API = (*$P$.$S$)(nil)
-)go", {{"S", s}, {"P", pkg}, {"METHODS", methods}});
+)go",
+         {{"S", s}, {"P", pkg}, {"METHODS", methods}});
   std::string out = f.ImportsGoCode();
   out += util::TrimSpace(p.Str());
   return out;

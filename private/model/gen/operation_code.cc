@@ -16,16 +16,19 @@ std::string RequestOperation(const Operation& op) {
   p.Emit(R"go(
 	op := &request.Operation{
 		Name: op$E$,
-)go", {{"E", op.ExportedName}});
+)go",
+         {{"E", op.ExportedName}});
   if (!op.HTTP.Method.empty()) {
     p.Emit(R"go(
 		HTTPMethod: $M$,
-)go", {{"M", util::GoQuote(op.HTTP.Method)}});
+)go",
+           {{"M", util::GoQuote(op.HTTP.Method)}});
   }
   if (!op.HTTP.RequestURI.empty()) {
     p.Emit(R"go(
 		HTTPPath: $P$,
-)go", {{"P", util::GoQuote(op.HTTP.RequestURI)}});
+)go",
+           {{"P", util::GoQuote(op.HTTP.RequestURI)}});
   }
   if (op.Paginator) {
     p.Emit(R"go(
@@ -35,10 +38,11 @@ std::string RequestOperation(const Operation& op) {
 			LimitToken: $LT$,
 			TruncationToken: $TT$,
 		},
-)go", {{"IT", op.Paginator->InputTokensString()},
-       {"OT", op.Paginator->OutputTokensString()},
-       {"LT", util::GoQuote(op.Paginator->LimitKey)},
-       {"TT", util::GoQuote(op.Paginator->MoreResults)}});
+)go",
+           {{"IT", op.Paginator->InputTokensString()},
+            {"OT", op.Paginator->OutputTokensString()},
+            {"LT", util::GoQuote(op.Paginator->LimitKey)},
+            {"TT", util::GoQuote(op.Paginator->MoreResults)}});
   }
   p.Append("\t}\n");
   return p.Take();
@@ -78,11 +82,12 @@ $DOC$func (c *$S$) $E$(input $IN$) ($OUT$, error) {
 	err := req.Send()
 	return out, err
 }
-)go", {{"N", util::GoQuote(op.Name)},
-       {"INE", op.InputRef.GoTypeElem(imports)},
-       {"OUTE", op.OutputRef.GoTypeElem(imports)},
-       {"OP", RequestOperation(op)},
-       {"DOC", CommentFormOf(op.Documentation)}});
+)go",
+         {{"N", util::GoQuote(op.Name)},
+          {"INE", op.InputRef.GoTypeElem(imports)},
+          {"OUTE", op.OutputRef.GoTypeElem(imports)},
+          {"OP", RequestOperation(op)},
+          {"DOC", CommentFormOf(op.Documentation)}});
 
   if (op.Paginator) {
     p.Emit(R"go(

@@ -34,7 +34,8 @@ std::string StructureCode(const Shape& s, ImportSet* imports) {
   util::Printer::Scope vars(p, {{"S", s.ShapeName}});
   p.Emit(R"go(
 $DOC$type $S$ struct {
-)go", {{"DOC", CommentFormOf(s.Documentation)}});
+)go",
+         {{"DOC", CommentFormOf(s.Documentation)}});
 
   for (const std::string& name : s.MemberNames()) {
     util::TraceFrame frame("member " + name);
@@ -49,10 +50,11 @@ $DOC$type $S$ struct {
     p.Emit(R"go(
 $DOC$	$N$ $T$ $TAG$
 
-)go", {{"DOC", Indented(CommentFormOf(member.Docstring()))},
-       {"N", name},
-       {"T", type},
-       {"TAG", member.GoTags(false, s.IsRequired(name))}});
+)go",
+           {{"DOC", Indented(CommentFormOf(member.Docstring()))},
+            {"N", name},
+            {"T", type},
+            {"TAG", member.GoTags(false, s.IsRequired(name))}});
   }
 
   p.Emit(R"go(
@@ -62,7 +64,8 @@ $DOC$	$N$ $T$ $TAG$
 type metadata$S$ struct {
 	SDKShapeTraits bool $TAG$
 }
-)go", {{"TAG", s.MetadataTags()}});
+)go",
+         {{"TAG", s.MetadataTags()}});
 
   if (s.API == nullptr || !s.API->NoStringerMethods) p.Append(StringerMethods(s));
   return p.Take();
@@ -81,7 +84,8 @@ func (s $S$) String() string {
 func (s $S$) GoString() string {
 	return s.String()
 }
-)go", {{"S", s.ShapeName}});
+)go",
+         {{"S", s.ShapeName}});
   return p.Take();
 }
 
@@ -90,14 +94,16 @@ std::string EnumerationCode(const Shape& s) {
   util::Printer::Scope vars(p, {{"S", s.ShapeName}});
   p.Emit(R"go(
 $DOC$const (
-)go", {{"DOC", CommentFormOf(s.Documentation)}});
+)go",
+         {{"DOC", CommentFormOf(s.Documentation)}});
   for (size_t i = 0; i < s.Enum.size(); ++i) {
     const std::string constName = i < s.EnumConsts.size() ? s.EnumConsts[i] : std::string();
     CheckGoIdentifier(constName, [&] { return EnumConstOf(constName, s); });
     p.Emit(R"go(
 	// @enum $S$
 	$C$ = $V$
-)go", {{"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
+)go",
+           {{"C", constName}, {"V", util::GoQuote(s.Enum[i])}});
   }
   p.Append(")\n");
   return p.Take();

@@ -45,7 +45,9 @@ std::string WaiterGoCode(const Waiter& w, ImportSet* imports) {
     if (const Kind k = acc.Expected.kind; k == Kind::kNull || k == Kind::kList || k == Kind::kObject) {
       throw util::Failure("waiters-2.json: waiter " + w.Name + ", acceptor " + std::to_string(i + 1) +
                           ": the expected value is " +
-                          (k == Kind::kNull ? "null" : k == Kind::kList ? "a list" : "an object") +
+                          (k == Kind::kNull   ? "null"
+                           : k == Kind::kList ? "a list"
+                                              : "an object") +
                           ", which cannot be written as Go code");
     }
     util::Printer p;

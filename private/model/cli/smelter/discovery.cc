@@ -57,10 +57,10 @@ std::vector<std::string> GlobValid(const std::string& pattern) {
     return {};
   }
   size_t slash = pattern.rfind('/');
-  std::string_view dirPart = slash == std::string::npos ? std::string_view() :
-                                                          std::string_view(pattern).substr(0, slash + 1);
-  std::string_view element = slash == std::string::npos ? std::string_view(pattern) :
-                                                          std::string_view(pattern).substr(slash + 1);
+  std::string_view dirPart =
+      slash == std::string::npos ? std::string_view() : std::string_view(pattern).substr(0, slash + 1);
+  std::string_view element =
+      slash == std::string::npos ? std::string_view(pattern) : std::string_view(pattern).substr(slash + 1);
   std::string dir = GlobDir(dirPart);
   std::vector<std::string> out;
   if (!HasMeta(dir)) {

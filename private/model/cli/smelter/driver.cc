@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <mutex>
 #include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,8 +72,9 @@ std::vector<size_t> LargestModels(const std::vector<std::string>& paths, size_t 
     sizes.emplace_back(size, i);
   }
   count = std::min(count, sizes.size());
-  std::partial_sort(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(count), sizes.end(),
-                    [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  std::partial_sort(
+      sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(count), sizes.end(),
+      [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
   std::vector<size_t> out;
   for (size_t k = 0; k < count; ++k) out.push_back(sizes[k].second);
   return out;
@@ -98,8 +99,7 @@ std::vector<size_t> LargestModels(const std::vector<std::string>& paths, size_t 
 // request (a signal) stops the loading as well, and models not yet begun are
 // not read.
 std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
-                                           const std::shared_ptr<CheckList>& check, Tally& tally,
-                                           size_t inFlight) {
+                                           const std::shared_ptr<CheckList>& check, Tally& tally, size_t inFlight) {
   struct Loaded {
     const std::string* path = nullptr;
     std::shared_ptr<LoadedService> service;
@@ -217,11 +217,10 @@ std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths
         if (!e.begun.exchange(true)) e.service = read(i);
       });
     }
-    tbb::parallel_pipeline(inFlight,
-                           tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, take) &
-                               tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel, load) &
-                               tbb::make_filter<Loaded, Started>(tbb::filter_mode::serial_in_order, finish) &
-                               tbb::make_filter<Started, void>(tbb::filter_mode::parallel, generate));
+    tbb::parallel_pipeline(inFlight, tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, take) &
+                                         tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel, load) &
+                                         tbb::make_filter<Loaded, Started>(tbb::filter_mode::serial_in_order, finish) &
+                                         tbb::make_filter<Started, void>(tbb::filter_mode::parallel, generate));
     for (auto& entry : early) entry.second.group.wait();
   });
   return failure;

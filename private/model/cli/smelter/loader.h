@@ -20,8 +20,8 @@
 namespace smelter::cli {
 
 struct LoadedService {
-  std::unique_ptr<api::API> API;      // null when the package is excluded or loading failed
-  std::string statusLines;            // companion status lines, in order
+  std::unique_ptr<api::API> API;         // null when the package is excluded or loading failed
+  std::string statusLines;               // companion status lines, in order
   std::optional<util::Failure> failure;  // a loading failure, with the frames it was raised in
 };
 

@@ -9,8 +9,8 @@
 namespace smelter::cli {
 
 struct Options {
-  std::string Path;         // root directory of the generated packages
-  std::string SessionPath;  // accepted and shown; its value is not used
+  std::string Path;            // root directory of the generated packages
+  std::string SessionPath;     // accepted and shown; its value is not used
   bool Check = false;          // generate in memory and list what differs from disk
   bool GoConventions = false;  // doc comments and file header in the current Go form
   bool Prune = false;          // remove generated files that this run did not write

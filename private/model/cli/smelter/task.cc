@@ -61,7 +61,8 @@ bool SameOnDisk(const std::string& path, std::string_view content) {
   std::string buf(content.size() + 1, '\0');
   in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
   if (in.bad()) return false;
-  return static_cast<size_t>(in.gcount()) == content.size() && std::string_view(buf).substr(0, content.size()) == content;
+  return static_cast<size_t>(in.gcount()) == content.size() &&
+         std::string_view(buf).substr(0, content.size()) == content;
 }
 
 // The package a file belongs to.
@@ -146,8 +147,7 @@ const FileCode& ModelFileCode() {
   return code;
 }
 
-std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string_view code,
-                         bool goConventions) {
+std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string_view code, bool goConventions) {
   const std::string_view banner = kBanners[goConventions ? 1 : 0];
   std::string out;
   out.reserve(banner.size() + comment.size() + pkg.size() + code.size() + 16);
@@ -234,7 +234,8 @@ RenderedFile RenderPackageFile(const GenerateInfo& job, const PackageFile& file,
     try {
       out.text = FormatGoFile(job, source);
     } catch (const util::Failure&) {
-      if (file.findFormatFailure != nullptr) file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
+      if (file.findFormatFailure != nullptr)
+        file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
       throw;
     }
     out.state = RenderedFile::State::kRendered;
