@@ -1,18 +1,39 @@
 #include "private/gofmt/split.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace smelter::gofmt {
 namespace {
 
 bool StartsWithWord(std::string_view s, size_t at, std::string_view word) {
-  if (s.compare(at, word.size(), word) != 0) return false;
   size_t end = at + word.size();
-  return end < s.size() && (s[end] == ' ' || s[end] == '\t' || s[end] == '(');
+  if (end >= s.size() || s.substr(at, word.size()) != word) return false;
+  return s[end] == ' ' || s[end] == '\t' || s[end] == '(';
 }
 
 bool StartsDeclaration(std::string_view s, size_t at) {
-  return StartsWithWord(s, at, "func") || StartsWithWord(s, at, "type") || StartsWithWord(s, at, "var") ||
-         StartsWithWord(s, at, "const");
+  if (at >= s.size()) return false;
+  switch (s[at]) {  // most lines start with a tab, a brace or a name
+    case 'f': return StartsWithWord(s, at, "func");
+    case 't': return StartsWithWord(s, at, "type");
+    case 'v': return StartsWithWord(s, at, "var");
+    case 'c': return StartsWithWord(s, at, "const");
+    default: return false;
+  }
 }
+
+// What a byte is to the cut search: a blank leaves its line as it was,
+// any other plain byte makes it non-blank, and the rest (line breaks, the
+// bytes that may start a comment or a literal, brackets) need a closer look.
+enum ByteClass : uint8_t { kNonBlank = 0, kBlank = 1, kSpecial = 2 };
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+  std::array<uint8_t, 256> t{};
+  for (unsigned char c : std::string_view(" \t\r")) t[c] = kBlank;
+  for (unsigned char c : std::string_view("\n/\"'`()[]{}")) t[c] = kSpecial;
+  return t;
+}();
 
 }  // namespace
 
@@ -29,12 +50,18 @@ std::vector<size_t> DeclarationCuts(std::string_view s) {
     if (StartsDeclaration(s, at)) {
       if (seenDecl && previousBlank) cuts.push_back(at);
       seenDecl = true;
-    } else if (seenDecl && previousBlank && s.compare(at, 2, "//") == 0) {
+    } else if (seenDecl && previousBlank && s[at] == '/' && at + 1 < s.size() && s[at + 1] == '/') {
       cuts.push_back(at);
     }
   };
   atLineStart(0);
   while (i < n) {
+    // The plain bytes up to the next one that needs a closer look.
+    uint8_t kind;
+    while ((kind = kByteClasses[static_cast<unsigned char>(s[i])]) != kSpecial) {
+      lineBlank = lineBlank && kind == kBlank;
+      if (++i == n) return cuts;
+    }
     char c = s[i];
     switch (c) {
       case '\n':
@@ -43,13 +70,10 @@ std::vector<size_t> DeclarationCuts(std::string_view s) {
         ++i;
         if (i < n) atLineStart(i);
         continue;
-      case ' ':
-      case '\t':
-      case '\r': ++i; continue;
       case '/':
         if (i + 1 < n && s[i + 1] == '/') {  // to the end of the line
           lineBlank = false;
-          while (i < n && s[i] != '\n') ++i;
+          i = std::min(s.find('\n', i), n);
           continue;
         }
         if (i + 1 < n && s[i + 1] == '*') {
