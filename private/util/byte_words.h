@@ -57,8 +57,14 @@ inline bool Any16Control(__m128i v) {
   return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, low), v)) != 0;
 }
 
+// A bit for each of the sixteen bytes of v that is below 0x20 or from 0x80
+// on (a control byte, or a byte of a multi-byte character), in text order.
+inline unsigned Bytes16NotPrintableASCII(__m128i v) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))));
+}
+
 // Whether every byte of v is from 0x20 to 0x7F.
-inline bool All16PrintableASCII(__m128i v) { return _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))) == 0; }
+inline bool All16PrintableASCII(__m128i v) { return Bytes16NotPrintableASCII(v) == 0; }
 #endif
 
 // The first byte c of t at or after `from`, or npos. Made for bytes that come

@@ -9,10 +9,6 @@
 //   field readers treat an infinite number as a mismatch for every field);
 //   the literal -0 becomes the double -0.
 // The parse is iterative, so the depth of a value costs no stack.
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -20,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "private/util/byte_words.h"
 #include "private/util/goquote.h"
 #include "private/util/json.h"
 #include "private/util/unicode_class.h"
@@ -91,11 +88,10 @@ class TextReader {
 #if defined(__SSE2__)
     // The indentation of a laid-out file: sixteen bytes a step.
     while (p_ + 16 <= t_.size()) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + p_));
-      const __m128i space =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-      const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(space)) & 0xFFFFu;
+      const __m128i v = Load16(t_.data() + p_);
+      const unsigned space =
+          Bytes16Equal(v, ' ') | Bytes16Equal(v, '\n') | Bytes16Equal(v, '\t') | Bytes16Equal(v, '\r');
+      const unsigned other = ~space & 0xFFFFu;
       if (other != 0) {
         p_ += static_cast<size_t>(std::countr_zero(other));
         return;
@@ -204,11 +200,8 @@ class TextReader {
       // backslash, a control byte, or (below 0x20 as a signed byte) a byte
       // of a multi-byte character.
       while (run + 16 <= t_.size()) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_.data() + run));
-        const __m128i stop =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                         _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        const __m128i v = Load16(t_.data() + run);
+        const unsigned mask = Bytes16Equal(v, '"') | Bytes16Equal(v, '\\') | Bytes16NotPrintableASCII(v);
         if (mask != 0) {
           run += static_cast<size_t>(std::countr_zero(mask));
           stopped = true;
@@ -219,14 +212,9 @@ class TextReader {
 #endif
       if (!stopped) {
         // Eight bytes at a time while none ends the run.
-        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
         while (run + 8 <= t_.size()) {
-          uint64_t w;
-          std::memcpy(&w, t_.data() + run, 8);
-          const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
-          const uint64_t stop =
-              ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | (w - kOnes * 0x20) | w;
-          if ((stop & kHighs) != 0) break;
+          const uint64_t w = LoadWord(t_.data() + run);
+          if (!AllPrintableASCII(w) || (BytesEqual(w, '"') | BytesEqual(w, '\\')) != 0) break;
           run += 8;
         }
         while (run < t_.size()) {
