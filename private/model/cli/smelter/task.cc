@@ -147,19 +147,19 @@ const FileCode& ModelFileCode() {
   return code;
 }
 
-std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string_view code, bool goConventions) {
+std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string code, bool goConventions) {
   const std::string_view banner = kBanners[goConventions ? 1 : 0];
-  std::string out;
-  out.reserve(banner.size() + comment.size() + pkg.size() + code.size() + 16);
-  out += banner;
-  out += '\n';
-  out += comment;
-  out += "\npackage ";
-  out += pkg;
-  out += "\n\n";
-  out += code;
-  out += '\n';
-  return out;
+  std::string head;
+  head.reserve(banner.size() + comment.size() + pkg.size() + 16);
+  head += banner;
+  head += '\n';
+  head += comment;
+  head += "\npackage ";
+  head += pkg;
+  head += "\n\n";
+  code.insert(0, head);
+  code += '\n';
+  return code;
 }
 
 std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& file, std::string_view formatted) {
@@ -226,11 +226,10 @@ RenderedFile RenderPackageFile(const GenerateInfo& job, const PackageFile& file,
       comment = "\n// Package " + pkg + " " + std::string(file.comment) + " " +
                 api::CommentContinuation(model.Metadata.ServiceFullName) + ".";
     }
-    const std::string body = (code.*file.code)(model);
     const std::string dir =
         file.package == FilePackage::kInterface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
     out.path = util::JoinPath(dir, file.name);
-    const std::string source = GoFileSource(comment, pkg, body, job.GoConventions);
+    const std::string source = GoFileSource(comment, pkg, (code.*file.code)(model), job.GoConventions);
     try {
       out.text = FormatGoFile(job, source);
     } catch (const util::Failure&) {

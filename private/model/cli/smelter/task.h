@@ -48,8 +48,9 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
 // package comment (empty, or its lines after a line feed), the package
 // clause, a blank line and the code. The texts are taken as they are. With
 // goConventions the banner is the line Go tools take for generated code.
-std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string_view code,
-                         bool goConventions = false);
+// The code's own string becomes the source (the lines before it are put in
+// front), so a large file is not copied.
+std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string code, bool goConventions = false);
 
 // Hands the formatted text of a file to the job: written to the file (mode
 // 0664 before the file-creation mask), replacing it whole or not at all, and
