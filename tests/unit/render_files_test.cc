@@ -18,7 +18,7 @@ using testing::GoDecls;
 using testing::LoadModel;
 using testing::WidgetsModel;
 
-const std::string kRoot(kSdkRootPath);
+const std::string kRoot(kSDKRootPath);
 
 TEST(RenderFiles, ImportBlock) {
   using gen::ImportsGoCode;

@@ -15,7 +15,7 @@ using testing::FailureText;
 using testing::HandModel;
 using Imports = std::set<std::string>;
 
-const std::string kTabulon = std::string(kSdkRootPath) + "/service/tabulon";
+const std::string kTabulon = std::string(kSDKRootPath) + "/service/tabulon";
 
 TEST(RenderTypes, ScalarsListsAndMaps) {
   struct Case {
@@ -144,7 +144,7 @@ TEST(RenderTypes, StreamingPayload) {
   } cases[] = {
       {"GetThingOutput", 0, true, false, "Body", "io.ReadCloser", {"io"}},
       {"PutThingInput", 0, false, true, "Body", "io.ReadSeeker", {"io"}},
-      {"SharedBody", 1, true, false, "Body", "qor.ReaderSeekCloser", {std::string(kSdkRootPath) + "/qor"}},
+      {"SharedBody", 1, true, false, "Body", "qor.ReaderSeekCloser", {std::string(kSDKRootPath) + "/qor"}},
       {"GetThingOutput", 0, true, false, "", "", {}},       // streaming, not the payload
       {"GetThingOutput", 0, false, false, "Body", "", {}},  // payload, not streaming
       {"GetThingOutput", 0, true, false, "body", "", {}},   // names compare exactly

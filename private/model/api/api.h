@@ -27,7 +27,7 @@
 namespace smelter::api {
 
 // The import-path prefix under which every SDK package lies.
-inline constexpr std::string_view kSdkRootPath = "qor.example/sdk";
+inline constexpr std::string_view kSDKRootPath = "qor.example/sdk";
 
 struct API;
 struct Shape;
@@ -243,7 +243,7 @@ struct API {
   void RenameToplevelShapes();
   void UpdateTopLevelShapeReferences();
   void CreateInputOutputShapes();
-  Shape* MakeIoShape(const std::string& name);
+  Shape* MakeIOShape(const std::string& name);
   void CustomizationPasses();
   void RemoveUnusedShapes();
 

@@ -96,7 +96,7 @@ void TabulonstreamsCustomizations(API& a) {
     throw util::Failure("the sibling definition " + file + " of " + a.PackageName() + " is the service itself");
   }
   dbAPI->Setup();
-  const std::string pkg = std::string(kSdkRootPath) + "/service/tabulon";
+  const std::string pkg = std::string(kSDKRootPath) + "/service/tabulon";
   for (const auto& [name, shape] : a.Shapes) {
     if (dbAPI->Shapes.count(name)) shape->resolvePkg = pkg;
   }

@@ -283,7 +283,7 @@ void API::CreateInputOutputShapes() {
     const std::string& exported = op->ExportedName;
     auto give = [&](ShapeRef& ref, const char* suffix) {
       if (!ref.ShapeName.empty()) return;
-      Shape* s = MakeIoShape(exported + suffix);
+      Shape* s = MakeIOShape(exported + suffix);
       ref = ShapeRef{};
       ref.API = this;
       ref.ShapeName = s->ShapeName;
@@ -295,7 +295,7 @@ void API::CreateInputOutputShapes() {
   }
 }
 
-Shape* API::MakeIoShape(const std::string& name) {
+Shape* API::MakeIOShape(const std::string& name) {
   auto s = std::make_unique<Shape>();
   s->API = this;
   s->ShapeName = name;

@@ -122,7 +122,7 @@ std::string Shape::StreamingPayloadType(const std::string& name, const ShapeRef&
   bool streaming = member.Streaming || (member.Shape != nullptr && member.Shape->Streaming);
   if (!streaming || name != Payload) return "";
   if (refs.size() >= 2) {
-    AddImport(imports, std::string(kSdkRootPath) + "/qor");
+    AddImport(imports, std::string(kSDKRootPath) + "/qor");
     return "qor.ReaderSeekCloser";
   }
   AddImport(imports, "io");

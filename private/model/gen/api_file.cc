@@ -136,8 +136,8 @@ void AppendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& d
 
 namespace {
 
-std::string ApiGoCode(const API& a, bool formatDeclarations) {
-  const std::string root(api::kSdkRootPath);
+std::string RenderAPIGoCode(const API& a, bool formatDeclarations) {
+  const std::string root(api::kSDKRootPath);
   const std::vector<Operation*> operations = a.OperationList();
   const std::vector<Shape*> shapes = a.ShapeList();
   FileContext f(a, APIFileNames{operations, shapes});
@@ -183,9 +183,9 @@ std::string ApiGoCode(const API& a, bool formatDeclarations) {
 
 }  // namespace
 
-std::string APIGoCode(const API& a) { return ApiGoCode(a, true); }
+std::string APIGoCode(const API& a) { return RenderAPIGoCode(a, true); }
 
-std::string APIGoCodeUnformatted(const API& a) { return ApiGoCode(a, false); }
+std::string APIGoCodeUnformatted(const API& a) { return RenderAPIGoCode(a, false); }
 
 void CheckAPIDeclarations(const API& a) {
   const std::vector<Shape*> shapes = a.ShapeList();

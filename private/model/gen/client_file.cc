@@ -63,7 +63,7 @@ std::string Handlers(const API& a, bool signerV2) {
 }  // namespace
 
 std::string ServiceGoCode(const API& a) {
-  const std::string root(api::kSdkRootPath);
+  const std::string root(api::kSDKRootPath);
   const api::Metadata& m = a.Metadata;
   const bool signerV2 = m.SignatureVersion == "v2";
   FileContext f(a, ServiceFileNames{}, {root + "/qor"});

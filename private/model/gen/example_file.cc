@@ -102,7 +102,7 @@ std::string ExampleFunction(const Operation& op, ImportSet* imports);
 
 std::string ExampleGoCode(const API& a) {
   const std::string pkg = a.PackageName();
-  const std::string root(api::kSdkRootPath);
+  const std::string root(api::kSDKRootPath);
 
   // The type lookups record the packages of structures that another package
   // declares; those packages are imported too.

@@ -10,7 +10,7 @@
 namespace smelter::gen {
 
 std::string InterfaceGoCode(const API& a) {
-  const std::string root(api::kSdkRootPath);
+  const std::string root(api::kSDKRootPath);
   const std::vector<Operation*> operations = a.OperationList();
   FileContext f(a, InterfaceFileNames{operations}, {root + "/service/" + a.PackageName()});
   // Only the operations' methods name the request package: an interface

@@ -14,7 +14,7 @@ namespace smelter::gen {
 std::string WaitersGoCode(const API& a) {
   // The import block comes first but is known only once every input type
   // has been rendered: one that another package declares imports it.
-  FileContext f(a, NoOwnNames{}, {std::string(api::kSdkRootPath) + "/private/waiter"});
+  FileContext f(a, NoOwnNames{}, {std::string(api::kSDKRootPath) + "/private/waiter"});
   std::string code;
   // Keys that differ only in their first letter's case make one name twice.
   std::set<std::string_view> names;
