@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -210,6 +212,42 @@ TEST_F(CliTask, StopRequestEndsTheTaskAtAFileBoundary) {
     }
   }
   util::StartScheduler(jobs);
+}
+
+// Files rendered with the loading, the model then cut down to what names the
+// package, are written as the task would have rendered and written them: the
+// same files, texts, progress line and failure report, and the task renders
+// nothing again (its code would throw, and the cut-down model has no waiters).
+TEST_F(CliTask, FilesRenderedBeforeTheTaskAreWrittenAsTheTaskWouldWriteThem) {
+  const std::vector<std::string> all = {"api.go", "examples_test.go", "service.go", "widgetsiface/interface.go",
+                                        "waiters.go"};
+  auto failing = [](const api::API&) -> std::string {
+    util::TraceFrame member("member Tags");
+    throw util::Failure("unsupported shape type: widget");
+  };
+  auto never = [](const api::API&) -> std::string { throw std::logic_error("rendered again"); };
+  const FileCode neverAgain{never, never, never, never, never};
+  for (bool serviceFails : {false, true}) {
+    FileCode code = Code("T");
+    if (serviceFails) code.Service = failing;
+    std::map<std::string, std::string> written[2];
+    std::pair<std::string, std::string> said[2];
+    for (int ahead = 0; ahead < 2; ++ahead) {
+      for (const auto& f : all) std::remove((dir_ + "/" + f).c_str());
+      auto job = Job(/*waiters=*/true);
+      if (ahead) {
+        job->Rendered = RenderServiceFiles(*job->API, job->PackageDir, job->GoConventions, code);
+        job->API = job->API->NamingCopy();
+      }
+      said[ahead] = Run(std::move(job), ahead ? neverAgain : code);
+      for (const auto& f : all) {
+        if (Exists(dir_ + "/" + f)) written[ahead][f] = Slurp(dir_ + "/" + f);
+      }
+    }
+    EXPECT_EQ(said[1], said[0]) << serviceFails;
+    EXPECT_EQ(written[1], written[0]) << serviceFails;
+    EXPECT_EQ(written[0].size(), serviceFails ? 2u : 5u);
+  }
 }
 
 // The files render side by side, yet the failure reported is that of the

@@ -80,24 +80,25 @@ std::vector<size_t> LargestModels(const std::vector<std::string>& paths, size_t 
   return out;
 }
 
-// Loads the services in path order and hands each to its generation as soon
+// Loads the services in path order and hands each to its writing as soon
 // as it is loaded, as one pipeline on the scheduler: the next few models are
-// read and normalised ahead as parallel tasks; everything a load does that
-// can be seen (its status lines, its failure, the filter, the directories,
-// the start of its generation) happens in a stage that takes the services
-// one after the other, in path order; packages are then generated as
-// parallel tasks. A service's messages (its status lines, its progress line,
-// its failure report) are kept back until its generation has ended and every
-// earlier service's messages are out, so that they read the same for any job
-// count and from run to run. At most `inFlight` services are between reading
-// and the end of their generation, which bounds the models held at once;
-// besides them, the few largest models (one for every four jobs) are read
-// from the start and held until their turn. Returns the
-// message of a loading failure (its text and trace, ending in a line feed),
-// which stops the loading; generations already
-// started still run to their end, and loads running ahead are dropped. A stop
-// request (a signal) stops the loading as well, and models not yet begun are
-// not read.
+// read, normalised and their package's files rendered into memory ahead, as
+// parallel tasks (the heavy work of a service, done where nothing of it can
+// be seen); everything a load does that can be seen (its status lines, its
+// failure, the filter, the directories, the start of its writing) happens
+// in a stage that takes the services one after the other, in path order;
+// the packages' files are then written as parallel tasks. A service's
+// messages (its status lines, its progress line, its failure report) are
+// kept back until its writing has ended and every earlier service's
+// messages are out, so that they read the same for any job count and from
+// run to run. At most `inFlight` services are between reading and the end
+// of their writing, which bounds the rendered files held at once; besides
+// them, the largest models (one for every two jobs) are read and rendered
+// from the start and held until their turn. Returns the message of a
+// loading failure (its text and trace, ending in a line feed), which stops
+// the loading; writings already started still run to their end, and loads
+// running ahead are dropped. A stop request (a signal) stops the loading as
+// well, and models not yet begun are not read.
 std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
                                            const std::shared_ptr<CheckList>& check, Tally& tally, size_t inFlight) {
   struct Loaded {
@@ -143,11 +144,18 @@ std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths
     }
     return next++;
   };
-  // Stopping, or after the failure that ends loading: not loaded.
-  auto read = [&](size_t i) { return stopped.load() || StopSignal() ? LoadedService{} : LoadService(paths[i]); };
-  // The largest models take longest to read, and in path order they may come
-  // when the rest of the run is nearly done: a few of them are read from the
-  // start, as tasks of their own, and wait there for their turn. Whichever
+  // Stopping, or after the failure that ends loading: not loaded. A model
+  // that loads has its files rendered at once, by the task that read it.
+  auto read = [&](size_t i) {
+    auto halted = [&] { return stopped.load() || StopSignal(); };
+    if (halted()) return LoadedService{};
+    LoadedService service = LoadService(paths[i]);
+    if (!halted()) RenderAhead(service, opts);
+    return service;
+  };
+  // The largest models take longest to read and render, and in path order
+  // they may come when the rest of the run is nearly done: they are read from
+  // the start, as tasks of their own, and wait there for their turn. Whichever
   // comes first, that task or the model's turn, reads it. Nothing of a load
   // is seen before its turn, so only the order of the work changes.
   struct EarlyLoad {
@@ -156,7 +164,7 @@ std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths
     LoadedService service;
   };
   std::map<size_t, EarlyLoad> early;
-  for (size_t i : LargestModels(paths, util::Parallelism() / 4)) early[i];
+  for (size_t i : LargestModels(paths, util::Parallelism() / 2)) early[i];
   auto load = [&](size_t i) {
     auto it = early.find(i);
     if (it == early.end() || !it->second.begun.exchange(true)) {

@@ -12,6 +12,10 @@
 
 namespace smelter::cli {
 
+// The files of a package rendered and formatted in memory before its task
+// (see RenderServiceFiles).
+struct RenderedPackage;
+
 // The paths that a checking run would create, change or remove, gathered
 // from every task and listed in order when the run ends.
 class CheckList {
@@ -41,6 +45,9 @@ struct GenerateInfo {
   // goes to this list instead.
   std::shared_ptr<CheckList> Check;
   std::vector<std::string> Written;  // the files the task wrote (or compared), in order
+  // The package's files when they were rendered with the loading; the task
+  // then only writes them (and API holds only what names the package).
+  std::shared_ptr<RenderedPackage> Rendered;
 
   // The job stands for its model, which is only read once loaded.
   const api::API* operator->() const { return API.get(); }

@@ -78,6 +78,18 @@ LoadedService LoadService(const std::string& modelFile) {
   return out;
 }
 
+void RenderAhead(LoadedService& loaded, const Options& opts) {
+  if (loaded.failure || !loaded.API) return;
+  const char* services = std::getenv("SERVICES");
+  const std::string pkg = loaded.API->PackageName();
+  if (!ServiceSelected(services ? services : "", pkg) || !IsPackageName(pkg)) return;
+  loaded.rendered = RenderServiceFiles(*loaded.API, util::JoinPath(opts.Path, pkg), opts.GoConventions);
+  // The model goes here, on the thread that built it: freeing its many small
+  // records from another thread, while this one allocates for the next
+  // model, has both threads queue on the allocator's lock.
+  loaded.API = loaded.API->NamingCopy();
+}
+
 std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const Options& opts,
                                             std::shared_ptr<CheckList> check) {
   if (!loaded.statusLines.empty()) check ? PrintError(loaded.statusLines) : Print(loaded.statusLines);
@@ -102,6 +114,7 @@ std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const Options&
     static_cast<void>(util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775));
   }
   job->API = std::move(loaded.API);
+  job->Rendered = std::move(loaded.rendered);
   return job;
 }
 

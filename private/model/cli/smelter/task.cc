@@ -186,15 +186,7 @@ void Must(const std::optional<std::string>& err) {
   if (err) throw util::Failure(*err);
 }
 
-namespace {
-
-// The source formatted, doc comments in canonical form when the job follows
-// the Go conventions.
-std::string FormatGoFile(const GenerateInfo& job, std::string_view source) {
-  return util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = job.GoConventions});
-}
-
-// One file of the job's package, rendered and formatted in memory.
+// One file of a package, rendered and formatted in memory.
 struct RenderedFile {
   enum class State {
     kNone,      // the package has no such file
@@ -208,11 +200,23 @@ struct RenderedFile {
   std::exception_ptr failure;
 };
 
-// Renders and formats one file of the job's package; what either raises is
+struct RenderedPackage {
+  std::vector<RenderedFile> files;  // in the order of the package's table
+};
+
+namespace {
+
+// The source formatted, doc comments in canonical form when the package
+// follows the Go conventions.
+std::string FormatGoFile(bool goConventions, std::string_view source) {
+  return util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = goConventions});
+}
+
+// Renders and formats one file of the package; what either raises is
 // kept, not thrown. The file's frame covers both, so a failure carries it.
-RenderedFile RenderPackageFile(const GenerateInfo& job, const PackageFile& file, const FileCode& code) {
+RenderedFile RenderPackageFile(const api::API& model, const std::string& packageDir, bool goConventions,
+                               const PackageFile& file, const FileCode& code) {
   RenderedFile out;
-  const api::API& model = *job;
   if (file.when == FileWhen::kWithWaiters && model.Waiters.empty()) return out;
   if (StopSignal()) {
     out.state = RenderedFile::State::kStopped;
@@ -226,12 +230,11 @@ RenderedFile RenderPackageFile(const GenerateInfo& job, const PackageFile& file,
       comment = "\n// Package " + pkg + " " + std::string(file.comment) + " " +
                 api::CommentContinuation(model.Metadata.ServiceFullName) + ".";
     }
-    const std::string dir =
-        file.package == FilePackage::kInterface ? util::JoinPath(job.PackageDir, pkg) : job.PackageDir;
+    const std::string dir = file.package == FilePackage::kInterface ? util::JoinPath(packageDir, pkg) : packageDir;
     out.path = util::JoinPath(dir, file.name);
-    const std::string source = GoFileSource(comment, pkg, (code.*file.code)(model), job.GoConventions);
+    const std::string source = GoFileSource(comment, pkg, (code.*file.code)(model), goConventions);
     try {
-      out.text = FormatGoFile(job, source);
+      out.text = FormatGoFile(goConventions, source);
     } catch (const util::Failure&) {
       if (file.findFormatFailure != nullptr)
         file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
@@ -246,6 +249,18 @@ RenderedFile RenderPackageFile(const GenerateInfo& job, const PackageFile& file,
 }
 
 }  // namespace
+
+std::shared_ptr<RenderedPackage> RenderServiceFiles(const api::API& model, const std::string& packageDir,
+                                                    bool goConventions, const FileCode& code) {
+  auto out = std::make_shared<RenderedPackage>();
+  out->files.resize(std::size(kPackageFiles));
+  const std::vector<std::string> trace = util::CurrentTrace();
+  util::ParallelFor(out->files.size(), [&](size_t i) {
+    util::TraceContext context(trace);
+    out->files[i] = RenderPackageFile(model, packageDir, goConventions, kPackageFiles[i], code);
+  });
+  return out;
+}
 
 bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& filename, const FileCode& code) {
   t_currentFile = nullptr;
@@ -263,22 +278,18 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
       const std::string progress = "Generating " + pkg + " (" + model.Metadata.APIVersion + ")...\n";
       job->Check ? PrintError(progress) : Print(progress);
     }
-    // The files render and format side by side, each into memory; then they
+    // The files render and format side by side, each into memory (unless the
+    // loading has rendered them already); then they
     // are written one after the other, in table order, as long as the run
     // is not asked to stop. The first file that failed ends the task with
     // its failure: the files before it are written, none after it.
-    constexpr size_t kFiles = std::size(kPackageFiles);
-    std::vector<RenderedFile> files(kFiles);
-    if (!StopSignal()) {
-      const GenerateInfo& reading = *job;
-      const std::vector<std::string> trace = util::CurrentTrace();
-      util::ParallelFor(kFiles, [&](size_t i) {
-        util::TraceContext context(trace);
-        files[i] = RenderPackageFile(reading, kPackageFiles[i], code);
-      });
-    }
+    std::shared_ptr<RenderedPackage> rendered = std::move(job->Rendered);
+    if (!rendered && !StopSignal()) rendered = RenderServiceFiles(model, job->PackageDir, job->GoConventions, code);
+    std::vector<RenderedFile> files;
+    if (rendered) files = std::move(rendered->files);
+    files.resize(std::size(kPackageFiles));
     bool complete = true;
-    for (size_t i = 0; i < kFiles; ++i) {
+    for (size_t i = 0; i < files.size(); ++i) {
       RenderedFile& file = files[i];
       if (StopSignal() || file.state == RenderedFile::State::kStopped) {
         complete = false;
