@@ -671,10 +671,26 @@ def with_samples(w):
     ref = w.run("-path", "ref", *SAMPLES_AND_FIXTURES)
     # The broken fixture fails its package, so the run ends with status 1.
     check(ref.rc == 1 and "Error generating %s" % BROKEN in ref.err, "reference run", ref)
+    return ref
 
 
 def message_free_copy_of(w, out, ref="ref"):
     check(same_tree(filecmp.dircmp(w.path(ref), w.path(out))), "%s differs from %s" % (out, ref))
+
+
+@case(needs_render=True)
+def same_messages_and_files_for_any_job_count(w):
+    # The samples and the fixtures, the broken one failing while its API file
+    # renders: with one job each package renders in its turn; with more, the
+    # largest ones render from the start of the run, and a package's files
+    # always render with its loading. The report of the failure, every other
+    # message, the status and the files are the same whatever the job count.
+    ref = with_samples(w)
+    for jobs in ("1", "2", "16"):
+        r = w.run("-path", "out" + jobs, *SAMPLES_AND_FIXTURES, env={"SMELTER_JOBS": jobs})
+        check(r.rc == ref.rc and r.out == ref.out and r.err == ref.err,
+              "the reference run's status and messages (SMELTER_JOBS=%s)" % jobs, r, ref)
+        message_free_copy_of(w, "out" + jobs)
 
 
 @case(needs_render=True)
