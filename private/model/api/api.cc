@@ -90,9 +90,7 @@ std::string API::InterfacePackageName() const { return PackageName() + "iface"; 
 std::unique_ptr<API> API::NamingCopy() const {
   auto out = std::make_unique<API>();
   out->Metadata = Metadata;
-  out->initialized = initialized;
   out->name = name;
-  out->path = path;
   return out;
 }
 

@@ -2,6 +2,7 @@
 // the run treats its files.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -12,9 +13,19 @@
 
 namespace smelter::cli {
 
-// The files of a package rendered and formatted in memory before its task
-// (see RenderServiceFiles).
-struct RenderedPackage;
+// One file of a package, rendered and formatted in memory.
+struct RenderedFile {
+  enum class State {
+    kNone,      // the package has no such file
+    kStopped,   // not rendered: the run was asked to stop first
+    kRendered,  // `text` is the formatted file, to be written to `path`
+    kFailed,    // `failure` is what rendering or formatting raised
+  };
+  State state = State::kNone;
+  std::string path;
+  std::string text;
+  std::exception_ptr failure;
+};
 
 // The paths that a checking run would create, change or remove, gathered
 // from every task and listed in order when the run ends.
@@ -45,9 +56,10 @@ struct GenerateInfo {
   // goes to this list instead.
   std::shared_ptr<CheckList> Check;
   std::vector<std::string> Written;  // the files the task wrote (or compared), in order
-  // The package's files when they were rendered with the loading; the task
-  // then only writes them (and API holds only what names the package).
-  std::shared_ptr<RenderedPackage> Rendered;
+  // The package's files, in the order of its table, when they were rendered
+  // with the loading (see RenderServiceFiles); the task then only writes them
+  // (and API holds only what names the package). Empty otherwise.
+  std::vector<RenderedFile> Rendered;
 
   // The job stands for its model, which is only read once loaded.
   const api::API* operator->() const { return API.get(); }

@@ -1,6 +1,8 @@
 #include "private/model/cli/smelter/loader.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "private/model/cli/smelter/discovery.h"
 #include "private/model/cli/smelter/messages.h"
@@ -29,6 +31,17 @@ bool CompanionPresent(const std::string& path, std::string_view name, IfMissing 
   lines += '\n';
   return false;
 }
+
+// The package of a loaded model when SERVICES selects it, else nothing.
+std::optional<std::string> SelectedPackage(const api::API& a) {
+  const char* services = std::getenv("SERVICES");
+  std::string pkg = a.PackageName();
+  if (!ServiceSelected(services ? services : "", pkg)) return std::nullopt;
+  return pkg;
+}
+
+// Where the package's files go, for its rendering and its writing alike.
+std::string PackageDir(const Options& opts, const std::string& pkg) { return util::JoinPath(opts.Path, pkg); }
 
 }  // namespace
 
@@ -80,10 +93,9 @@ LoadedService LoadService(const std::string& modelFile) {
 
 void RenderAhead(LoadedService& loaded, const Options& opts) {
   if (loaded.failure || !loaded.API) return;
-  const char* services = std::getenv("SERVICES");
-  const std::string pkg = loaded.API->PackageName();
-  if (!ServiceSelected(services ? services : "", pkg) || !IsPackageName(pkg)) return;
-  loaded.rendered = RenderServiceFiles(*loaded.API, util::JoinPath(opts.Path, pkg), opts.GoConventions);
+  const std::optional<std::string> pkg = SelectedPackage(*loaded.API);
+  if (!pkg || !IsPackageName(*pkg)) return;
+  loaded.rendered = RenderServiceFiles(*loaded.API, PackageDir(opts, *pkg), opts.GoConventions);
   // The model goes here, on the thread that built it: freeing its many small
   // records from another thread, while this one allocates for the next
   // model, has both threads queue on the allocator's lock.
@@ -96,16 +108,15 @@ std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const Options&
   if (loaded.failure) throw *loaded.failure;
   if (!loaded.API) return nullptr;
 
-  const char* services = std::getenv("SERVICES");
-  const std::string pkg = loaded.API->PackageName();
-  if (!ServiceSelected(services ? services : "", pkg)) return nullptr;
+  const std::optional<std::string> pkg = SelectedPackage(*loaded.API);
+  if (!pkg) return nullptr;
 
   auto job = std::make_unique<GenerateInfo>();
-  job->PackageDir = util::JoinPath(opts.Path, pkg);
+  job->PackageDir = PackageDir(opts, *pkg);
   job->GoConventions = opts.GoConventions;
   job->Prune = opts.Prune;
   job->Check = std::move(check);
-  if (!job->Check && IsPackageName(pkg)) {
+  if (!job->Check && IsPackageName(*pkg)) {
     // A directory that cannot be created is not reported here: the task's
     // write of the first file in it fails, naming that file's path and the
     // system's reason, and that is the package's one failure report. The

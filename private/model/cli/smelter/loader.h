@@ -6,14 +6,14 @@
 // threads while their effects still happen in path order in the main flow:
 // `LoadService` reads and normalises a model and records what it would
 // print, touching nothing shared, and `RenderAhead` renders its files;
-// `FinishLoading` then prints those lines,
-// raises the failure if there was one, applies the filter and creates the
-// directories.
+// `FinishLoading` then prints those lines, raises the failure if there was
+// one, applies the filter and creates the directories.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "private/model/cli/smelter/job.h"
 #include "private/model/cli/smelter/options.h"
@@ -22,10 +22,10 @@
 namespace smelter::cli {
 
 struct LoadedService {
-  std::unique_ptr<api::API> API;              // null when the package is excluded or loading failed
-  std::string statusLines;                    // companion status lines, in order
-  std::optional<util::Failure> failure;       // a loading failure, with the frames it was raised in
-  std::shared_ptr<RenderedPackage> rendered;  // the package's files, once RenderAhead has run
+  std::unique_ptr<api::API> API;         // null when the package is excluded or loading failed
+  std::string statusLines;               // companion status lines, in order
+  std::optional<util::Failure> failure;  // a loading failure, with the frames it was raised in
+  std::vector<RenderedFile> rendered;    // the package's files, once RenderAhead has run
 };
 
 // Steps up to the normalisation pipeline; never throws, prints nothing.

@@ -186,24 +186,6 @@ void Must(const std::optional<std::string>& err) {
   if (err) throw util::Failure(*err);
 }
 
-// One file of a package, rendered and formatted in memory.
-struct RenderedFile {
-  enum class State {
-    kNone,      // the package has no such file
-    kStopped,   // not rendered: the run was asked to stop first
-    kRendered,  // `text` is the formatted file, to be written to `path`
-    kFailed,    // `failure` is what rendering or formatting raised
-  };
-  State state = State::kNone;
-  std::string path;
-  std::string text;
-  std::exception_ptr failure;
-};
-
-struct RenderedPackage {
-  std::vector<RenderedFile> files;  // in the order of the package's table
-};
-
 namespace {
 
 // The source formatted, doc comments in canonical form when the package
@@ -250,14 +232,13 @@ RenderedFile RenderPackageFile(const api::API& model, const std::string& package
 
 }  // namespace
 
-std::shared_ptr<RenderedPackage> RenderServiceFiles(const api::API& model, const std::string& packageDir,
-                                                    bool goConventions, const FileCode& code) {
-  auto out = std::make_shared<RenderedPackage>();
-  out->files.resize(std::size(kPackageFiles));
+std::vector<RenderedFile> RenderServiceFiles(const api::API& model, const std::string& packageDir, bool goConventions,
+                                             const FileCode& code) {
+  std::vector<RenderedFile> out(std::size(kPackageFiles));
   const std::vector<std::string> trace = util::CurrentTrace();
-  util::ParallelFor(out->files.size(), [&](size_t i) {
+  util::ParallelFor(out.size(), [&](size_t i) {
     util::TraceContext context(trace);
-    out->files[i] = RenderPackageFile(model, packageDir, goConventions, kPackageFiles[i], code);
+    out[i] = RenderPackageFile(model, packageDir, goConventions, kPackageFiles[i], code);
   });
   return out;
 }
@@ -279,15 +260,12 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
       job->Check ? PrintError(progress) : Print(progress);
     }
     // The files render and format side by side, each into memory (unless the
-    // loading has rendered them already); then they
-    // are written one after the other, in table order, as long as the run
-    // is not asked to stop. The first file that failed ends the task with
+    // loading has rendered them already); then they are written one after
+    // the other, in table order, as long as the run is not asked to stop. The first file that failed ends the task with
     // its failure: the files before it are written, none after it.
-    std::shared_ptr<RenderedPackage> rendered = std::move(job->Rendered);
-    if (!rendered && !StopSignal()) rendered = RenderServiceFiles(model, job->PackageDir, job->GoConventions, code);
-    std::vector<RenderedFile> files;
-    if (rendered) files = std::move(rendered->files);
-    files.resize(std::size(kPackageFiles));
+    std::vector<RenderedFile> files = job->Rendered.empty()
+                                          ? RenderServiceFiles(model, job->PackageDir, job->GoConventions, code)
+                                          : std::move(job->Rendered);
     bool complete = true;
     for (size_t i = 0; i < files.size(); ++i) {
       RenderedFile& file = files[i];

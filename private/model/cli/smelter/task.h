@@ -29,18 +29,18 @@ inline constexpr std::string_view kBanners[] = {
 };
 
 // Renders and formats every file of the model's package (below packageDir)
-// as parallel tasks, each into memory, keeping what fails with its trace
-// instead of raising it; prints and writes nothing. A file not begun when
-// the run is asked to stop is left out.
-std::shared_ptr<RenderedPackage> RenderServiceFiles(const api::API& model, const std::string& packageDir,
-                                                    bool goConventions, const FileCode& code = ModelFileCode());
+// as parallel tasks, each into memory, in the order of the package's table,
+// keeping what fails with its trace instead of raising it; prints and writes
+// nothing. A file not begun when the run is asked to stop is marked stopped.
+std::vector<RenderedFile> RenderServiceFiles(const api::API& model, const std::string& packageDir, bool goConventions,
+                                             const FileCode& code = ModelFileCode());
 
 // Runs the task: consumes the job (its model is gone when this returns).
 // A package name that is not a Go identifier fails the task before anything
 // is printed or written. The files render and format as parallel tasks, each
 // into memory (unless the job holds them rendered already, see
-// RenderServiceFiles); then each is written in the order of the package's table,
-// unless the run was asked to stop (a stop that comes while the files render
+// RenderServiceFiles); then each is written in the order of the package's
+// table, unless the run was asked to stop (a stop that comes while the files render
 // writes none of them). The first file in that order whose rendering or
 // formatting failed is the task's failure: the files before it are written,
 // none after it. After the last file, with Prune, removes the
