@@ -4,8 +4,8 @@
 # holds the programs, the manual pages, the completion, the copyright file
 # and the changelog; its dependencies are the computed ones; unpacked into a
 # folder, its smelter prints the build's version line and generates the
-# samples exactly as the built one does; lintian reports no error and no
-# warning. Skipped (77) without the Debian tools.
+# samples exactly as the built one does; made twice, it has the same bytes;
+# lintian reports no error and no warning. Skipped (77) without the Debian tools.
 #
 #   package.sh <cpack> <build dir> <source dir> <version> <work dir>
 set -euo pipefail
@@ -41,6 +41,12 @@ rm -f "$deb"
   fail "no $deb"
   exit 1
 }
+
+# The same commit gives the same bytes (time stamps of the commit, no
+# compression time stamps).
+(cd "$build" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/again") >"$work/cpack-again.log" 2>&1 ||
+  fail "cpack failed the second time"
+cmp -s "$deb" "$work/again/${deb##*/}" || fail "a second package of the same tree has other bytes"
 
 # The listing: path, mode, owner.
 dpkg-deb -c "$deb" | awk '{ print $6 " " $1 " " $2 }' | sed 's|^\./|/|' >"$work/listing"
