@@ -39,9 +39,9 @@ expect() {
   COMP_LINE="$*"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
-  local spec function
-  spec="$(complete -p "$1" 2>/dev/null)"
-  function="$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$spec")"
+  local registered function
+  registered="$(complete -p "$1" 2>/dev/null)"
+  function="$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$registered")"
   if [[ -z $function ]]; then
     echo "completion: nothing completes $1" >&2
     failed=1
