@@ -65,8 +65,16 @@ listed() {
 
 expect "$(listed smelter)" smelter -
 expect "$(listed smelter-fmt)" smelter-fmt -
-expect "-path" smelter -pa
-expect "-path -prune" smelter -check -p
+# starting PREFIX PROGRAM: the listed options that start with PREFIX.
+starting() {
+  listed "$2" | tr ' ' '\n' | grep -- "^$1" | tr '\n' ' ' | sed 's/ $//'
+}
+expect "$(starting -pa smelter)" smelter -pa
+expect "$(starting -p smelter)" smelter -check -p
+[[ "$(starting -p smelter)" == *"-path -prune"* ]] || {
+  echo "completion: smelter -h lists no -path and -prune" >&2
+  failed=1
+}
 expect "models out" smelter -path ""
 expect "models/apis/widgets/2015-06-30/api-2.json" smelter -path out models/apis/widgets/2015-06-30/
 expect "models" smelter -check mo
