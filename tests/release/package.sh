@@ -30,6 +30,12 @@ fail() {
   failed=1
 }
 
+# The package's time stamps are those of the sources' commit; sources
+# without git get one from here, for the two packages below to agree.
+if ! command -v git >/dev/null 2>&1 || ! git -C "$src" rev-parse HEAD >/dev/null 2>&1; then
+  export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(stat -c %Y "$src/CMakeLists.txt")}"
+fi
+
 deb="$build/smelter_${version}_$(dpkg --print-architecture).deb"
 rm -f "$deb"
 (cd "$build" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$build") >"$work/cpack.log" 2>&1 || {
