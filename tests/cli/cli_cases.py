@@ -15,6 +15,7 @@ involved.
 import argparse
 import filecmp
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -205,9 +206,12 @@ def bad_options(w):
 def version_switch(w):
     for argv in (["-version"], ["--version=true", "-path", "out", TINY], ["-version", "models/none/1/api-2.json"]):
         r = w.run(*argv)
+        # The commit, when built from a checkout: release_version checks it.
         words = r.out.split(" ")
-        check(r.rc == 0 and r.err == "" and len(words) == 2 and words[0] == "smelter" and r.out.endswith("\n")
-              and all(p.isdigit() for p in words[1].strip().split(".")), "smelter <version> on standard output", r)
+        check(r.rc == 0 and r.err == "" and len(words) in (2, 3) and words[0] == "smelter" and r.out.endswith("\n")
+              and all(p.isdigit() for p in words[1].strip().split("."))
+              and (len(words) == 2 or re.fullmatch(r"\([0-9a-f]{7,}\)\n", words[2]) is not None),
+              "smelter <version> [(<commit>)] on standard output", r)
     check(not w.exists("out"), "nothing generated")
     r = w.run("-version=false")
     check(r.rc == 0 and r.out == "" and r.err == "smelter: no models given\n", "-version=false runs", r)

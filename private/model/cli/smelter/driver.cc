@@ -24,16 +24,13 @@
 #include "private/model/cli/smelter/task.h"
 #include "private/util/failure.h"
 #include "private/util/parallel.h"
+#include "private/util/version.h"
 
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_group.h>
 
 namespace smelter::cli {
 namespace {
-
-#ifndef SMELTER_VERSION
-#define SMELTER_VERSION "unknown"
-#endif
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -242,7 +239,7 @@ int RunChecked(int argc, char** argv) {
   }
   const Options& opts = parsed.options;
   if (opts.Version) {
-    Print("smelter " SMELTER_VERSION "\n");
+    Print(std::string(util::VersionLine()) + "\n");
     return 0;
   }
   const std::string jobsValue = Env("SMELTER_JOBS");
