@@ -250,7 +250,7 @@ int RunChecked(int argc, char** argv) {
   const std::string jobsValue = Env("SMELTER_JOBS");
   const std::optional<size_t> jobs = JobCount(jobsValue);
   if (!jobs) {
-    PrintError("smelter: SMELTER_JOBS=" + jobsValue + " is not a positive whole number\n");
+    PrintError("smelter: SMELTER_JOBS=" + util::MessageText(jobsValue) + " is not a positive whole number\n");
     return 2;
   }
 

@@ -369,6 +369,7 @@ bool PruneRemovedPackages(const std::string& root, const std::set<std::string>& 
   if (!entries) return true;
   bool ok = true;
   for (const std::string& name : *entries) {
+    if (StopSignal()) break;  // asked to stop: no further directory is begun
     if (keep.count(name) || KindAt(rootDir.get(), name) != S_IFDIR) continue;
     if (!PruneRemovedPackage(rootDir.get(), root, name, check)) ok = false;
   }
