@@ -883,6 +883,23 @@ def hostile_model_text_is_escaped(w):
         r = w.run("-path", "out%d" % n, d + "/api-2.json")
         check(r.rc == 2 and r.err.count("\n") == 1 and what in r.err and "\x1b" not in r.err,
               name + ": one line, escaped", r)
+    # A shape name in a failure and in its trace.
+    write(w, "models/reserved/1/api-2.json", json.dumps(
+        {"metadata": {"serviceAbbreviation": "Reserved"}, "operations": {},
+         "shapes": {"Rec" + hostile: {"type": "structure", "members": {"SDKShapeTraits": {"shape": "Rec"}}}}}))
+    r = w.run("-path", "out", "models/reserved/1/api-2.json")
+    check(r.rc == 2 and r.err == "Shape Rec%s uses reserved member name SDKShapeTraits\n  in shape Rec%s\n"
+          % (escaped, escaped), "the shape name escaped in the failure and its trace", r)
+    # An output path with a line break: the listing and the Removed lines
+    # keep one path a line.
+    out = "o\nut"
+    r = w.run("-check", "-prune", "-path", out, TINY)
+    check(r.rc == 1 and r.out == "".join(p.replace("\n", "\\n") + "\n" for p in package_files("tiny", out, True)),
+          "the listing escaped", r)
+    w.run("-path", out, TINY)
+    write(w, out + "/tiny/tinyiface/waiters.go", BANNER)
+    r = w.run("-prune", "-path", out, TINY)
+    check(r.rc == 0 and "Removed o\\nut/tiny/tinyiface/waiters.go\n" in r.out, "the Removed line escaped", r)
     bad = os.path.join(w.root.encode(), b"models/\x1b[2J\x80x/1")
     os.makedirs(bad)
     r = w.run("-path", "out9", os.path.join(bad, b"api-2.json").decode("utf-8", "surrogateescape"))
