@@ -246,9 +246,10 @@ def unsupported_service_guard(w):
         r = w.run("-path", "out", "models/none/1/api-2.json", TINY, env={"SERVICES": value})
         check(r.rc == 1 and r.out == "Service cargomir is not supported\n" and r.err == "",
               "SERVICES=" + value, r)
-        # A checking run keeps standard output for the paths it lists.
+        # A checking run keeps standard output for the paths it lists, and
+        # status 1 for files that would change.
         r = w.run("-check", "-path", "out", "models/none/1/api-2.json", TINY, env={"SERVICES": value})
-        check(r.rc == 1 and r.out == "" and r.err == "Service cargomir is not supported\n",
+        check(r.rc == 2 and r.out == "" and r.err == "Service cargomir is not supported\n",
               "-check with SERVICES=" + value, r)
     check(not w.exists("out"), "nothing created")
 

@@ -257,10 +257,11 @@ int RunChecked(int argc, char** argv) {
   std::vector<std::string> paths = ExpandArgs(parsed.paths);
   const std::string services = Env("SERVICES");
   if (std::optional<std::string> name = UnsupportedService(services)) {
-    // A checking run keeps standard output for the paths it lists.
+    // A checking run keeps standard output for the paths it lists, and its
+    // status 1 for files that would change.
     const std::string message = "Service " + *name + " is not supported\n";
     opts.Check ? PrintError(message) : Print(message);
-    return 1;
+    return opts.Check ? 2 : 1;
   }
   if (paths.empty()) PrintError("smelter: no models given\n");
   SortAndDeduplicate(paths);

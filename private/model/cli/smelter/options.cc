@@ -103,10 +103,11 @@ std::string HelpText() {
          "Exit status:\n"
          "  0  every package was generated (with -check: the output is up to date)\n"
          "  1  a package failed to generate, SERVICES names an unsupported service,\n"
-         "     or (with -check) a file would be created, changed or removed\n"
-         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded;\n"
-         "     with -check also: a package failed to generate, no model was given,\n"
-         "     or SERVICES names a package that no model generates\n"
+         "     or a removal of -pruneAll failed; with -check only: a file would be\n"
+         "     created, changed or removed\n"
+         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded; with\n"
+         "     -check also: any other failure, no model given, or a SERVICES name\n"
+         "     that no model generates\n"
          "  128 + the signal (130, 143)  stopped by SIGINT or SIGTERM at a file boundary\n";
 }
 
