@@ -195,13 +195,11 @@ void DeclaredNames::Declare(const APIFileNames& file) {
   for (const Shape* sh : file.shapes) {
     if (sh->IsEnum()) DeclareEnumeration(*this, *sh);
   }
-  // The waiter file's declarations share the package and the method set; the
-  // package name it imports may not be declared in the package either.
+  // The waiter file's methods share the method set; the package name it
+  // imports may not be declared in the package.
   if (!a.Waiters.empty()) pkg.Declare("waiter", Text("the waiter file's import of the waiter package"));
   for (const Waiter& w : a.Waiters) {
-    const std::string who = full_ ? Describe("waiter", w.Name) : std::string();
-    pkg.Declare("waiter" + w.Name, [&] { return "the configuration variable of " + who; });
-    methods.Declare("WaitUntil" + w.Name, [&] { return who; });
+    methods.Declare("WaitUntil" + w.Name, [&] { return Describe("waiter", w.Name); });
   }
 }
 
