@@ -131,6 +131,57 @@ TEST(ShapeBookkeeping, RenameAndRemoveRef) {
   s->refs.insert(s->refs.begin(), &other);
   s->RemoveRef(&a->Shapes["T"]->MemberRef);
   EXPECT_EQ(s->refs, (std::vector<ShapeRef*>{&other, &a->Shapes["T"]->MemberRef}));
+
+  // Several at once, as RemoveRef of each would: a record listed twice loses
+  // its first entry, one that is not listed changes nothing.
+  ShapeRef r1, r2, r3, absent;
+  s->refs = {&r1, &r2, &r1, &r3, &r2};
+  s->RemoveRefs({&r1, &r2, &absent});
+  EXPECT_EQ(s->refs, (std::vector<ShapeRef*>{&r1, &r3, &r2}));
+  s->RemoveRefs({});
+  EXPECT_EQ(s->refs, (std::vector<ShapeRef*>{&r1, &r3, &r2}));
+}
+
+// A shape that leaves the table stays owned by its API in retired storage,
+// from where it can be released and registered again, in any order.
+TEST(ShapeBookkeeping, ReleaseFromTableAndRetiredStorage) {
+  auto a = Model(R"({"Shapes": {"A": {"Type": "structure"}, "B": {"Type": "structure"},
+      "C": {"Type": "structure"}, "D": {"Type": "structure"}}})",
+                 Upto::kResolve);
+  Shape* sa = a->Shapes["A"].get();
+  Shape* sb = a->Shapes["B"].get();
+  Shape* sc = a->Shapes["C"].get();
+  Shape* sd = a->Shapes["D"].get();
+  auto twin = std::make_unique<Shape>();
+  twin->API = a.get();
+  twin->ShapeName = "A";
+  Shape* st = a->RegisterShape("A", std::move(twin));  // displaces A
+  a->RetireShape("B");
+  a->RetireShape("C");
+  EXPECT_EQ(a->ShapeNames(), (std::vector<std::string>{"A", "D"}));
+
+  API other;
+  EXPECT_EQ(other.ReleaseShape(sa), nullptr);       // not this API's
+  std::unique_ptr<Shape> ra = a->ReleaseShape(sa);  // retired, although "A" is in the table
+  EXPECT_EQ(ra.get(), sa);
+  EXPECT_EQ(a->Shapes["A"].get(), st);
+  EXPECT_EQ(a->ReleaseShape(sa), nullptr);  // no longer owned
+  std::unique_ptr<Shape> rc = a->ReleaseShape(sc);
+  EXPECT_EQ(rc.get(), sc);
+  a->RegisterShape("C", std::move(rc));
+  a->RetireShape("C");
+  EXPECT_EQ(a->ReleaseShape(sb).get(), sb);
+  EXPECT_EQ(a->ReleaseShape(sc).get(), sc);
+  EXPECT_EQ(a->ReleaseShape(sd).get(), sd);
+  EXPECT_EQ(a->ShapeNames(), std::vector<std::string>{"A"});
+
+  // Renaming a displaced shape takes it from retired storage into the table;
+  // what displaced it leaves the old name.
+  a->RegisterShape("A", std::move(ra));  // the first shape A displaces its twin
+  st->Rename("E");
+  EXPECT_EQ(a->ShapeNames(), std::vector<std::string>{"E"});
+  EXPECT_EQ(a->Shapes["E"].get(), st);
+  EXPECT_EQ(a->ReleaseShape(sa).get(), sa);  // retired by the rename
 }
 
 TEST(FixStutterNames, StripsLeadingServiceName) {

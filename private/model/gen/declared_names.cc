@@ -50,7 +50,15 @@ void DeclareOperationMethods(NameScope& methods, const Operation& op) {
 void NameScope::Start(bool full, std::string title) {
   full_ = full;
   title_ = std::move(title);
-  quick_.clear();
+  // Clearing a hash set costs its bucket array, which stays as large as the
+  // most names the scope ever held: after one large structure, every small
+  // one would pay for it. A set much larger than what it holds is dropped
+  // instead, so starting a scope costs what the last one declared.
+  if (quick_.bucket_count() > 4 * quick_.size() + 64) {
+    std::unordered_set<std::string>().swap(quick_);
+  } else {
+    quick_.clear();
+  }
   names_.clear();
 }
 
