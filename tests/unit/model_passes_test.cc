@@ -274,6 +274,55 @@ TEST(RenameExportable, RefusesReservedMemberName) {
   }
 }
 
+// Two members or two operations that would take the same Go name: one of
+// them would vanish from its table, so the model is refused, naming both.
+TEST(RenameExportable, RefusesNamesThatCollide) {
+  const struct {
+    std::string json, failure, frame;
+  } cases[] = {
+      {R"({"Shapes": {"thing": {"Type": "structure", "members": {"status": {"shape": "str"},
+          "Status": {"shape": "state"}, "other": {"shape": "str"}}},
+          "str": {"Type": "string"}, "state": {"Type": "string", "Enum": ["on"]}}})",
+       R"(member "Status" of shape "thing" and member "status" of shape "thing" both declare Status in structure thing)",
+       "shape thing"},
+      // Names that differ only in the first letter's case.
+      {R"({"Metadata": {"ServiceAbbreviation": "Widget"}, "Operations": {"listItems": {}, "ListItems": {}}})",
+       R"(operation "ListItems" and operation "listItems" both declare ListItems in the methods of the client type Widget)",
+       ""},
+      // Or in the stripped service name, with or without it in upper case.
+      {R"({"Metadata": {"ServiceAbbreviation": "Widget"}, "Operations": {"WidgetListItems": {}, "ListItems": {}}})",
+       R"(operation "ListItems" and operation "WidgetListItems" both declare ListItems in the methods of the client type Widget)",
+       ""},
+      {R"({"Metadata": {"ServiceAbbreviation": "Widget"},
+          "Operations": {"WidgetListItems": {}, "widgetListItems": {}, "Other": {}}})",
+       R"(operation "WidgetListItems" and operation "widgetListItems" both declare ListItems in the methods of the client type Widget)",
+       ""},
+      {R"({"Metadata": {"ServiceAbbreviation": "Widget"}, "Operations": {"WidgetlistItems": {}, "listItems": {}}})",
+       R"(operation "listItems" and operation "WidgetlistItems" both declare ListItems in the methods of the client type Widget)",
+       ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      Model(c.json, Upto::kExportable);
+      ADD_FAILURE() << "no failure for " << c.json;
+    } catch (const util::Failure& f) {
+      EXPECT_EQ(f.what(), c.failure) << c.json;
+      EXPECT_EQ(f.Trace(), c.frame.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.frame});
+    }
+  }
+
+  // Shapes whose names collide stay as they were: what referred to the
+  // displaced shape still does.
+  auto a = Model(R"({"Metadata": {"ServiceAbbreviation": "Widget"},
+      "Operations": {"Get": {"input": {"shape": "Item"}}, "Put": {"input": {"shape": "WidgetItem"}}},
+      "Shapes": {"Item": {"Type": "structure", "members": {"A": {"shape": "str"}}},
+                 "WidgetItem": {"Type": "structure", "members": {"B": {"shape": "str"}}},
+                 "str": {"Type": "string"}}})",
+                 Upto::kExportable);
+  EXPECT_EQ(a->Operations["Get"]->InputRef.Shape->MemberNames(), std::vector<std::string>{"A"});
+  EXPECT_EQ(a->Operations["Put"]->InputRef.Shape->MemberNames(), std::vector<std::string>{"B"});
+}
+
 TEST(RenameToplevelShapes, SingleUseShapesTakeOperationNames) {
   auto a = Model(R"({"Operations": {
       "CreateFoo": {"input": {"shape": "fooRequest"}, "output": {"shape": "fooResult", "Payload": "body"}},
