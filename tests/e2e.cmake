@@ -31,3 +31,10 @@ if(EXISTS /usr/bin/gofmt)
       ${CMAKE_BINARY_DIR}/e2e-go-conventions go-conventions)
   set_tests_properties(e2e_go_vet_go_conventions PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)
 endif()
+
+# End to end under the Go race detector: the waiter methods of a generated
+# client called from several goroutines at once.
+add_test(NAME e2e_waiters_race
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/waiters_race.sh $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}
+    ${CMAKE_BINARY_DIR}/e2e-waiters-race)
+set_tests_properties(e2e_waiters_race PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS e2e)

@@ -131,6 +131,57 @@ TEST(ShapeBookkeeping, RenameAndRemoveRef) {
   s->refs.insert(s->refs.begin(), &other);
   s->RemoveRef(&a->Shapes["T"]->MemberRef);
   EXPECT_EQ(s->refs, (std::vector<ShapeRef*>{&other, &a->Shapes["T"]->MemberRef}));
+
+  // Several at once, as RemoveRef of each would: a record listed twice loses
+  // its first entry, one that is not listed changes nothing.
+  ShapeRef r1, r2, r3, absent;
+  s->refs = {&r1, &r2, &r1, &r3, &r2};
+  s->RemoveRefs({&r1, &r2, &absent});
+  EXPECT_EQ(s->refs, (std::vector<ShapeRef*>{&r1, &r3, &r2}));
+  s->RemoveRefs({});
+  EXPECT_EQ(s->refs, (std::vector<ShapeRef*>{&r1, &r3, &r2}));
+}
+
+// A shape that leaves the table stays owned by its API in retired storage,
+// from where it can be released and registered again, in any order.
+TEST(ShapeBookkeeping, ReleaseFromTableAndRetiredStorage) {
+  auto a = Model(R"({"Shapes": {"A": {"Type": "structure"}, "B": {"Type": "structure"},
+      "C": {"Type": "structure"}, "D": {"Type": "structure"}}})",
+                 Upto::kResolve);
+  Shape* sa = a->Shapes["A"].get();
+  Shape* sb = a->Shapes["B"].get();
+  Shape* sc = a->Shapes["C"].get();
+  Shape* sd = a->Shapes["D"].get();
+  auto twin = std::make_unique<Shape>();
+  twin->API = a.get();
+  twin->ShapeName = "A";
+  Shape* st = a->RegisterShape("A", std::move(twin));  // displaces A
+  a->RetireShape("B");
+  a->RetireShape("C");
+  EXPECT_EQ(a->ShapeNames(), (std::vector<std::string>{"A", "D"}));
+
+  API other;
+  EXPECT_EQ(other.ReleaseShape(sa), nullptr);       // not this API's
+  std::unique_ptr<Shape> ra = a->ReleaseShape(sa);  // retired, although "A" is in the table
+  EXPECT_EQ(ra.get(), sa);
+  EXPECT_EQ(a->Shapes["A"].get(), st);
+  EXPECT_EQ(a->ReleaseShape(sa), nullptr);  // no longer owned
+  std::unique_ptr<Shape> rc = a->ReleaseShape(sc);
+  EXPECT_EQ(rc.get(), sc);
+  a->RegisterShape("C", std::move(rc));
+  a->RetireShape("C");
+  EXPECT_EQ(a->ReleaseShape(sb).get(), sb);
+  EXPECT_EQ(a->ReleaseShape(sc).get(), sc);
+  EXPECT_EQ(a->ReleaseShape(sd).get(), sd);
+  EXPECT_EQ(a->ShapeNames(), std::vector<std::string>{"A"});
+
+  // Renaming a displaced shape takes it from retired storage into the table;
+  // what displaced it leaves the old name.
+  a->RegisterShape("A", std::move(ra));  // the first shape A displaces its twin
+  st->Rename("E");
+  EXPECT_EQ(a->ShapeNames(), std::vector<std::string>{"E"});
+  EXPECT_EQ(a->Shapes["E"].get(), st);
+  EXPECT_EQ(a->ReleaseShape(sa).get(), sa);  // retired by the rename
 }
 
 TEST(FixStutterNames, StripsLeadingServiceName) {
@@ -221,6 +272,55 @@ TEST(RenameExportable, RefusesReservedMemberName) {
       EXPECT_EQ(f.Trace(), std::vector<std::string>{"shape widgetRecord"});
     }
   }
+}
+
+// Two members or two operations that would take the same Go name: one of
+// them would vanish from its table, so the model is refused, naming both.
+TEST(RenameExportable, RefusesNamesThatCollide) {
+  const struct {
+    std::string json, failure, frame;
+  } cases[] = {
+      {R"({"Shapes": {"thing": {"Type": "structure", "members": {"status": {"shape": "str"},
+          "Status": {"shape": "state"}, "other": {"shape": "str"}}},
+          "str": {"Type": "string"}, "state": {"Type": "string", "Enum": ["on"]}}})",
+       R"(member "Status" of shape "thing" and member "status" of shape "thing" both declare Status in structure thing)",
+       "shape thing"},
+      // Names that differ only in the first letter's case.
+      {R"({"Metadata": {"ServiceAbbreviation": "Widget"}, "Operations": {"listItems": {}, "ListItems": {}}})",
+       R"(operation "ListItems" and operation "listItems" both declare ListItems in the methods of the client type Widget)",
+       ""},
+      // Or in the stripped service name, with or without it in upper case.
+      {R"({"Metadata": {"ServiceAbbreviation": "Widget"}, "Operations": {"WidgetListItems": {}, "ListItems": {}}})",
+       R"(operation "ListItems" and operation "WidgetListItems" both declare ListItems in the methods of the client type Widget)",
+       ""},
+      {R"({"Metadata": {"ServiceAbbreviation": "Widget"},
+          "Operations": {"WidgetListItems": {}, "widgetListItems": {}, "Other": {}}})",
+       R"(operation "WidgetListItems" and operation "widgetListItems" both declare ListItems in the methods of the client type Widget)",
+       ""},
+      {R"({"Metadata": {"ServiceAbbreviation": "Widget"}, "Operations": {"WidgetlistItems": {}, "listItems": {}}})",
+       R"(operation "listItems" and operation "WidgetlistItems" both declare ListItems in the methods of the client type Widget)",
+       ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      Model(c.json, Upto::kExportable);
+      ADD_FAILURE() << "no failure for " << c.json;
+    } catch (const util::Failure& f) {
+      EXPECT_EQ(f.what(), c.failure) << c.json;
+      EXPECT_EQ(f.Trace(), c.frame.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.frame});
+    }
+  }
+
+  // Shapes whose names collide stay as they were: what referred to the
+  // displaced shape still does.
+  auto a = Model(R"({"Metadata": {"ServiceAbbreviation": "Widget"},
+      "Operations": {"Get": {"input": {"shape": "Item"}}, "Put": {"input": {"shape": "WidgetItem"}}},
+      "Shapes": {"Item": {"Type": "structure", "members": {"A": {"shape": "str"}}},
+                 "WidgetItem": {"Type": "structure", "members": {"B": {"shape": "str"}}},
+                 "str": {"Type": "string"}}})",
+                 Upto::kExportable);
+  EXPECT_EQ(a->Operations["Get"]->InputRef.Shape->MemberNames(), std::vector<std::string>{"A"});
+  EXPECT_EQ(a->Operations["Put"]->InputRef.Shape->MemberNames(), std::vector<std::string>{"B"});
 }
 
 TEST(RenameToplevelShapes, SingleUseShapesTakeOperationNames) {

@@ -146,13 +146,6 @@ TEST(RenderFaults, NamesDeclaredTwice) {
       FailureText([&] { gen::APIGoCode(*w); }),
       R"(operation "WaitUntilReady" and waiter "Ready" both declare WaitUntilReady in the methods of the client type Widgets)");
 
-  // A waiter without a name would declare the waiter file's package name.
-  auto unnamed = LoadModel(WidgetsModel(R"("Ping": {"name": "Ping"})", ""));
-  unnamed->Waiters.push_back(Waiter{});
-  EXPECT_EQ(
-      FailureText([&] { gen::APIGoCode(*unnamed); }),
-      R"(the waiter file's import of the waiter package and the configuration variable of waiter "" both declare waiter in package widgets)");
-
   // A page walker beside an operation of its name, in both files that list them.
   auto a = LoadModel(WidgetsModel(R"("List": {"name": "List"}, "ListPages": {"name": "ListPages"})", ""));
   a->Operations.at("List")->Paginator.emplace();
@@ -230,7 +223,7 @@ TEST(RenderFaults, NamesHeldByTheFileContext) {
       {file.names.Package(), "ListInput", true},
       {file.names.Package(), "metadataListInput", true},
       {file.names.Package(), "waiter", true},
-      {file.names.Package(), "waiterReady", true},
+      {file.names.Package(), "waiterReady", false},  // a waiter's configuration is made by its call
       {file.names.Package(), "Tag", false},
       {file.names.ClientMethods(), "ListPages", true},
       {file.names.ClientMethods(), "WaitUntilReady", true},

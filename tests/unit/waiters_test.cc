@@ -99,33 +99,27 @@ TEST_F(WaitersTest, RendersConfigurationAndMethod) {
 	"qor.example/sdk/private/waiter"
 )
 
-var waiterStatusOk *waiter.Config
-
 func (c *Fleet) WaitUntilStatusOk(input *GetStatusInput) error {
-	if waiterStatusOk == nil {
-		waiterStatusOk = &waiter.Config{
+	w := waiter.Waiter{
+		Client: c,
+		Input:  input,
+		Config: &waiter.Config{
 			Operation:   "GetStatus",
 			Delay:       0,
 			MaxAttempts: 0,
 			Acceptors: []waiter.WaitAcceptor{
 			},
-		}
-	}
-
-	w := waiter.Waiter{
-		Client: c,
-		Input:  input,
-		Config: waiterStatusOk,
+		},
 	}
 	return w.Wait()
 }
 
 
-var waiterInstanceReady *waiter.Config
-
 func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
-	if waiterInstanceReady == nil {
-		waiterInstanceReady = &waiter.Config{
+	w := waiter.Waiter{
+		Client: c,
+		Input:  input,
+		Config: &waiter.Config{
 			Operation:   "DescribeInstances",
 			Delay:       5,
 			MaxAttempts: 20,
@@ -143,13 +137,7 @@ func (c *Fleet) WaitUntilInstanceReady(input *DescribeInstancesInput) error {
 					Expected: 404,
 				},
 			},
-		}
-	}
-
-	w := waiter.Waiter{
-		Client: c,
-		Input:  input,
-		Config: waiterInstanceReady,
+		},
 	}
 	return w.Wait()
 }
@@ -168,8 +156,6 @@ TEST_F(WaitersTest, ImportsThePackageOfAnInputTypeDeclaredElsewhere) {
 	"qor.example/sdk/private/waiter"
 	"qor.example/sdk/service/tabulon"
 )
-
-var waiterReady *waiter.Config
 
 func (c *Fleet) WaitUntilReady(input *tabulon.DescribeInstancesInput) error {)go",
                        0),

@@ -48,24 +48,23 @@ std::vector<T*> SortedRecords(const std::map<std::string, std::unique_ptr<T>>& m
 }
 
 // Registers `rec` under `key`, retiring what was there; a null record only
-// clears the key.
-template <typename T>
-T* RegisterIn(std::map<std::string, std::unique_ptr<T>>& table, std::vector<std::unique_ptr<T>>& retired,
-              const std::string& key, std::unique_ptr<T> rec) {
+// clears the key. `retire` takes over a record that leaves the table.
+template <typename T, typename Retire>
+T* RegisterIn(std::map<std::string, std::unique_ptr<T>>& table, Retire retire, const std::string& key,
+              std::unique_ptr<T> rec) {
   T* r = rec.get();
   auto& slot = table[key];
-  if (slot) retired.push_back(std::move(slot));
+  if (slot) retire(std::move(slot));
   slot = std::move(rec);
   if (!slot) table.erase(key);
   return r;
 }
 
-template <typename T>
-void RetireFrom(std::map<std::string, std::unique_ptr<T>>& table, std::vector<std::unique_ptr<T>>& retired,
-                const std::string& key) {
+template <typename T, typename Retire>
+void RetireFrom(std::map<std::string, std::unique_ptr<T>>& table, Retire retire, const std::string& key) {
   auto it = table.find(key);
   if (it == table.end()) return;
-  if (it->second) retired.push_back(std::move(it->second));
+  if (it->second) retire(std::move(it->second));
   table.erase(it);
 }
 
@@ -120,13 +119,24 @@ std::vector<std::string> API::ShapeNames() const { return SortedKeys(Shapes); }
 std::vector<Shape*> API::ShapeList() const { return SortedRecords(Shapes); }
 
 Shape* API::RegisterShape(const std::string& key, std::unique_ptr<Shape> shape) {
-  return RegisterIn(Shapes, retiredShapes_, key, std::move(shape));
+  return RegisterIn(
+      Shapes, [this](std::unique_ptr<Shape> s) { KeepRetired(std::move(s)); }, key, std::move(shape));
 }
 
-void API::RetireShape(const std::string& key) { RetireFrom(Shapes, retiredShapes_, key); }
+void API::RetireShape(const std::string& key) {
+  RetireFrom(
+      Shapes, [this](std::unique_ptr<Shape> s) { KeepRetired(std::move(s)); }, key);
+}
+
+Shape* API::KeepRetired(std::unique_ptr<Shape> shape) {
+  shape->retiredSlot_ = retiredShapes_.size() + 1;
+  retiredShapes_.push_back(std::move(shape));
+  return retiredShapes_.back().get();
+}
 
 Operation* API::RegisterOperation(const std::string& key, std::unique_ptr<Operation> op) {
-  return RegisterIn(Operations, retiredOperations_, key, std::move(op));
+  auto retire = [this](std::unique_ptr<Operation> o) { retiredOperations_.push_back(std::move(o)); };
+  return RegisterIn(Operations, retire, key, std::move(op));
 }
 
 void API::RekeyOperation(const std::string& from, const std::string& to) {
@@ -138,28 +148,34 @@ void API::RekeyOperation(const std::string& from, const std::string& to) {
   RegisterOperation(to, std::move(op));
 }
 
-void API::RetireOperation(const std::string& key) { RetireFrom(Operations, retiredOperations_, key); }
+void API::RetireOperation(const std::string& key) {
+  RetireFrom(
+      Operations, [this](std::unique_ptr<Operation> o) { retiredOperations_.push_back(std::move(o)); }, key);
+}
 
 std::unique_ptr<Shape> API::ReleaseShape(const Shape* shape) {
   if (shape == nullptr) return nullptr;
-  auto take = [&](std::map<std::string, std::unique_ptr<Shape>>::iterator it) {
+  // A shape in the table is registered under its name; a retired one knows
+  // its place in retired storage. Neither is searched for.
+  if (shape->retiredSlot_ == 0) {
+    auto it = Shapes.find(shape->ShapeName);
+    if (it == Shapes.end() || it->second.get() != shape) return nullptr;
     std::unique_ptr<Shape> s = std::move(it->second);
     Shapes.erase(it);
     return s;
-  };
-  auto it = Shapes.find(shape->ShapeName);
-  if (it != Shapes.end() && it->second.get() == shape) return take(it);
-  for (it = Shapes.begin(); it != Shapes.end(); ++it) {
-    if (it->second.get() == shape) return take(it);
   }
-  for (auto r = retiredShapes_.begin(); r != retiredShapes_.end(); ++r) {
-    if (r->get() == shape) {
-      std::unique_ptr<Shape> s = std::move(*r);
-      retiredShapes_.erase(r);
-      return s;
-    }
+  const size_t at = shape->retiredSlot_ - 1;
+  if (at >= retiredShapes_.size() || retiredShapes_[at].get() != shape) return nullptr;
+  // The last retired shape takes the freed place: the order of retired
+  // storage means nothing.
+  std::unique_ptr<Shape> s = std::move(retiredShapes_[at]);
+  if (at + 1 != retiredShapes_.size()) {
+    retiredShapes_[at] = std::move(retiredShapes_.back());
+    retiredShapes_[at]->retiredSlot_ = at + 1;
   }
-  return nullptr;
+  retiredShapes_.pop_back();
+  s->retiredSlot_ = 0;
+  return s;
 }
 
 void API::RetireRef(std::unique_ptr<ShapeRef> ref) {

@@ -121,6 +121,9 @@ struct Shape {
   // Bookkeeping.
   void Rename(const std::string& newName);
   void RemoveRef(const ShapeRef* ref);
+  // RemoveRef of every listed record, in one pass over `refs`; the others
+  // keep their order.
+  void RemoveRefs(const std::set<const ShapeRef*>& gone);
 
   // Exportable names.
   std::string EnumName(size_t n) const;
@@ -143,6 +146,12 @@ struct Shape {
   bool IsEnum() const { return Type == "string" && !Enum.empty(); }
   bool IsInternal() const { return resolvePkg.empty(); }
   bool IsRequired(std::string_view member) const;
+
+ private:
+  friend struct ::smelter::api::API;
+  // 1 + the shape's place in its API's retired storage; 0 while it is not
+  // there. Kept by the API's table bookkeeping.
+  size_t retiredSlot_ = 0;
 };
 
 struct Paginator {
@@ -260,8 +269,9 @@ struct API {
   // Moves the operation under `from` to `to` (retiring what was under `to`).
   void RekeyOperation(const std::string& from, const std::string& to);
   void RetireOperation(const std::string& key);
-  // Hands over the ownership of a shape held in `Shapes` (under its name or
-  // any other key) or in retired storage; null when this API does not own it.
+  // Hands over the ownership of a shape held in `Shapes` under its name or
+  // in retired storage; null when this API does not own it there. It costs
+  // a lookup by name, not a search.
   std::unique_ptr<Shape> ReleaseShape(const Shape* shape);
   // Keeps a member reference alive after it leaves its table.
   void RetireRef(std::unique_ptr<ShapeRef> ref);
@@ -273,6 +283,9 @@ struct API {
   std::string NewAPIGoCodeWithPkgName(const std::string& cfg) const;
 
  private:
+  // Moves a shape into retired storage, noting its place there.
+  Shape* KeepRetired(std::unique_ptr<Shape> shape);
+
   std::vector<std::unique_ptr<Shape>> retiredShapes_;
   std::vector<std::unique_ptr<Operation>> retiredOperations_;
   std::vector<std::unique_ptr<ShapeRef>> retiredRefs_;

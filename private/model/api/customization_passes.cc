@@ -1,6 +1,8 @@
 // Per-service customizations: model changes that the definition files of
 // three services do not express.
 #include <functional>
+#include <map>
+#include <set>
 
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
@@ -38,16 +40,17 @@ void API::CustomizationPasses() {
   if (c != svcCustomizations.end()) c->second(*this);
 }
 
-Shape* API::AdoptShape(std::unique_ptr<Shape> shape) {
-  retiredShapes_.push_back(std::move(shape));
-  return retiredShapes_.back().get();
-}
+Shape* API::AdoptShape(std::unique_ptr<Shape> shape) { return KeepRetired(std::move(shape)); }
 
 // Object storage: no ContentMD5 members, and the Expires member of output
 // structures is a plain string.
 void KestoCustomizations(API& a) {
   // The string copy of the Expires shape, shared by every member it replaces.
   Shape* strExpires = nullptr;
+  // The references that leave each shape's back-references, taken out in one
+  // sweep per shape at the end (one search per reference would cost the
+  // length of the list each time).
+  std::map<Shape*, std::set<const ShapeRef*>> leaving;
   for (const auto& [name, shape] : a.Shapes) {
     auto md5 = shape->MemberRefs.find("ContentMD5");
     if (md5 != shape->MemberRefs.end()) {
@@ -67,10 +70,11 @@ void KestoCustomizations(API& a) {
       copy->refs.clear();
       strExpires = a.AdoptShape(std::move(copy));
     }
-    ref->Shape->RemoveRef(ref);
+    leaving[ref->Shape].insert(ref);
     ref->Shape = strExpires;
     strExpires->refs.push_back(ref);
   }
+  for (auto& [shape, refs] : leaving) shape->RemoveRefs(refs);
 }
 
 // Content delivery: every MaxItems member is an Integer.

@@ -7,12 +7,14 @@
 // only while its key still holds the record it held when the walk began.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include <re2/re2.h>
 
 #include "private/model/api/api.h"
+#include "private/model/api/render_names.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 
@@ -121,13 +123,26 @@ struct ReferenceResolver {
   }
 };
 
-// Re-keys every operation by `newName(key)` and sets its ExportedName.
+// Re-keys every operation by `newName(key)` and sets its ExportedName. Two
+// operations whose new names are the same would leave one of them behind, so
+// the second stops the pass, naming both by their keys before the walk.
 template <typename Fn>
 void RenameOperations(API& api, Fn newName) {
+  std::map<const Operation*, std::string> movedFrom;  // operations re-keyed by this walk
   for (const auto& [key, op] : Snapshot(api.Operations)) {
     if (!StillUnder(api.Operations, key, op)) continue;
     std::string n = newName(key);
-    if (n != key) api.RekeyOperation(key, n);
+    if (n != key) {
+      auto taken = api.Operations.find(n);
+      if (taken != api.Operations.end() && taken->second) {
+        auto from = movedFrom.find(taken->second.get());
+        const std::string& other = from == movedFrom.end() ? n : from->second;
+        throw util::Failure(Describe("operation", other) + " and " + Describe("operation", key) + " both declare " +
+                            API::ExportableName(n) + " in the methods of the client type " + api.StructName());
+      }
+      api.RekeyOperation(key, n);
+      movedFrom.emplace(op, key);
+    }
     op->ExportedName = n;
   }
 }
@@ -214,11 +229,15 @@ void API::RenameExportable() {
       if (it == shape->MemberRefs.end() || it->second.get() != ref) continue;
       std::string exp = ExportableName(name);
       if (exp != name) {
+        if (auto taken = shape->MemberRefs.find(exp); taken != shape->MemberRefs.end()) {
+          // One of the two fields would vanish from the structure.
+          util::TraceFrame frame("shape " + shape->ShapeName);
+          throw util::Failure(MemberOf(exp, *shape) + " and " + MemberOf(name, *shape) + " both declare " + exp +
+                              " in structure " + shape->ShapeName);
+        }
         std::unique_ptr<ShapeRef> owned = std::move(it->second);
         shape->MemberRefs.erase(it);
-        auto& slot = shape->MemberRefs[exp];
-        if (slot) RetireRef(std::move(slot));
-        slot = std::move(owned);
+        shape->MemberRefs[exp] = std::move(owned);
         // A shape the model does not define has no location name.
         bool shapeHasLocation = ref && ref->Shape != nullptr && !ref->Shape->LocationName.empty();
         if (ref && ref->LocationName.empty() && !shapeHasLocation) ref->LocationName = name;

@@ -1,5 +1,6 @@
 // Shape bookkeeping: copies, renames, back-references, members.
 #include <algorithm>
+#include <set>
 
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
@@ -49,6 +50,13 @@ void Shape::Rename(const std::string& newName) {
 void Shape::RemoveRef(const ShapeRef* ref) {
   auto it = std::find(refs.begin(), refs.end(), ref);
   if (it != refs.end()) refs.erase(it);
+}
+
+void Shape::RemoveRefs(const std::set<const ShapeRef*>& gone) {
+  if (gone.empty()) return;
+  // As RemoveRef does, only the first entry of a record listed twice goes.
+  std::set<const ShapeRef*> left = gone;
+  std::erase_if(refs, [&](const ShapeRef* r) { return left.erase(r) != 0; });
 }
 
 std::vector<std::string> Shape::MemberNames() const {

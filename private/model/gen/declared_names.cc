@@ -50,7 +50,15 @@ void DeclareOperationMethods(NameScope& methods, const Operation& op) {
 void NameScope::Start(bool full, std::string title) {
   full_ = full;
   title_ = std::move(title);
-  quick_.clear();
+  // Clearing a hash set costs its bucket array, which stays as large as the
+  // most names the scope ever held: after one large structure, every small
+  // one would pay for it. A set much larger than what it holds is dropped
+  // instead, so starting a scope costs what the last one declared.
+  if (quick_.bucket_count() > 4 * quick_.size() + 64) {
+    std::unordered_set<std::string>().swap(quick_);
+  } else {
+    quick_.clear();
+  }
   names_.clear();
 }
 
@@ -195,13 +203,11 @@ void DeclaredNames::Declare(const APIFileNames& file) {
   for (const Shape* sh : file.shapes) {
     if (sh->IsEnum()) DeclareEnumeration(*this, *sh);
   }
-  // The waiter file's declarations share the package and the method set; the
-  // package name it imports may not be declared in the package either.
+  // The waiter file's methods share the method set; the package name it
+  // imports may not be declared in the package.
   if (!a.Waiters.empty()) pkg.Declare("waiter", Text("the waiter file's import of the waiter package"));
   for (const Waiter& w : a.Waiters) {
-    const std::string who = full_ ? Describe("waiter", w.Name) : std::string();
-    pkg.Declare("waiter" + w.Name, [&] { return "the configuration variable of " + who; });
-    methods.Declare("WaitUntil" + w.Name, [&] { return who; });
+    methods.Declare("WaitUntil" + w.Name, [&] { return Describe("waiter", w.Name); });
   }
 }
 

@@ -30,8 +30,9 @@ std::string WaitersGoCode(const API& a) {
 
 std::string WaiterGoCode(const Waiter& w, ImportSet* imports) {
   util::TraceFrame frame("waiter " + w.Name);
-  // The name becomes part of two identifiers: waiter<Name> and WaitUntil<Name>
-  // (an empty one would make the variable hide the waiter package).
+  // The name becomes part of the method's name, WaitUntil<Name>, and must
+  // be one that could also follow "waiter" as a Go name; an empty one names
+  // no waiter.
   if (w.Name.empty() || !util::IsGoIdentifier("waiter" + w.Name)) {
     throw util::Failure("waiter name " + util::GoQuote(w.Name) + " does not make a Go identifier");
   }
@@ -68,24 +69,20 @@ std::string WaiterGoCode(const Waiter& w, ImportSet* imports) {
 
   util::Printer p;
   p.Append("\n\n");
+  // The configuration is made by each call: the method shares nothing that
+  // it writes, so waiters may run from several goroutines at once.
   p.Emit(R"go(
-var waiter$N$ *waiter.Config
-
 func (c *$S$) WaitUntil$N$(input $IN$) error {
-	if waiter$N$ == nil {
-		waiter$N$ = &waiter.Config{
+	w := waiter.Waiter{
+		Client: c,
+		Input:  input,
+		Config: &waiter.Config{
 			Operation:   $OP$,
 			Delay:       $DELAY$,
 			MaxAttempts: $MAX$,
 			Acceptors: []waiter.WaitAcceptor{
 $ACCEPTORS$			},
-		}
-	}
-
-	w := waiter.Waiter{
-		Client: c,
-		Input:  input,
-		Config: waiter$N$,
+		},
 	}
 	return w.Wait()
 }

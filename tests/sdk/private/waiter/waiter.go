@@ -1,6 +1,8 @@
 // Package waiter polls an operation until a resource reaches a state.
 package waiter
 
+import "errors"
+
 // WaitAcceptor is one condition that ends or continues the waiting.
 type WaitAcceptor struct {
 	State    string
@@ -24,5 +26,11 @@ type Waiter struct {
 	Config *Config
 }
 
-// Wait polls until an acceptor matches.
-func (w *Waiter) Wait() error { return nil }
+// Wait polls until an acceptor matches. The stand-in only reads what it
+// would poll.
+func (w *Waiter) Wait() error {
+	if w.Config == nil || w.Config.Operation == "" {
+		return errors.New("waiter: no operation to poll")
+	}
+	return nil
+}
