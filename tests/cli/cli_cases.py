@@ -14,6 +14,7 @@ involved.
 
 import argparse
 import filecmp
+import json
 import os
 import re
 import shutil
@@ -352,6 +353,33 @@ def wildcard_and_task_failure(w):
     check(not w.exists("out/broken/api.go"), "no API file for the failed service")
     generated(w, r, "tiny", waiters=True)
     generated(w, r, "nodocs")
+
+
+@case(needs_render=True)
+def name_clash_fails_the_package(w):
+    # Two members, or two operations, that take one Go name: one of them
+    # would vanish, so that package fails (status 1, none of its files
+    # written) and the others are still generated.
+    models = {
+        "members": {"metadata": {"apiVersion": "1", "serviceAbbreviation": "Members"},
+                    "operations": {"Get": {"name": "Get", "input": {"shape": "Thing"}}},
+                    "shapes": {"Thing": {"type": "structure", "members": {
+                        "Status": {"shape": "State"}, "status": {"shape": "Str"}}},
+                        "State": {"type": "string", "enum": ["on"]}, "Str": {"type": "string"}}},
+        "ops": {"metadata": {"apiVersion": "1", "serviceAbbreviation": "Ops"},
+                "operations": {"ListItems": {"name": "ListItems"}, "OpsListItems": {"name": "OpsListItems"}}},
+    }
+    for name, model in models.items():
+        write(w, "models/%s/1/api-2.json" % name, json.dumps(model))
+    r = w.run("-path", "out", "models/members/1/api-2.json", "models/ops/1/api-2.json", TINY)
+    check(r.rc == 1, "a name clash fails its package, not the run", r)
+    summary_last(r, "smelter: 2 of 3 packages failed to generate")
+    check('Error generating models/members/1/api-2.json\nmember "Status" of shape "Thing" and member "status" of '
+          'shape "Thing" both declare Status in structure Thing\n' in r.err, "the members named", r)
+    check('Error generating models/ops/1/api-2.json\noperation "ListItems" and operation "OpsListItems" both '
+          'declare ListItems in the methods of the client type Ops\n' in r.err, "the operations named", r)
+    check(not w.exists("out/members/api.go") and not w.exists("out/ops/api.go"), "no file for a failed package")
+    generated(w, r, "tiny", waiters=True)
 
 
 def as_nobody(w):

@@ -7,6 +7,7 @@
 
 #include "private/model/api/api.h"
 #include "private/model/api/model_json.h"
+#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 
 namespace smelter::api {
@@ -274,9 +275,10 @@ TEST(RenameExportable, RefusesReservedMemberName) {
   }
 }
 
-// Two members or two operations that would take the same Go name: one of
-// them would vanish from its table, so the model is refused, naming both.
-TEST(RenameExportable, RefusesNamesThatCollide) {
+// Two members or two operations that take the same Go name: one of them
+// vanishes from its table, so the first such pair is recorded, naming both,
+// and the package's API file refuses to render.
+TEST(RenameExportable, RecordsNamesThatCollide) {
   const struct {
     std::string json, failure, frame;
   } cases[] = {
@@ -302,9 +304,13 @@ TEST(RenameExportable, RefusesNamesThatCollide) {
        ""},
   };
   for (const auto& c : cases) {
+    auto a = Model(c.json, Upto::kExportable);
+    ASSERT_TRUE(a->nameClash) << "no clash recorded for " << c.json;
+    EXPECT_EQ(a->nameClash->message, c.failure) << c.json;
+    EXPECT_EQ(a->nameClash->frame, c.frame) << c.json;
     try {
-      Model(c.json, Upto::kExportable);
-      ADD_FAILURE() << "no failure for " << c.json;
+      gen::APIGoCode(*a);
+      ADD_FAILURE() << "the API file rendered for " << c.json;
     } catch (const util::Failure& f) {
       EXPECT_EQ(f.what(), c.failure) << c.json;
       EXPECT_EQ(f.Trace(), c.frame.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.frame});

@@ -212,6 +212,15 @@ struct API {
 
   bool initialized = false;
   std::string name;  // StructName as Setup fixes it
+  // The first two members of one structure, or two operations, whose Go
+  // names came out the same: the model keeps one of them, so the package
+  // fails when its API file renders, with this text (and, for members, the
+  // frame of the shape they are in).
+  struct NameClash {
+    std::string message;
+    std::string frame;
+  };
+  std::optional<NameClash> nameClash;
   std::string path;  // directory of the definition file last attached
 
   API() = default;

@@ -124,8 +124,9 @@ struct ReferenceResolver {
 };
 
 // Re-keys every operation by `newName(key)` and sets its ExportedName. Two
-// operations whose new names are the same would leave one of them behind, so
-// the second stops the pass, naming both by their keys before the walk.
+// operations whose new names are the same leave one of them behind: the
+// first such pair is recorded, named by their keys before the walk, and the
+// package fails for it when it renders.
 template <typename Fn>
 void RenameOperations(API& api, Fn newName) {
   std::map<const Operation*, std::string> movedFrom;  // operations re-keyed by this walk
@@ -137,8 +138,12 @@ void RenameOperations(API& api, Fn newName) {
       if (taken != api.Operations.end() && taken->second) {
         auto from = movedFrom.find(taken->second.get());
         const std::string& other = from == movedFrom.end() ? n : from->second;
-        throw util::Failure(Describe("operation", other) + " and " + Describe("operation", key) + " both declare " +
-                            API::ExportableName(n) + " in the methods of the client type " + api.StructName());
+        if (!api.nameClash) {
+          api.nameClash =
+              API::NameClash{Describe("operation", other) + " and " + Describe("operation", key) + " both declare " +
+                                 API::ExportableName(n) + " in the methods of the client type " + api.StructName(),
+                             ""};
+        }
       }
       api.RekeyOperation(key, n);
       movedFrom.emplace(op, key);
@@ -229,15 +234,17 @@ void API::RenameExportable() {
       if (it == shape->MemberRefs.end() || it->second.get() != ref) continue;
       std::string exp = ExportableName(name);
       if (exp != name) {
-        if (auto taken = shape->MemberRefs.find(exp); taken != shape->MemberRefs.end()) {
-          // One of the two fields would vanish from the structure.
-          util::TraceFrame frame("shape " + shape->ShapeName);
-          throw util::Failure(MemberOf(exp, *shape) + " and " + MemberOf(name, *shape) + " both declare " + exp +
-                              " in structure " + shape->ShapeName);
+        if (shape->MemberRefs.count(exp) && !nameClash) {
+          // One of the two fields vanishes from the structure.
+          nameClash = NameClash{MemberOf(exp, *shape) + " and " + MemberOf(name, *shape) + " both declare " + exp +
+                                    " in structure " + shape->ShapeName,
+                                "shape " + shape->ShapeName};
         }
         std::unique_ptr<ShapeRef> owned = std::move(it->second);
         shape->MemberRefs.erase(it);
-        shape->MemberRefs[exp] = std::move(owned);
+        auto& slot = shape->MemberRefs[exp];
+        if (slot) RetireRef(std::move(slot));
+        slot = std::move(owned);
         // A shape the model does not define has no location name.
         bool shapeHasLocation = ref && ref->Shape != nullptr && !ref->Shape->LocationName.empty();
         if (ref && ref->LocationName.empty() && !shapeHasLocation) ref->LocationName = name;

@@ -1,6 +1,7 @@
 // The API file, and the import block every file starts with.
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,13 @@ void AppendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& d
 namespace {
 
 std::string RenderAPIGoCode(const API& a, bool formatDeclarations) {
+  if (a.nameClash) {
+    // Two members or operations took one Go name and one of them is gone:
+    // no file of the package may stand for the model.
+    std::optional<util::TraceFrame> frame;
+    if (!a.nameClash->frame.empty()) frame.emplace(a.nameClash->frame);
+    throw util::Failure(a.nameClash->message);
+  }
   const std::string root(api::kSDKRootPath);
   const std::vector<Operation*> operations = a.OperationList();
   const std::vector<Shape*> shapes = a.ShapeList();
