@@ -442,7 +442,8 @@ def malformed_model_files(w):
         r = w.run("-path", out, DUP, TRUNC, TINY)
         path = "models/trunc/1/" + name
         if where is None:
-            want = path + ": entry Ready: json: cannot unmarshal string into field Waiter.Delay of type int64"
+            want = (path + ": entry Ready: json: cannot unmarshal string into field Waiter.Delay of type int64\n"
+                    "  at " + path + ":1:58")
         else:
             want = path + ":" + where
         check(r.rc == 2 and r.err.endswith("\n" + want + "\n") or r.err == want + "\n",
@@ -487,8 +488,9 @@ def load_failure_keeps_its_trace(w):
           '{"type": "structure", "members": {"SDKShapeTraits": {"shape": "Rec"}}}}}')
     r = w.run("-path", "out", "models/reserved/1/api-2.json")
     check(r.rc == 2, "status 2", r)
-    check(("\n" + r.err).endswith("\nShape Rec uses reserved member name SDKShapeTraits\n  in shape Rec\n"),
-          "the reason, then the shape it was raised in", r)
+    check(("\n" + r.err).endswith("\nShape Rec uses reserved member name SDKShapeTraits\n"
+                                   "  at models/reserved/1/api-2.json:1:121\n  in shape Rec\n"),
+          "the reason, the member's key, then the shape it was raised in", r)
 
 
 @case(needs_render=True)

@@ -224,7 +224,8 @@ void API::RenameExportable() {
       }
       if (exp == "SDKShapeTraits") {
         util::TraceFrame frame("shape " + shape->ShapeName);
-        throw util::Failure("Shape " + shape->ShapeName + " uses reserved member name SDKShapeTraits");
+        throw util::Failure("Shape " + shape->ShapeName + " uses reserved member name SDKShapeTraits")
+            .At(ref ? ref->NameAt : util::SourcePos{});
       }
     }
 

@@ -19,7 +19,9 @@ std::string WaitersGoCode(const API& a) {
   // Keys that differ only in their first letter's case make one name twice.
   std::set<std::string_view> names;
   for (const Waiter& w : a.Waiters) {
-    if (!names.insert(w.Name).second) throw util::Failure("waiter name " + util::GoQuote(w.Name) + " is used twice");
+    if (!names.insert(w.Name).second) {
+      throw util::Failure("waiter name " + util::GoQuote(w.Name) + " is used twice").At(w.NameAt);
+    }
     code += WaiterGoCode(w, &f.imports);
   }
   std::string out = f.ImportsGoCode();
@@ -30,6 +32,7 @@ std::string WaitersGoCode(const API& a) {
 
 std::string WaiterGoCode(const Waiter& w, ImportSet* imports) {
   util::TraceFrame frame("waiter " + w.Name);
+  util::TraceAt at(w.NameAt);
   // The name becomes part of two identifiers: waiter<Name> and WaitUntil<Name>
   // (an empty one would make the variable hide the waiter package).
   if (w.Name.empty() || !util::IsGoIdentifier("waiter" + w.Name)) {
