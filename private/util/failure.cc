@@ -53,6 +53,14 @@ TraceContext::~TraceContext() { g_trace = std::move(saved_); }
 
 const std::vector<std::string>& CurrentTrace() { return g_trace; }
 
+std::vector<std::string> TraceLocations(const std::vector<std::string>& frames) {
+  std::vector<std::string> out;
+  for (const std::string& f : frames) {
+    if (IsAtFrame(f)) out.push_back(f.substr(1));
+  }
+  return out;
+}
+
 std::string FormatTrace(const std::vector<std::string>& frames) {
   std::string out;
   for (const std::string& f : frames) {

@@ -60,6 +60,10 @@ class TraceContext {
 // The frames of the current thread, outermost first.
 const std::vector<std::string>& CurrentTrace();
 
+// The positions a failure's frames carry ("<path>:<line>:<column>"), in
+// the order they are told.
+std::vector<std::string> TraceLocations(const std::vector<std::string>& frames);
+
 // Readable form of a trace: first one "  at <path>:<line>:<column>" line per
 // position the failure carries, then one "  in <frame>" line per frame,
 // innermost first, each ended by a line feed; empty for an empty trace.

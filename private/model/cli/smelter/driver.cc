@@ -1,4 +1,5 @@
 #include "private/model/cli/smelter/driver.h"
+#include "private/model/cli/smelter/vet.h"
 
 #include <algorithm>
 #include <atomic>
@@ -257,7 +258,7 @@ int RunChecked(int argc, char** argv) {
   if (std::optional<std::string> name = UnsupportedService(services)) {
     // A checking run keeps standard output for the paths it lists.
     const std::string message = "Service " + *name + " is not supported\n";
-    opts.Check ? PrintError(message) : Print(message);
+    opts.Check || opts.Vet ? PrintError(message) : Print(message);
     return 1;
   }
   if (paths.empty()) PrintError("smelter: no models given\n");
@@ -266,6 +267,7 @@ int RunChecked(int argc, char** argv) {
   // Besides the models being generated, about as many again are read ahead
   // or wait for their generation; beyond that the reading pauses.
   util::StartScheduler(static_cast<unsigned>(*jobs));
+  if (opts.Vet) return RunVet(paths, opts);
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
   Tally tally;
   std::optional<std::string> failure = LoadAndGenerate(paths, opts, check, tally, 2 * *jobs + 2);

@@ -20,6 +20,7 @@ const OptionDef kOptions[] = {
      "write nothing; list the files that would be created, changed or removed, and end with status 1 when "
      "there are any",
      nullptr, &Options::Check},
+    {"format", "the form of the -vet report: text, json or github", &Options::Format},
     {"goConventions", "write doc comments and the generated-file header the way current Go tools expect", nullptr,
      &Options::GoConventions},
     {"path", "directory to generate service clients in", &Options::Path},
@@ -27,6 +28,10 @@ const OptionDef kOptions[] = {
      &Options::Prune},
     {"sessionPath", "generate session service client factories", &Options::SessionPath},
     {"version", "print the version and exit", nullptr, &Options::Version},
+    {"vet",
+     "write nothing; report every problem of the models, one line each, and end with status 1 when any is an "
+     "error or a warning",
+     nullptr, &Options::Vet},
 };
 
 const OptionDef* FindOption(std::string_view name) {
@@ -65,7 +70,7 @@ ParsedArgs Fail(ParsedArgs r, const std::string& complaint) {
 
 }  // namespace
 
-Options::Options() : Path("service"), SessionPath(util::JoinPath("qor", "session")) {}
+Options::Options() : Path("service"), SessionPath(util::JoinPath("qor", "session")), Format("text") {}
 
 std::string OptionSummary() {
   const Options defaults;
@@ -101,6 +106,7 @@ std::string HelpText() {
          "  1  a package failed to generate, SERVICES names an unsupported service,\n"
          "     or (with -check) a file would be created, changed or removed\n"
          "  2  bad options or SMELTER_JOBS, or a model that could not be loaded\n"
+         "  with -vet: 0 when nothing but notes is found, 1 when an error or a warning is\n"
          "  128 + the signal (130, 143)  stopped by SIGINT or SIGTERM at a file boundary\n";
 }
 
@@ -145,6 +151,9 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
     r.options.*opt->text = std::move(value);
   }
   r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  if (r.options.Format != "text" && r.options.Format != "json" && r.options.Format != "github") {
+    return Fail(r, "invalid value " + Quote(r.options.Format) + " for flag -format: not text, json or github");
+  }
   r.ok = true;
   return r;
 }

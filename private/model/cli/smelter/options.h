@@ -15,6 +15,8 @@ struct Options {
   bool GoConventions = false;  // doc comments and file header in the current Go form
   bool Prune = false;          // remove generated files that this run did not write
   bool Version = false;        // print the version and end
+  bool Vet = false;            // check the models and report every problem, writing nothing
+  std::string Format;          // the form of -vet's report: text, json or github
   Options();
 };
 
