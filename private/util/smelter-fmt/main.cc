@@ -33,6 +33,7 @@
 
 #include "private/gofmt/gofmt.h"
 #include "private/util/gofmt.h"
+#include "private/util/hardware_threads.h"
 #include "private/util/parallel.h"
 #include "private/util/std_descriptors.h"
 
@@ -235,6 +236,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (std::optional<std::string> refused = smelter::util::StartScheduler(smelter::util::UsableHardwareThreads())) {
+    std::fprintf(stderr, "smelter-fmt: %s\n", refused->c_str());
+    return 2;
+  }
   opt.format.runner = smelter::util::SchedulerRunner();
   // A large file is cut into pieces formatted side by side (the same bytes as
   // formatting it whole), so one big file does not hold up a run alone.

@@ -266,7 +266,10 @@ int RunChecked(int argc, char** argv) {
 
   // Besides the models being generated, about as many again are read ahead
   // or wait for their generation; beyond that the reading pauses.
-  util::StartScheduler(static_cast<unsigned>(*jobs));
+  if (std::optional<std::string> refused = util::StartScheduler(static_cast<unsigned>(*jobs))) {
+    PrintError("smelter: " + *refused + "\n");
+    return 2;
+  }
   if (opts.Vet) return RunVet(paths, opts);
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
   Tally tally;
