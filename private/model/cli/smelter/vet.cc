@@ -88,8 +88,7 @@ void AddFailure(std::vector<Diagnostic>& out, const std::string& modelFile, std:
   }
 }
 
-void AddException(std::vector<Diagnostic>& out, const std::string& modelFile, std::exception_ptr e,
-                  const char* rule) {
+void AddException(std::vector<Diagnostic>& out, const std::string& modelFile, std::exception_ptr e, const char* rule) {
   try {
     std::rethrow_exception(e);
   } catch (const util::Failure& f) {
@@ -171,9 +170,9 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& op
     a->Attach(modelFile);
     const std::string pkg = a->PackageName();
     if (excludeServices.count(pkg)) return out;
-    if (package != nullptr) *package = pkg;
     const char* services = std::getenv("SERVICES");
     if (!ServiceSelected(services ? services : "", pkg)) return out;
+    if (package != nullptr) *package = pkg;
     for (const char* name : {"paginators-1.json", "docs-2.json", "waiters-2.json"}) {
       const std::string path = CompanionPath(modelFile, name);
       bool notExist = false;
