@@ -18,8 +18,8 @@ std::shared_ptr<SourceText> Source(std::string text) { return std::make_shared<S
 TEST(JsonPositions, EveryStringAndKeyKnowsItsOffset) {
   // Escapes and invalid bytes make the reader decode a string into the
   // document's own storage; plain ones stay views of the text.
-  const std::string text = "{\"a\": \"x\",\n \"b\\u0041\": [\"\\n\", \"\xff\", \"" + std::string(70000, 'q') +
-                           "\\t\", \"\"]}";
+  const std::string text =
+      "{\"a\": \"x\",\n \"b\\u0041\": [\"\\n\", \"\xff\", \"" + std::string(70000, 'q') + "\\t\", \"\"]}";
   JsonDocument doc;
   JsonSyntaxError err;
   ASSERT_TRUE(doc.Parse(Source(text), &err)) << err.text;

@@ -35,7 +35,15 @@ E, WARN, N = "error", "warning", "note"
 # case: (findings [(file, needle, occurrence, severity, rule, message)], normal run)
 CASES = {
     "clean": ([], ("run",)),
-    "undefined-shape": ([(A, '"Strin"', 1, E, "generate", UNDEFINED)], ("fail", 1, UNDEFINED)),
+    # The run stops at the first; the checks find the other.
+    "undefined-shape": ([(A, '"Strin"', 1, E, "generate", UNDEFINED),
+                         (A, '"Intege"', 1, E, "undefined-shape", 'shape "Intege" is not defined in the model'),
+                         (A, '"Integer": {', 1, N, "unused-shape",
+                          'shape "Integer" is used by no operation or shape; the package leaves it out')],
+                        ("fail", 1, UNDEFINED)),
+    "unknown-type": ([(A, '"decimal"', 1, E, "generate", "Unsupported shape type: decimal"),
+                      (A, '"real"', 1, E, "unknown-type", 'shape "Odder" has the unknown type "real"')],
+                     ("fail", 1, "Unsupported shape type: decimal")),
     "unsupported-type": ([(A, '"int"', 1, E, "generate", "Unsupported shape type: int")],
                          ("fail", 1, "Unsupported shape type: int")),
     "refused-shape-name": ([(A, '"Thing-Info": {', 1, E, "generate",
@@ -207,7 +215,8 @@ def main():
         err = r.stderr.decode()
         if normal[0] == "fail":
             reason = normal[2].replace("{dir}", d)
-            frames = "".join("  at %s:%d:%d\n" % (w[0], w[1], w[2]) for w in want if w[3] == E)
+            frames = "".join("  at %s:%d:%d\n" % (w[0], w[1], w[2]) for w in want
+                             if w[3] == E and w[4] in ("generate", "load"))
             check(r.returncode == normal[1] and (reason + "\n" + frames) in err,
                   "%s: the run fails with the reason, then the located frames" % name,
                   "status %d\n%s--- want\n%s\n%s" % (r.returncode, err, reason, frames))
@@ -242,6 +251,42 @@ def main():
     r = run(smelter, ["-vet", "-format=xml", "vet/clean/2020-01-01/api-2.json"], work)
     check(r.returncode == 2 and r.stderr.decode().startswith(
         'invalid value "xml" for flag -format: not text, json or github\nUsage of smelter:'), "a bad -format", r.stderr)
+
+    # Rules about a model among others, on the fixtures of the other tests.
+    others = [
+        (["tests/fixtures/models/streams.tabulon/2012-08-10/api-2.json"], [
+            (13, 5, WARN, 'the input of operation "GetRecords" reaches structure "AttributeValue", which '
+             'qor.example/sdk/service/tabulon declares', "sibling-input"),
+            (19, 5, WARN, 'the input of operation "GetItem" reaches structure "AttributeValue", which '
+             'qor.example/sdk/service/tabulon declares', "sibling-input"),
+            (19, 5, WARN, 'the input of operation "GetItem" reaches structure "GetItemInput", which '
+             'qor.example/sdk/service/tabulon declares', "sibling-input"),
+            (19, 5, WARN, 'structure "GetItemOutput" has other members than the one of '
+             'qor.example/sdk/service/tabulon, which the package uses', "sibling-shape")]),
+        (["tests/fixtures/models/blobstore/2020-01-01/api-2.json"], [
+            (67, 18, WARN, 'shape "BlobUpload" streams its payload "Body" but 2 references use it; a stream can be '
+             'read once', "streaming-payload"),
+            (122, 5, N, 'shape "RestoreBlobInput" is used by no operation or shape; the package leaves it out',
+             "unused-shape")]),
+        (["tests/fixtures/cli/models/dup/1/api-2.json", "tests/fixtures/cli/models/dup2/1/api-2.json"], [
+            (0, 0, WARN, 'package "dup" is generated from tests/fixtures/cli/models/dup/1/api-2.json already; this '
+             'model is skipped', "duplicate-package")]),
+        (["tests/fixtures/cli/models/cargomir/1/api-2.json"], [
+            (0, 0, N, 'package "cargomir" is never generated; the run passes it over', "excluded-service")]),
+    ]
+    for paths, lines in others:
+        r = run(smelter, ["-vet"] + paths, src)
+        file = paths[-1]
+        text = "".join("%s%s: %s: %s [%s]\n" % (file, ":%d:%d" % (l, c) if l else "", sev, msg, rule)
+                       for l, c, sev, msg, rule in lines)
+        check(r.stdout.decode() == text and r.returncode == (1 if any(x[2] != N for x in lines) else 0),
+              "-vet " + " ".join(paths), r.stdout.decode() + "--- want\n" + text)
+        r = run(smelter, ["-vet", "-format=json"] + paths, src)
+        check([(o["line"], o["column"]) for o in map(json.loads, r.stdout.decode().splitlines())] ==
+              [(l, c) for l, c, _, _, _ in lines], "-vet -format=json " + " ".join(paths), r.stdout.decode())
+        r = run(smelter, ["-vet", "-format=github"] + paths, src)
+        check(all((",line=" in l) == (x[0] > 0) for l, x in zip(r.stdout.decode().splitlines(), lines)),
+              "-vet -format=github leaves out the line of a finding without a place", r.stdout.decode())
 
     for f in failures:
         print("FAILED " + f)

@@ -156,6 +156,70 @@ std::string GithubEscape(std::string_view s, bool property) {
   return out;
 }
 
+// Where a shape is written: its key, or, for an input or output structure
+// the system made, the key of its operation.
+util::SourcePos ShapeAt(const api::API& a, const api::Shape& s) {
+  if (s.NameAt) return s.NameAt;
+  for (const auto& [name, op] : a.Operations) {
+    if (op && (op->InputRef.Shape == &s || op->OutputRef.Shape == &s)) return op->NameAt;
+  }
+  return {};
+}
+
+// Shapes another package declares (see the customizations): a structure
+// whose members differ from that package's, and an operation whose input
+// reaches such a structure.
+void VetDeclaredElsewhere(const api::API& a, std::vector<Diagnostic>& out) {
+  std::vector<const api::Shape*> elsewhere;
+  for (const auto& [name, s] : a.Shapes) {
+    if (s && !s->resolvePkg.empty()) elsewhere.push_back(s.get());
+  }
+  if (elsewhere.empty()) return;
+  const std::string file = util::JoinPath(a.path, "api-2.json");
+  // The declaring model, read as the customization reads it.
+  std::string dir = a.path;
+  for (size_t at = dir.find("streams.tabulon"); at != std::string::npos; at = dir.find("streams.tabulon", at + 7)) {
+    dir.replace(at, std::string_view("streams.tabulon").size(), "tabulon");
+  }
+  api::API other;
+  try {
+    other.Attach(util::JoinPath(dir, "api-2.json"));
+    other.Setup();
+  } catch (const std::exception&) {
+    return;  // the loading tells it
+  }
+  for (const api::Shape* s : elsewhere) {
+    auto theirs = other.Shapes.find(s->ShapeName);
+    if (s->Type != "structure" || theirs == other.Shapes.end() || !theirs->second) continue;
+    if (theirs->second->MemberNames() == s->MemberNames()) continue;
+    out.push_back(api::MakeDiagnostic(ShapeAt(a, *s), file, Severity::kWarning, "sibling-shape",
+                                      "structure " + util::GoQuote(s->ShapeName) +
+                                          " has other members than the one of " + s->resolvePkg +
+                                          ", which the package uses"));
+  }
+  for (const auto& [name, op] : a.Operations) {
+    if (!op || op->InputRef.Shape == nullptr) continue;
+    std::vector<const api::Shape*> todo = {op->InputRef.Shape};
+    std::set<const api::Shape*> seen;
+    while (!todo.empty()) {
+      const api::Shape* s = todo.back();
+      todo.pop_back();
+      if (s == nullptr || !seen.insert(s).second) continue;
+      if (s->Type == "structure" && !s->resolvePkg.empty()) {
+        out.push_back(api::MakeDiagnostic(op->NameAt, file, Severity::kWarning, "sibling-input",
+                                          "the input of operation " + util::GoQuote(op->ExportedName) +
+                                              " reaches structure " + util::GoQuote(s->ShapeName) + ", which " +
+                                              s->resolvePkg + " declares"));
+      }
+      for (const auto& [m, ref] : s->MemberRefs) {
+        if (ref) todo.push_back(ref->Shape);
+      }
+      todo.push_back(s->MemberRef.Shape);
+      todo.push_back(s->ValueRef.Shape);
+    }
+  }
+}
+
 }  // namespace
 
 bool IsVetFormat(const std::string& format) { return format == "text" || format == "json" || format == "github"; }
@@ -169,7 +233,12 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& op
   try {
     a->Attach(modelFile);
     const std::string pkg = a->PackageName();
-    if (excludeServices.count(pkg)) return out;
+    if (excludeServices.count(pkg)) {
+      out.push_back(
+          api::MakeDiagnostic({}, modelFile, Severity::kNote, "excluded-service",
+                              "package " + util::GoQuote(pkg) + " is never generated; the run passes it over"));
+      return out;
+    }
     const char* services = std::getenv("SERVICES");
     if (!ServiceSelected(services ? services : "", pkg)) return out;
     if (package != nullptr) *package = pkg;
@@ -217,6 +286,7 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& op
     if (d.severity == Severity::kError && failed.count({d.file, d.line, d.column})) continue;
     out.push_back(std::move(d));
   }
+  if (loaded) VetDeclaredElsewhere(*a, out);
   a.reset();
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
