@@ -310,7 +310,18 @@ std::string FormatDiagnostic(const Diagnostic& d, const std::string& format) {
   }
   std::string out = d.file;
   if (d.line > 0) out += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
-  return out + ": " + severity + ": " + d.message + " [" + d.rule + "]\n";
+  out += ": " + severity + ": ";
+  // One finding, one line: a line break of model text is written escaped.
+  for (char c : d.message) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
+  }
+  return out + " [" + d.rule + "]\n";
 }
 
 int RunVet(const std::vector<std::string>& paths, const Options& opts) {
