@@ -7,7 +7,8 @@ n-th occurrence) is where the finding points, the severity, the rule and the
 message. The report is checked line for line in the three forms, and the
 same model goes through a normal run:
 - "fail": the run fails with that reason, followed by one `  at` frame per
-  finding, before the `in` frames;
+  finding the run meets, before the `in` frames (a syntax error has its
+  position in the reason);
 - "twin": the mistake is one generation skips; the model with the mistake
   taken out (the text `old` replaced by `new`) generates the same files;
 - "run": generation succeeds without a located frame.
@@ -72,6 +73,9 @@ CASES = {
                                "entry ThingReady: json: cannot unmarshal string into field Waiter.Delay of type int64")],
                              ("fail", 2, "{dir}/waiters-2.json: entry ThingReady: json: cannot unmarshal string into "
                               "field Waiter.Delay of type int64")),
+    # The position is in the reason itself.
+    "json-syntax": ([(D, '{\n    "GetThing"', 1, E, "load", "json: invalid character '{' after object key")],
+                    ("fail", 2, "{dir}/docs-2.json:4:16: json: invalid character '{' after object key", "no frame")),
     "wrong-kind-required": ([(A, '"Id",', 1, WARN, "wrong-kind",
                               '"required" is a string, where a list of strings belongs; it is skipped')],
                             ("twin", A, '"required": "Id",', '')),
@@ -216,7 +220,7 @@ def main():
         if normal[0] == "fail":
             reason = normal[2].replace("{dir}", d)
             frames = "".join("  at %s:%d:%d\n" % (w[0], w[1], w[2]) for w in want
-                             if w[3] == E and w[4] in ("generate", "load"))
+                             if w[3] == E and w[4] in ("generate", "load") and len(normal) < 4)
             check(r.returncode == normal[1] and (reason + "\n" + frames) in err,
                   "%s: the run fails with the reason, then the located frames" % name,
                   "status %d\n%s--- want\n%s\n%s" % (r.returncode, err, reason, frames))
