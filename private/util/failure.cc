@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "private/util/goquote.h"
+
 namespace smelter::util {
 namespace {
 thread_local std::vector<std::string> g_trace;
@@ -66,13 +68,13 @@ std::string FormatTrace(const std::vector<std::string>& frames) {
   for (const std::string& f : frames) {
     if (!IsAtFrame(f)) continue;
     out += "  at ";
-    out.append(f, 1);
+    out += MessageText(std::string_view(f).substr(1));
     out += '\n';
   }
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
     if (IsAtFrame(*it)) continue;
     out += "  in ";
-    out += *it;
+    out += MessageText(*it);
     out += '\n';
   }
   return out;

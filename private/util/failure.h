@@ -66,7 +66,8 @@ std::vector<std::string> TraceLocations(const std::vector<std::string>& frames);
 
 // Readable form of a trace: first one "  at <path>:<line>:<column>" line per
 // position the failure carries, then one "  in <frame>" line per frame,
-// innermost first, each ended by a line feed; empty for an empty trace.
+// innermost first, each ended by a line feed, the frame as MessageText
+// (goquote.h) escapes it; empty for an empty trace.
 std::string FormatTrace(const std::vector<std::string>& frames);
 
 }  // namespace smelter::util

@@ -7,6 +7,7 @@
 #include "private/model/api/vet.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
+#include "private/util/goquote.h"
 #include "private/util/json.h"
 
 namespace smelter::api {
@@ -18,7 +19,7 @@ void LinkCompanionFile(const std::string& filename, Link link) {
   try {
     link();
   } catch (const util::Failure& f) {
-    throw util::Failure(filename + ": " + f.what()).AtSameAs(f);
+    throw util::Failure(util::MessageText(filename) + ": " + f.what()).AtSameAs(f);
   }
 }
 
@@ -44,8 +45,8 @@ void ReadAndLinkCompanionFile(API& api, const std::string& filename, Read read, 
   read(r, doc->Root());
   if (api.vet != nullptr) api.vet->Keep(std::move(doc));
   if (r.Failed()) {
-    std::string entry = r.ErrorEntry().empty() ? "" : "entry " + r.ErrorEntry() + ": ";
-    throw util::Failure(filename + ": " + entry + r.Error()).At(r.ErrorPos());
+    std::string entry = r.ErrorEntry().empty() ? "" : "entry " + util::MessageText(r.ErrorEntry()) + ": ";
+    throw util::Failure(util::MessageText(filename) + ": " + entry + r.Error()).At(r.ErrorPos());
   }
   LinkCompanionFile(filename, link);
 }

@@ -92,7 +92,9 @@ void WaiterDefinitions::Setup() {
     w.OperationName = API::ExportableName(w.OperationName);
     auto op = api->Operations.find(w.OperationName);
     if (op == api->Operations.end()) {
-      throw util::Failure("unknown operation " + w.OperationName + " for waiter " + w.Name).At(w.NameAt);
+      throw util::Failure("unknown operation " + util::MessageText(w.OperationName) + " for waiter " +
+                          util::MessageText(w.Name))
+          .At(w.NameAt);
     }
     w.Operation = op->second.get();
     api->Waiters.push_back(std::move(w));

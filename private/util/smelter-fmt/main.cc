@@ -36,6 +36,7 @@
 #include "private/util/hardware_threads.h"
 #include "private/util/parallel.h"
 #include "private/util/std_descriptors.h"
+#include "private/util/version.h"
 
 namespace {
 
@@ -218,6 +219,9 @@ int main(int argc, char** argv) {
     std::string_view a = argv[i];
     if (!flags_done && a == "--") {
       flags_done = true;
+    } else if (!flags_done && (a == "-version" || a == "--version")) {
+      WriteAll(1, std::string(smelter::util::VersionLine()) + "\n");
+      return 0;
     } else if (!flags_done && (a == "-keepdocs" || a == "--keepdocs")) {
       opt.format.canonical_doc_comments = false;
     } else if (!flags_done && a.size() > 1 && a[0] == '-') {

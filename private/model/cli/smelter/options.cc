@@ -18,7 +18,7 @@ struct OptionDef {
 const OptionDef kOptions[] = {
     {"check",
      "write nothing; list the files that would be created, changed or removed, and end with status 1 when "
-     "there are any",
+     "there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)",
      nullptr, &Options::Check},
     {"format", "the form of the -vet report: text, json or github", &Options::Format},
     {"goConventions", "write doc comments and the generated-file header the way current Go tools expect", nullptr,
@@ -26,6 +26,10 @@ const OptionDef kOptions[] = {
     {"path", "directory to generate service clients in", &Options::Path},
     {"prune", "remove the generated files of each generated package that this run did not write", nullptr,
      &Options::Prune},
+    {"pruneAll",
+     "the run's models are the whole SDK: -prune, and also remove the package directories under -path that no "
+     "model of the run generates and that hold only generated files (not with SERVICES)",
+     nullptr, &Options::PruneAll},
     {"sessionPath", "generate session service client factories", &Options::SessionPath},
     {"version", "print the version and exit", nullptr, &Options::Version},
     {"vet",
@@ -104,8 +108,11 @@ std::string HelpText() {
          "Exit status:\n"
          "  0  every package was generated (with -check: the output is up to date)\n"
          "  1  a package failed to generate, SERVICES names an unsupported service,\n"
-         "     or (with -check) a file would be created, changed or removed\n"
-         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded\n"
+         "     or a removal of -pruneAll failed; with -check only: a file would be\n"
+         "     created, changed or removed\n"
+         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded; with\n"
+         "     -check also: any other failure, no model given, or a SERVICES name\n"
+         "     that no model generates\n"
          "  with -vet: 0 when nothing but notes is found, 1 when an error or a warning is\n"
          "  128 + the signal (130, 143)  stopped by SIGINT or SIGTERM at a file boundary\n";
 }

@@ -1,5 +1,5 @@
 // The command's options: `-path` and `-sessionPath` (values), and the
-// switches `-check`, `-goConventions`, `-prune` and `-version`, in the usual
+// switches `-check`, `-goConventions`, `-prune`, `-pruneAll` and `-version`, in the usual
 // flag form.
 #pragma once
 
@@ -14,6 +14,7 @@ struct Options {
   bool Check = false;          // generate in memory and list what differs from disk
   bool GoConventions = false;  // doc comments and file header in the current Go form
   bool Prune = false;          // remove generated files that this run did not write
+  bool PruneAll = false;       // -prune, and the models are the whole SDK: drop packages no model makes
   bool Version = false;        // print the version and end
   bool Vet = false;            // check the models and report every problem, writing nothing
   std::string Format;          // the form of -vet's report: text, json or github
