@@ -893,15 +893,18 @@ def hostile_model_text_is_escaped(w):
         shutil.copytree(w.path("models/tiny/2020-01-01"), w.path(d))
         write(w, d + "/" + name, json.dumps(body))
         r = w.run("-path", "out%d" % n, d + "/api-2.json")
-        check(r.rc == 2 and r.err.count("\n") == 1 and what in r.err and "\x1b" not in r.err,
-              name + ": one line, escaped", r)
+        # The reason, then where the entry is.
+        check(r.rc == 2 and r.err.count("\n") == 2 and r.err.splitlines()[1].startswith("  at " + d + "/" + name + ":1:")
+              and what in r.err and "\x1b" not in r.err, name + ": one line, escaped, then its position", r)
     # A shape name in a failure and in its trace.
-    write(w, "models/reserved/1/api-2.json", json.dumps(
+    text = json.dumps(
         {"metadata": {"serviceAbbreviation": "Reserved"}, "operations": {},
-         "shapes": {"Rec" + hostile: {"type": "structure", "members": {"SDKShapeTraits": {"shape": "Rec"}}}}}))
+         "shapes": {"Rec" + hostile: {"type": "structure", "members": {"SDKShapeTraits": {"shape": "Rec"}}}}})
+    write(w, "models/reserved/1/api-2.json", text)
     r = w.run("-path", "out", "models/reserved/1/api-2.json")
-    check(r.rc == 2 and r.err == "Shape Rec%s uses reserved member name SDKShapeTraits\n  in shape Rec%s\n"
-          % (escaped, escaped), "the shape name escaped in the failure and its trace", r)
+    at = "  at models/reserved/1/api-2.json:1:%d\n" % (len(text[:text.index('"SDKShapeTraits"')].encode()) + 1)
+    check(r.rc == 2 and r.err == "Shape Rec%s uses reserved member name SDKShapeTraits\n%s  in shape Rec%s\n"
+          % (escaped, at, escaped), "the shape name escaped in the failure and its trace", r)
     # An output path with a line break: the listing and the Removed lines
     # keep one path a line.
     out = "o\nut"

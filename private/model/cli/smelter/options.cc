@@ -158,7 +158,7 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
     r.options.*opt->text = std::move(value);
   }
   r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-  if (r.options.Format != "text" && r.options.Format != "json" && r.options.Format != "github") {
+  if (r.options.Vet && r.options.Format != "text" && r.options.Format != "json" && r.options.Format != "github") {
     return Fail(r, "invalid value " + Quote(r.options.Format) + " for flag -format: not text, json or github");
   }
   r.ok = true;
