@@ -39,17 +39,22 @@ class Companions:
             acceptors.append({"state": "failure", "matcher": rng.choice(["pathAny", "path"]),
                               "argument": arg, "expected": values[-1]})
         r = rng.random()
+        # A path names a member the entity has.
+        has = {m[0].upper() + m[1:] for m in self.shapes[ent["entity"]]["members"]}
         if r < 0.3:
             acceptors.append({"state": "success", "matcher": "status", "expected": 200})
         elif r < 0.45:
-            acceptors.append({"state": "success", "matcher": "pathAll", "argument": prefix + "Enabled",
-                              "expected": True})
+            if "Enabled" in has:
+                acceptors.append({"state": "success", "matcher": "pathAll", "argument": prefix + "Enabled",
+                                  "expected": True})
         elif r < 0.55:
-            acceptors.append({"state": "retry", "matcher": "path", "argument": "length(%sTags)" % prefix,
-                              "expected": 0})
+            if "Tags" in has:
+                acceptors.append({"state": "retry", "matcher": "path", "argument": "length(%sTags)" % prefix,
+                                  "expected": 0})
         elif r < 0.6:
-            acceptors.append({"state": "success", "matcher": "path", "argument": prefix + "Ratio",
-                              "expected": 1.5})
+            if "Ratio" in has:
+                acceptors.append({"state": "success", "matcher": "path", "argument": prefix + "Ratio",
+                                  "expected": 1.5})
         acceptors.append({"state": "retry", "matcher": "error", "expected": "ResourceNotFoundException"})
         self.waiters[key] = {"delay": rng.choice([1, 2, 5, 15, 30]), "operation": e,
                              "maxAttempts": rng.choice([10, 20, 40, 120]), "acceptors": acceptors}

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "private/util/json_source.h"
+
 namespace smelter::util {
 
 // An unrecoverable error carrying the system's text. It snapshots the frames
-// of the raising thread's trace when it is constructed.
+// of the raising thread's trace when it is constructed, and the position of
+// the thread's innermost TraceAt guard, if any.
 class Failure : public std::runtime_error {
  public:
   explicit Failure(const std::string& message);
@@ -17,9 +20,15 @@ class Failure : public std::runtime_error {
   // thread) that is handed on.
   Failure(const std::string& message, std::vector<std::string> trace);
   const std::vector<std::string>& Trace() const { return trace_; }
+  // Adds the position of the model value that caused the failure (nothing
+  // when it is nowhere); of several, they are told in the order added.
+  Failure& At(const SourcePos& pos);
+  // Adds the positions that another failure carries.
+  Failure& AtSameAs(const Failure& other);
 
  private:
   std::vector<std::string> trace_;
+  bool guardAt_ = false;  // whether the last frame is the TraceAt guard's position
 };
 
 // Scope guard: pushes a frame such as "api.go" or "operation CreateWidget"
@@ -51,9 +60,14 @@ class TraceContext {
 // The frames of the current thread, outermost first.
 const std::vector<std::string>& CurrentTrace();
 
-// Readable form of a trace: one "  in <frame>" line per frame, innermost
-// first, each ended by a line feed, the frame as MessageText (goquote.h)
-// escapes it; empty for an empty trace.
+// The positions a failure's frames carry ("<path>:<line>:<column>"), in
+// the order they are told.
+std::vector<std::string> TraceLocations(const std::vector<std::string>& frames);
+
+// Readable form of a trace: first one "  at <path>:<line>:<column>" line per
+// position the failure carries, then one "  in <frame>" line per frame,
+// innermost first, each ended by a line feed, the frame as MessageText
+// (goquote.h) escapes it; empty for an empty trace.
 std::string FormatTrace(const std::vector<std::string>& frames);
 
 }  // namespace smelter::util

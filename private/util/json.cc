@@ -1,5 +1,6 @@
 #include "private/util/json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -113,8 +114,149 @@ std::string JsonKindText(const JsonNode& v) {
   return "value";
 }
 
+namespace {
+
+// "a list of strings", "an object", ... for the type of a field.
+std::string TypeText(std::string_view type) {
+  if (type == "[]string") return "a list of strings";
+  if (type == "object") return "an object";
+  if (type == "list") return "a list";
+  if (type == "string") return "a string";
+  if (type == "bool") return "true or false";
+  if (type == "int64" || type == "uint64") return "a whole number";
+  return std::string(type);
+}
+
+// "a string", "a list", "the number 2.5", ... for the kind of a node.
+std::string KindText(const JsonNode& v) {
+  switch (v.GetType()) {
+    case rapidjson::kNullType: return "null";
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType: return "a boolean";
+    case rapidjson::kNumberType: return "the " + JsonKindText(v);
+    case rapidjson::kStringType: return "a string";
+    case rapidjson::kArrayType: return "a list";
+    case rapidjson::kObjectType: return "an object";
+  }
+  return "a value";
+}
+
+std::string Quoted(const JsonNode& key) { return GoQuote(std::string_view(key.GetString(), key.GetStringLength())); }
+
+// The number of single-byte insertions, deletions, substitutions and swaps
+// of neighbours between a and b, ASCII case ignored, when it is at most
+// `most`; more than `most` otherwise.
+size_t EditDistance(std::string_view a, std::string_view b, size_t most) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) return most + 1;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  std::vector<size_t> prev2(b.size() + 1), prev(b.size() + 1), cur(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1])) {
+        cur[j] = std::min(cur[j], prev2[j - 2] + 1);
+      }
+    }
+    prev2.swap(prev);
+    prev.swap(cur);
+  }
+  return prev[b.size()];
+}
+
+// A field's name as the model files spell it: the leading capitals in lower
+// case, but for the one that starts the next word ("JSONVersion" reads
+// "jsonVersion", "Required" "required").
+std::string ModelSpelling(std::string_view name) {
+  std::string out(name);
+  size_t caps = 0;
+  while (caps < out.size() && out[caps] >= 'A' && out[caps] <= 'Z') ++caps;
+  size_t lowerTo = caps;
+  if (caps > 1 && caps < out.size() && out[caps] >= 'a' && out[caps] <= 'z') lowerTo = caps - 1;
+  for (size_t i = 0; i < lowerTo; ++i) out[i] = static_cast<char>(out[i] - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+void JsonReader::Note(SourcePos pos, std::string rule, std::string message) {
+  if (notes_ != nullptr) notes_->push_back({pos, std::move(rule), std::move(message)});
+}
+
+SourcePos JsonReader::ValuePos(const JsonNode& v) const {
+  if (doc_ == nullptr) return {};
+  if (v.IsString()) return doc_->Pos(v);
+  if (key_ == nullptr) return EntryPos();
+  const std::string_view text = doc_->Source()->Text();
+  const SourcePos key = doc_->Pos(*key_);
+  const size_t at = ValueAfterKey(text, key.offset);
+  if (value_ == &v) return {key.source, at};
+  if (value_ != nullptr && value_->IsArray() && value_->Size() > 0 && &v >= value_->Begin() && &v < value_->End()) {
+    return {key.source, ListElement(text, at, static_cast<size_t>(&v - value_->Begin()))};
+  }
+  return key;
+}
+
+SourcePos JsonReader::EntryPos() const {
+  if (doc_ == nullptr || entries_.empty()) return {};
+  return doc_->Pos(entries_.back().data());
+}
+
+void JsonReader::UnknownKey(const JsonNode& key, std::span<const std::string_view> names) {
+  const std::string_view k(key.GetString(), key.GetStringLength());
+  size_t best = 3;
+  std::string_view suggestion;
+  for (std::string_view n : names) {
+    const size_t d = EditDistance(k, n, 2);
+    if (d < best) {
+      best = d;
+      suggestion = n;
+    }
+  }
+  if (best > 2) return;
+  Note(Pos(key), "unknown-key",
+       GoQuote(k) + ": did you mean " + GoQuote(ModelSpelling(suggestion)) + "? the key is not read");
+}
+
+void JsonReader::DuplicateKey(const JsonNode& key, const JsonNode& earlier) {
+  size_t line = 0, column = 0;
+  const SourcePos first = Pos(earlier);
+  if (first) first.source->LineColumn(first.offset, &line, &column);
+  Note(Pos(key), "duplicate-key",
+       Quoted(key) + " is given again (first at " + std::to_string(line) + ":" + std::to_string(column) +
+           "); this later value is used");
+}
+
+void JsonReader::DuplicateKeys(const JsonNode& object) {
+  if (!object.IsObject() || object.MemberCount() < 2) return;
+  std::map<std::string_view, const JsonNode*> seen;
+  for (const auto& m : object.GetObject()) {
+    auto [it, fresh] = seen.try_emplace(std::string_view(m.name.GetString(), m.name.GetStringLength()), &m.name);
+    if (!fresh) {
+      DuplicateKey(m.name, *it->second);
+      it->second = &m.name;
+    }
+  }
+}
+
 void JsonReader::Mismatch(const JsonNode& v, std::string_view where, std::string_view type) {
+  if (notes_ != nullptr) {
+    std::string what = "a value";
+    if (key_ != nullptr && value_ == &v) {
+      what = Quoted(*key_);
+    } else if (key_ != nullptr && value_ != nullptr && value_->IsArray()) {
+      what = "an element of " + Quoted(*key_);
+    } else if (!entries_.empty()) {
+      what = "entry " + GoQuote(entries_.back());
+    }
+    std::string want = TypeText(type);
+    if (type == "[]string" && value_ != &v) want = "a string";
+    Note(ValuePos(v), "wrong-kind", what + " is " + KindText(v) + ", where " + want + " belongs; it is skipped");
+  }
   if (!error_.empty()) return;
+  errorPos_ = ValuePos(v);
   for (std::string_view e : entries_) {
     if (!errorEntry_.empty()) errorEntry_ += '.';
     errorEntry_ += e;

@@ -6,12 +6,15 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
+
+#include "private/util/json_source.h"
 
 namespace smelter::util {
 
@@ -65,6 +68,35 @@ inline bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc,
 // Parses text that must be exactly one JSON value (white space around it allowed).
 bool ParseWholeJsonValue(std::string_view text, rapidjson::Document& doc, std::string* error);
 
+// A model file parsed for reading into records. Its strings and keys are
+// not copied: one as written is a view of the source's text, one with
+// escapes (or bytes that read as U+FFFD) is decoded into the document's own
+// storage behind the offset of its literal, so every string value and key
+// knows where it is. The document holds the source.
+class JsonDocument {
+ public:
+  // Parses the first JSON value of the source's text (what follows is
+  // ignored); false, with *error set, on a syntax error.
+  bool Parse(std::shared_ptr<const SourceText> source, JsonSyntaxError* error);
+  const JsonNode& Root() const { return doc_; }
+  const std::shared_ptr<const SourceText>& Source() const { return source_; }
+  // The position of a string value or key; nowhere for other nodes.
+  SourcePos Pos(const JsonNode& v) const;
+  // The same from the text of a string value or key (`GetString()`).
+  SourcePos Pos(const char* data) const;
+
+  // The reader's side: keeps a decoded string, returns its stable text.
+  const char* Store(std::string_view s, size_t offset);
+
+ private:
+  static constexpr size_t kChunk = 64 * 1024;
+  std::shared_ptr<const SourceText> source_;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* free_ = nullptr;
+  size_t left_ = 0;
+  rapidjson::Document doc_;
+};
+
 // The node as an any-value; a number out of range becomes null and sets
 // *outOfRange.
 JsonValue ToJsonValue(const JsonNode& node, bool* outOfRange = nullptr);
@@ -77,8 +109,52 @@ int MatchField(std::string_view key, std::span<const std::string_view> names);
 // target untouched; reading goes on, and the first such mismatch is kept as
 // error() (callers that read strictly raise it). A JSON null leaves scalars
 // untouched and empties lists and maps.
+// A remark of the reader for the model checks: what is wrong and where.
+struct JsonNote {
+  SourcePos pos;
+  std::string rule;     // "wrong-kind", "unknown-key", "duplicate-key"
+  std::string message;  // the text after the rule's severity
+};
+
 class JsonReader {
  public:
+  // The document being read, whose strings know their positions; without
+  // one, nothing has a position.
+  void SetDocument(const JsonDocument* doc) { doc_ = doc; }
+  // When set, every mismatch (not only the first), every unknown key that
+  // is close to a known one and every key given twice in an object is noted
+  // there, with its position.
+  void SetNotes(std::vector<JsonNote>* notes) { notes_ = notes; }
+  bool Noting() const { return notes_ != nullptr; }
+  void Note(SourcePos pos, std::string rule, std::string message);
+
+  // The position of a string value or key; nowhere for other nodes.
+  SourcePos Pos(const JsonNode& v) const { return doc_ ? doc_->Pos(v) : SourcePos{}; }
+  // The position of any node: strings directly, other values from the key
+  // or list they are in.
+  SourcePos ValuePos(const JsonNode& v) const;
+  // The key of the innermost entry (JsonEntry) being read.
+  SourcePos EntryPos() const;
+  // The position of the value of the first mismatch (or of its entry).
+  SourcePos ErrorPos() const { return errorPos_; }
+
+  // The object member being read (set by ForEachField and the entry walks),
+  // for positions and the texts of notes.
+  const JsonNode* MemberKey() const { return key_; }
+  const JsonNode& MemberValue() const { return *value_; }
+  void SetMember(const JsonNode* key, const JsonNode* value) {
+    key_ = key;
+    value_ = value;
+  }
+  // Called for each key of an object that names no field: notes the
+  // closest known name within two edits, if any.
+  void UnknownKey(const JsonNode& key, std::span<const std::string_view> names);
+  // Notes a key that fills what an earlier key of its object filled (the
+  // later value is the one used).
+  void DuplicateKey(const JsonNode& key, const JsonNode& earlier);
+  // Notes every key of the object given more than once with the same name.
+  void DuplicateKeys(const JsonNode& object);
+
   // `where` names the field in error texts, e.g. "Shape.Min".
   void String(const JsonNode& v, std::string& out, std::string_view where);
   // The same as a view of the node's text, valid while its document lives.
@@ -108,7 +184,12 @@ class JsonReader {
   friend class JsonEntry;
   std::string error_;
   std::string errorEntry_;
+  SourcePos errorPos_;
   std::vector<std::string_view> entries_;
+  const JsonDocument* doc_ = nullptr;
+  std::vector<JsonNote>* notes_ = nullptr;
+  const JsonNode* key_ = nullptr;
+  const JsonNode* value_ = nullptr;
 };
 
 // While it lives, names the table entry that the reader is in (a waiter, a
@@ -134,10 +215,23 @@ template <size_t N, typename Fn>
 bool ForEachField(JsonReader& r, const JsonNode& v, std::string_view where,
                   const std::array<std::string_view, N>& names, Fn fn) {
   if (!r.Object(v, where)) return false;
+  const JsonNode* outerKey = r.MemberKey();
+  const JsonNode* outerValue = outerKey ? &r.MemberValue() : nullptr;
+  std::array<const JsonNode*, N> seen{};
   for (const auto& m : v.GetObject()) {
     int i = MatchField(std::string_view(m.name.GetString(), m.name.GetStringLength()), names);
-    if (i >= 0) fn(i, m.value);
+    r.SetMember(&m.name, &m.value);
+    if (i >= 0) {
+      if (r.Noting()) {
+        if (seen[static_cast<size_t>(i)] != nullptr) r.DuplicateKey(m.name, *seen[static_cast<size_t>(i)]);
+        seen[static_cast<size_t>(i)] = &m.name;
+      }
+      fn(i, m.value);
+    } else if (r.Noting()) {
+      r.UnknownKey(m.name, names);
+    }
   }
+  r.SetMember(outerKey, outerValue);
   return true;
 }
 

@@ -36,7 +36,10 @@ int HexValue(char c) {
 
 class TextReader {
  public:
-  explicit TextReader(std::string_view text) : t_(text) {}
+  // With a store, strings are not copied into the document: a string as
+  // written is a view of the text, one with escapes or invalid bytes is
+  // decoded into the store, behind the offset of its literal.
+  explicit TextReader(std::string_view text, JsonDocument* store = nullptr) : t_(text), store_(store) {}
 
   // Feeds the first value of the text to the document's handler interface.
   bool operator()(rapidjson::Document& d) {
@@ -127,7 +130,11 @@ class TextReader {
         }
       } else if (c == '"') {
         if (!String()) return false;
-        d.String(str_.data(), static_cast<rapidjson::SizeType>(str_.size()), true);
+        if (store_ != nullptr) {
+          d.String(Stored(), static_cast<rapidjson::SizeType>(str_.size()), false);
+        } else {
+          d.String(str_.data(), static_cast<rapidjson::SizeType>(str_.size()), true);
+        }
       } else if (c == '-' || IsDigit(c)) {
         if (!Number(d)) return false;
       } else if (!Literal(d)) {
@@ -160,7 +167,11 @@ class TextReader {
     SkipSpace();
     if (!Peek('"')) return Invalid("looking for beginning of object key string");
     if (!String()) return false;
-    d.Key(str_.data(), static_cast<rapidjson::SizeType>(str_.size()), true);
+    if (store_ != nullptr) {
+      d.Key(Stored(), static_cast<rapidjson::SizeType>(str_.size()), false);
+    } else {
+      d.Key(str_.data(), static_cast<rapidjson::SizeType>(str_.size()), true);
+    }
     SkipSpace();
     if (!Peek(':')) return Invalid("after object key");
     ++p_;
@@ -183,7 +194,14 @@ class TextReader {
 
   // The string literal at p_, decoded into str_: a view of the text while
   // the literal is its own value (no escape, no invalid byte), else of buf_.
+  // The text of the string just read as the document keeps it.
+  const char* Stored() {
+    if (str_.data() >= t_.data() && str_.data() <= t_.data() + t_.size()) return str_.data();
+    return store_->Store(str_, strStart_);
+  }
+
   bool String() {
+    strStart_ = p_;
     ++p_;
     const size_t start = p_;
     bool decoding = false;  // whether the value is being built in buf_
@@ -355,6 +373,8 @@ class TextReader {
   }
 
   std::string_view t_;
+  JsonDocument* store_;
+  size_t strStart_ = 0;
   size_t p_ = 0;
   size_t end_ = 0;
   std::string buf_;
@@ -376,6 +396,18 @@ bool Parse(std::string_view text, rapidjson::Document& doc, JsonSyntaxError* err
   return true;
 }
 
+bool ParseInto(std::string_view text, JsonDocument* store, rapidjson::Document& doc, JsonSyntaxError* error) {
+  TextReader reader(text, store);
+  doc.SetNull();
+  doc.Populate(reader);
+  if (!reader.Error().empty()) {
+    if (error) *error = JsonSyntaxError::Make(text, reader.ErrorOffset(), reader.Error());
+    doc.SetNull();
+    return false;
+  }
+  return true;
+}
+
 // The short form of a syntax error: the text, and the byte offset unless the
 // text ended.
 std::string ByteForm(const JsonSyntaxError& e, std::string_view text) {
@@ -384,6 +416,52 @@ std::string ByteForm(const JsonSyntaxError& e, std::string_view text) {
 }
 
 }  // namespace
+
+bool JsonDocument::Parse(std::shared_ptr<const SourceText> source, JsonSyntaxError* error) {
+  source_ = std::move(source);
+  return ParseInto(source_->Text(), this, doc_, error);
+}
+
+const char* JsonDocument::Store(std::string_view s, size_t offset) {
+  // The header, the text and a NUL, rounded up so the next header is aligned.
+  const size_t need = (sizeof(uint64_t) + s.size() + 1 + 7) & ~size_t{7};
+  char* at = nullptr;
+  if (need > kChunk / 4) {
+    chunks_.push_back(std::make_unique<char[]>(need));
+    at = chunks_.back().get();
+  } else {
+    if (need > left_) {
+      chunks_.push_back(std::make_unique<char[]>(kChunk));
+      free_ = chunks_.back().get();
+      left_ = kChunk;
+    }
+    at = free_;
+    free_ += need;
+    left_ -= need;
+  }
+  const uint64_t off = offset;
+  std::memcpy(at, &off, sizeof off);
+  std::memcpy(at + sizeof off, s.data(), s.size());
+  at[sizeof off + s.size()] = '\0';
+  return at + sizeof off;
+}
+
+SourcePos JsonDocument::Pos(const char* data) const {
+  if (!source_ || data == nullptr) return {};
+  const std::string& t = source_->Text();
+  if (data >= t.data() && data <= t.data() + t.size()) {
+    // The view starts just after the opening quote.
+    return {source_.get(), static_cast<size_t>(data - t.data()) - 1};
+  }
+  uint64_t off = 0;
+  std::memcpy(&off, data - sizeof off, sizeof off);
+  return {source_.get(), static_cast<size_t>(off)};
+}
+
+SourcePos JsonDocument::Pos(const JsonNode& v) const {
+  if (!v.IsString()) return {};
+  return Pos(v.GetString());
+}
 
 JsonSyntaxError JsonSyntaxError::Make(std::string_view text, size_t offset, std::string what) {
   JsonSyntaxError e;

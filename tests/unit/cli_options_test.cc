@@ -124,6 +124,8 @@ TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
             "  -check\n"
             "    \twrite nothing; list the files that would be created, changed or removed, and end with status 1 "
             "when there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)\n"
+            "  -format string\n"
+            "    \tthe form of the -vet report: text, json or github (default \"text\")\n"
             "  -goConventions\n"
             "    \twrite doc comments and the generated-file header the way current Go tools expect\n"
             "  -path string\n"
@@ -136,7 +138,10 @@ TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
             "  -sessionPath string\n"
             "    \tgenerate session service client factories (default \"qor/session\")\n"
             "  -version\n"
-            "    \tprint the version and exit\n");
+            "    \tprint the version and exit\n"
+            "  -vet\n"
+            "    \twrite nothing; report every problem of the models, one line each, and end with status 1 when any "
+            "is an error or a warning\n");
 }
 
 TEST(CliOptions, HelpTextAddsSynopsisEnvironmentAndStatuses) {

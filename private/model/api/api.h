@@ -76,6 +76,8 @@ struct ShapeRef {
   bool XMLAttribute = false;
   XMLInfo XMLNamespace;
   std::string Payload;
+  util::SourcePos NameAt;   // the member's key, for a member
+  util::SourcePos ShapeAt;  // the "shape" value
 
   // Type mapping; raise the missing-shape failure when
   // unlinked. The packages the text names go into `imports` when given.
@@ -112,8 +114,11 @@ struct Shape {
   XMLInfo XMLNamespace;
   int64_t Min = 0;
   int64_t Max = 0;
-  std::vector<ShapeRef*> refs;  // every reference that points here, each once
-  std::string resolvePkg;       // import path of the package that declares it, if another
+  util::SourcePos NameAt;               // the shape's key
+  util::SourcePos TypeAt;               // the "type" value
+  std::vector<util::SourcePos> EnumAt;  // each "enum" value
+  std::vector<ShapeRef*> refs;          // every reference that points here, each once
+  std::string resolvePkg;               // import path of the package that declares it, if another
 
   // A deep copy of the record (member references are copied too); `refs` is copied as is.
   std::unique_ptr<Shape> Clone() const;
@@ -159,6 +164,7 @@ struct Paginator {
   util::JsonValue OutputTokens;  // JSON "output_token"
   std::string LimitKey;          // JSON "limit_key"
   std::string MoreResults;       // JSON "more_results"
+  util::SourcePos NameAt;        // the entry's key in the pagination file
 
   // `[]string{"A", "B"}`; a type-mismatch failure for other values.
   std::string InputTokensString() const;
@@ -174,6 +180,7 @@ struct Operation {
   ShapeRef InputRef;   // JSON "input"
   ShapeRef OutputRef;  // JSON "output"
   std::optional<::smelter::api::Paginator> Paginator;
+  util::SourcePos NameAt;  // the operation's key
 
   bool HasInput() const { return !InputRef.ShapeName.empty(); }
   bool HasOutput() const { return !OutputRef.ShapeName.empty(); }
@@ -195,6 +202,7 @@ struct Waiter {
   std::string OperationName;                       // JSON "operation"
   ::smelter::api::Operation* Operation = nullptr;  // linked when attached
   std::vector<WaitAcceptor> Acceptors;
+  util::SourcePos NameAt;  // the entry's key in the waiter file
 };
 
 // One service model.
@@ -222,6 +230,11 @@ struct API {
   };
   std::optional<NameClash> nameClash;
   std::string path;  // directory of the definition file last attached
+  // The texts of the files read, which the records' positions point into.
+  std::vector<std::shared_ptr<const util::SourceText>> sources;
+  // When set, loading keeps every file's document here and notes what the
+  // model checks report (see vet.h).
+  struct VetRecord* vet = nullptr;
 
   API() = default;
   API(const API&) = delete;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "private/model/api/api.h"
+#include "private/model/api/vet.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/goquote.h"
@@ -17,7 +19,7 @@ void LinkCompanionFile(const std::string& filename, Link link) {
   try {
     link();
   } catch (const util::Failure& f) {
-    throw util::Failure(util::MessageText(filename) + ": " + f.what());
+    throw util::Failure(util::MessageText(filename) + ": " + f.what()).AtSameAs(f);
   }
 }
 
@@ -28,25 +30,31 @@ void LinkCompanionFile(const std::string& filename, Link link) {
 // as "<path>:<line>:<column>: <reader's text>", and the first kind mismatch
 // that the reader noted as "<path>: [entry <name>: ]<text>"; the link step
 // runs only when none of these was raised.
+// The file's text is kept by the API, so that what was read keeps its
+// positions; a failure points at the value it is about.
 template <typename Read, typename Link>
-void ReadAndLinkCompanionFile(const std::string& filename, Read read, Link link) {
-  std::string data = util::ReadFile(filename);
-  rapidjson::Document doc;
+void ReadAndLinkCompanionFile(API& api, const std::string& filename, Read read, Link link) {
+  auto source = std::make_shared<util::SourceText>(filename, util::ReadFile(filename));
+  auto doc = std::make_unique<util::JsonDocument>();
   util::JsonSyntaxError syntax;
-  if (!util::ParseFirstJsonValue(data, doc, &syntax)) throw util::Failure(syntax.At(filename));
+  if (!doc->Parse(source, &syntax)) throw util::Failure(syntax.At(filename));
+  api.sources.push_back(source);
   util::JsonReader r;
-  read(r, doc);
+  r.SetDocument(doc.get());
+  if (api.vet != nullptr) r.SetNotes(&api.vet->notes);
+  read(r, doc->Root());
+  if (api.vet != nullptr) api.vet->Keep(std::move(doc));
   if (r.Failed()) {
     std::string entry = r.ErrorEntry().empty() ? "" : "entry " + util::MessageText(r.ErrorEntry()) + ": ";
-    throw util::Failure(util::MessageText(filename) + ": " + entry + r.Error());
+    throw util::Failure(util::MessageText(filename) + ": " + entry + r.Error()).At(r.ErrorPos());
   }
   LinkCompanionFile(filename, link);
 }
 
 // Reads the file as ReadAndLinkCompanionFile does, without a link step.
 template <typename Read>
-void ReadCompanionFile(const std::string& filename, Read read) {
-  ReadAndLinkCompanionFile(filename, read, [] {});
+void ReadCompanionFile(API& api, const std::string& filename, Read read) {
+  ReadAndLinkCompanionFile(api, filename, read, [] {});
 }
 
 }  // namespace smelter::api

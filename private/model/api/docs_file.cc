@@ -39,13 +39,18 @@ void ReadTexts(JsonReader& r, const JsonNode& v, std::map<std::string, std::stri
     return;
   }
   if (!r.Object(v, where)) return;
+  if (r.Noting()) r.DuplicateKeys(v);
+  const JsonNode* outerKey = r.MemberKey();
+  const JsonNode* outerValue = outerKey ? &r.MemberValue() : nullptr;
   for (const auto& m : v.GetObject()) {
     const std::string_view name(m.name.GetString(), m.name.GetStringLength());
     util::JsonEntry entry(r, name);
+    r.SetMember(&m.name, &m.value);
     std::string_view text;
     r.String(m.value, text, where);
     out[std::string(name)] = text;
   }
+  r.SetMember(outerKey, outerValue);
 }
 
 constexpr std::array<std::string_view, 2> kShapeDocFields = {"base", "refs"};
@@ -70,9 +75,11 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, APIDocumentation& ou
         if (f.IsNull()) {
           out.Shapes.clear();
         } else if (r.Object(f, "apiDocumentation.shapes")) {
+          if (r.Noting()) r.DuplicateKeys(f);
           for (const auto& m : f.GetObject()) {
             const std::string_view name(m.name.GetString(), m.name.GetStringLength());
             util::JsonEntry scope(r, name);
+            r.SetMember(&m.name, &m.value);
             ShapeDocumentation entry;
             ReadShapeDocumentation(r, m.value, entry);
             out.Shapes[std::string(name)] = std::move(entry);
@@ -88,7 +95,7 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, APIDocumentation& ou
 void API::AttachDocs(const std::string& filename) {
   APIDocumentation d{this, {}, {}, {}};
   ReadAndLinkCompanionFile(
-      filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); }, [&] { d.Setup(); });
+      *this, filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); }, [&] { d.Setup(); });
 }
 
 void APIDocumentation::Setup() {

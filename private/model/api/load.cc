@@ -1,6 +1,7 @@
 // Reading definition files and running the pipeline.
 #include "private/model/api/api.h"
 #include "private/model/api/model_json.h"
+#include "private/model/api/vet.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 
@@ -10,13 +11,15 @@ void API::Attach(const std::string& filename) {
   path = util::DirName(filename);
   // A file that cannot be opened or read (a directory) is an error, as
   // malformed content is.
-  const std::string text = util::ReadFile(filename);
+  auto source = std::make_shared<util::SourceText>(filename, util::ReadFile(filename));
+  const std::string& text = source->Text();
   // The first value of the file must be a well-formed object (what follows
   // it is ignored); inside it, fields of the wrong kind are skipped without a
-  // report.
-  rapidjson::Document doc;
+  // report. The text stays with the model: the records point into it.
+  auto parsed = std::make_unique<util::JsonDocument>();
   util::JsonSyntaxError syntax;
-  if (!util::ParseFirstJsonValue(text, doc, &syntax)) throw util::Failure(syntax.At(filename));
+  if (!parsed->Parse(source, &syntax)) throw util::Failure(syntax.At(filename));
+  const util::JsonNode& doc = parsed->Root();
   if (!doc.IsObject()) {
     size_t start = text.find_first_not_of(" \t\r\n");
     throw util::Failure(
@@ -24,8 +27,12 @@ void API::Attach(const std::string& filename) {
                                     "json: cannot unmarshal " + util::JsonKindText(doc) + " into Go value of type API")
             .At(filename));
   }
+  sources.push_back(source);
   util::JsonReader reader;
+  reader.SetDocument(parsed.get());
+  if (vet != nullptr) reader.SetNotes(&vet->notes);
   ReadAPI(reader, doc, *this);
+  if (vet != nullptr) vet->Keep(std::move(parsed));
 }
 
 void API::AttachString(std::string_view text) {

@@ -36,6 +36,7 @@ void ReadTable(JsonReader& r, const JsonNode& v, std::string_view where, API& ap
       r, v, where,
       [&](std::string key, const JsonNode& e) {
         auto rec = std::make_unique<T>();
+        rec->NameAt = r.EntryPos();
         read(r, e, *rec);
         (api.*add)(key, std::move(rec));
       },
@@ -150,7 +151,10 @@ void ReadShapeRef(JsonReader& r, const JsonNode& v, ShapeRef& out) {
   util::ForEachField(r, v, "ShapeRef", kShapeRefFields, [&](int i, const JsonNode& f) {
     switch (i) {
       case 0: r.String(f, out.Documentation, "ShapeRef.Documentation"); break;
-      case 1: r.String(f, out.ShapeName, "ShapeRef.shape"); break;
+      case 1:
+        r.String(f, out.ShapeName, "ShapeRef.shape");
+        if (f.IsString()) out.ShapeAt = r.Pos(f);
+        break;
       case 2: r.String(f, out.Location, "ShapeRef.Location"); break;
       case 3: r.String(f, out.LocationName, "ShapeRef.LocationName"); break;
       case 4: r.String(f, out.QueryName, "ShapeRef.QueryName"); break;
@@ -173,6 +177,7 @@ void ReadShape(JsonReader& r, const JsonNode& v, Shape& out) {
             r, f, "Shape.members",
             [&](std::string key, const JsonNode& e) {
               auto ref = std::make_unique<ShapeRef>();
+              ref->NameAt = r.EntryPos();
               ReadShapeRef(r, e, *ref);
               auto& slot = out.MemberRefs[std::move(key)];
               if (slot && out.API) out.API->RetireRef(std::move(slot));
@@ -190,9 +195,21 @@ void ReadShape(JsonReader& r, const JsonNode& v, Shape& out) {
       case 5: ReadShapeRef(r, f, out.ValueRef); break;
       case 6: r.StringList(f, out.Required, "Shape.Required"); break;
       case 7: r.String(f, out.Payload, "Shape.Payload"); break;
-      case 8: r.String(f, out.Type, "Shape.Type"); break;
+      case 8:
+        r.String(f, out.Type, "Shape.Type");
+        if (f.IsString()) out.TypeAt = r.Pos(f);
+        break;
       case 9: r.Bool(f, out.Exception, "Shape.Exception"); break;
-      case 10: r.StringList(f, out.Enum, "Shape.Enum"); break;
+      case 10:
+        r.StringList(f, out.Enum, "Shape.Enum");
+        if (f.IsArray()) {
+          out.EnumAt.clear();
+          out.EnumAt.reserve(f.Size());
+          for (const auto& e : f.GetArray()) out.EnumAt.push_back(r.Pos(e));
+        } else if (f.IsNull()) {
+          out.EnumAt.clear();
+        }
+        break;
       case 11: r.StringList(f, out.EnumConsts, "Shape.EnumConsts"); break;
       case 12: r.Bool(f, out.Flattened, "Shape.Flattened"); break;
       case 13: r.Bool(f, out.Streaming, "Shape.Streaming"); break;

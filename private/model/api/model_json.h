@@ -48,16 +48,21 @@ void ReadEntries(util::JsonReader& r, const util::JsonNode& v, std::string_view 
     return;
   }
   if (!r.Object(v, where)) return;
+  if (r.Noting()) r.DuplicateKeys(v);
+  const util::JsonNode* outerKey = r.MemberKey();
+  const util::JsonNode* outerValue = outerKey ? &r.MemberValue() : nullptr;
   for (const auto& m : v.GetObject()) {
     const std::string_view view(m.name.GetString(), m.name.GetStringLength());
     std::string name(view);
     util::JsonEntry entry(r, view);
+    r.SetMember(&m.name, &m.value);
     if (!m.value.IsObject()) {
       if (!m.value.IsNull()) r.Mismatch(m.value, where, "object");
       continue;
     }
     store(std::move(name), m.value);
   }
+  r.SetMember(outerKey, outerValue);
 }
 
 }  // namespace smelter::api

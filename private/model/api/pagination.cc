@@ -80,11 +80,15 @@ void ReadPaginationDefinitions(util::JsonReader& r, const util::JsonNode& v, Pag
   if (!r.Object(v, "paginationDefinitions")) return;
   for (const auto& m : v.GetObject()) {
     std::string_view key(m.name.GetString(), m.name.GetStringLength());
-    if (util::MatchField(key, kPaginationFields) != 0) continue;
+    if (util::MatchField(key, kPaginationFields) != 0) {
+      if (r.Noting()) r.UnknownKey(m.name, kPaginationFields);
+      continue;
+    }
     ReadEntries(
         r, m.value, "paginationDefinitions.pagination",
         [&](const std::string& name, const util::JsonNode& entry) {
           Paginator p;
+          p.NameAt = r.EntryPos();
           ReadPaginator(r, entry, p);
           out.Pagination[name] = std::move(p);
         },
@@ -96,7 +100,7 @@ void ReadPaginationDefinitions(util::JsonReader& r, const util::JsonNode& v, Pag
 
 void API::AttachPaginators(const std::string& filename) {
   PaginationDefinitions d{this, {}};
-  ReadCompanionFile(filename,
+  ReadCompanionFile(*this, filename,
                     [&](util::JsonReader& r, const util::JsonNode& v) { ReadPaginationDefinitions(r, v, d); });
   LinkCompanionFile(filename, [&] { d.Setup(); });
 }
@@ -105,6 +109,7 @@ void PaginationDefinitions::Setup() {
   for (const auto& [name, entry] : Pagination) {
     if (entry.InputTokens.IsNull() || entry.OutputTokens.IsNull()) continue;
     Paginator copy = entry;
+    util::TraceAt at(entry.NameAt);
     TokenList(copy.InputTokens, name, "input_token");
     TokenList(copy.OutputTokens, name, "output_token");
     auto op = api->Operations.find(name);

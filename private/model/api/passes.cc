@@ -252,7 +252,8 @@ void API::RenameExportable() {
       if (exp == "SDKShapeTraits") {
         util::TraceFrame frame("shape " + shape->ShapeName);
         throw util::Failure("Shape " + util::MessageText(shape->ShapeName) +
-                            " uses reserved member name SDKShapeTraits");
+                            " uses reserved member name SDKShapeTraits")
+            .At(ref ? ref->NameAt : util::SourcePos{});
       }
     }
 

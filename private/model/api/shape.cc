@@ -31,6 +31,9 @@ std::unique_ptr<Shape> Shape::Clone() const {
   c->XMLNamespace = XMLNamespace;
   c->Min = Min;
   c->Max = Max;
+  c->NameAt = NameAt;
+  c->TypeAt = TypeAt;
+  c->EnumAt = EnumAt;
   c->refs = refs;
   c->resolvePkg = resolvePkg;
   return c;

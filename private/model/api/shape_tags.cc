@@ -95,7 +95,7 @@ std::string RefTags(const ShapeRef& ref, const Shape& s, bool toplevel, bool isR
 }  // namespace
 
 std::string ShapeRef::GoTags(bool toplevel, bool isRequired) const {
-  if (Shape == nullptr) throw util::Failure("missing shape definition on reference for " + GoString());
+  if (Shape == nullptr) throw util::Failure("missing shape definition on reference for " + GoString()).At(ShapeAt);
   return RefTags(*this, *Shape, toplevel, isRequired);
 }
 

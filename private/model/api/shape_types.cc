@@ -23,7 +23,7 @@ std::string LastPathElement(std::string path) {
 
 const Shape& LinkedShape(const ShapeRef& ref) {
   if (ref.Shape == nullptr) {
-    throw util::Failure("missing shape definition on reference for " + ref.GoString());
+    throw util::Failure("missing shape definition on reference for " + ref.GoString()).At(ref.ShapeAt);
   }
   return *ref.Shape;
 }
@@ -58,7 +58,8 @@ void CheckCollectionChain(const Shape& start) {
   std::unordered_set<const Shape*> seen;
   for (const Shape* s = &start; s != nullptr && ElementRef(*s) != nullptr; s = ElementRef(*s)->Shape) {
     if (!seen.insert(s).second) {
-      throw util::Failure("shape " + util::MessageText(s->ShapeName) + " contains itself through lists or maps");
+      throw util::Failure("shape " + util::MessageText(s->ShapeName) + " contains itself through lists or maps")
+          .At(s->NameAt);
     }
     if (seen.size() > kMaxCollectionDepth) {
       throw util::Failure("shape " + util::MessageText(start.ShapeName) + " nests lists and maps more than " +
@@ -109,7 +110,7 @@ std::string Shape::GoType(bool withPkgName, ImportSet* imports) const {
     AddImport(imports, "time");
     return "*time.Time";
   }
-  throw util::Failure("Unsupported shape type: " + util::MessageText(Type));
+  throw util::Failure("Unsupported shape type: " + util::MessageText(Type)).At(TypeAt);
 }
 
 std::string Shape::GoTypeElem(ImportSet* imports) const {

@@ -27,11 +27,15 @@ void ReadWaiterDefinitions(util::JsonReader& r, const util::JsonNode& v, WaiterD
   if (!r.Object(v, "waiterDefinitions")) return;
   for (const auto& m : v.GetObject()) {
     std::string_view key(m.name.GetString(), m.name.GetStringLength());
-    if (util::MatchField(key, kWaiterDefinitionFields) != 0) continue;
+    if (util::MatchField(key, kWaiterDefinitionFields) != 0) {
+      if (r.Noting()) r.UnknownKey(m.name, kWaiterDefinitionFields);
+      continue;
+    }
     ReadEntries(
         r, m.value, "waiterDefinitions.waiters",
         [&](std::string name, const util::JsonNode& e) {
           Waiter w;
+          w.NameAt = r.EntryPos();
           ReadWaiter(r, e, w);
           out.Waiters[std::move(name)] = std::move(w);
         },
@@ -73,7 +77,8 @@ std::string GenericForm(const util::JsonValue& v) {
 
 void API::AttachWaiters(const std::string& filename) {
   WaiterDefinitions d{this, {}};
-  ReadCompanionFile(filename, [&](util::JsonReader& r, const util::JsonNode& v) { ReadWaiterDefinitions(r, v, d); });
+  ReadCompanionFile(*this, filename,
+                    [&](util::JsonReader& r, const util::JsonNode& v) { ReadWaiterDefinitions(r, v, d); });
   LinkCompanionFile(filename, [&] { d.Setup(); });
 }
 
@@ -88,7 +93,8 @@ void WaiterDefinitions::Setup() {
     auto op = api->Operations.find(w.OperationName);
     if (op == api->Operations.end()) {
       throw util::Failure("unknown operation " + util::MessageText(w.OperationName) + " for waiter " +
-                          util::MessageText(w.Name));
+                          util::MessageText(w.Name))
+          .At(w.NameAt);
     }
     w.Operation = op->second.get();
     api->Waiters.push_back(std::move(w));

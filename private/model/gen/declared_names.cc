@@ -70,6 +70,7 @@ void NameScope::DeclareFull(std::string name, std::string who) {
 }
 
 void CheckOperationName(const Operation& op) {
+  util::TraceAt at(op.NameAt);
   const std::string who = Describe("operation", op.ExportedName);
   CheckGoName(op.ExportedName, [&] { return who; });
   CheckExported(op.ExportedName, who);
@@ -110,6 +111,7 @@ std::string PackageNameFault(std::string_view p) {
 void DeclareStructure(DeclaredNames& names, const Shape& s) {
   const bool full = names.Full();
   const std::string who = full ? Describe("shape", s.ShapeName) : std::string();
+  util::TraceAt at(s.NameAt);
   CheckGoName(s.ShapeName, [&] { return who; });
   CheckExported(s.ShapeName, who);
   NameScope& pkg = names.Package();
@@ -120,6 +122,7 @@ void DeclareStructure(DeclaredNames& names, const Shape& s) {
   own.Declare("metadata" + s.ShapeName, [&] { return "the metadata field of " + who; });
   for (const auto& [name, ref] : s.MemberRefs) {
     std::string member = full ? MemberOf(name, s) : std::string();
+    util::TraceAt memberAt(ref ? ref->NameAt : util::SourcePos{});
     CheckGoIdentifier(name, [&] { return member; });
     CheckExported(name, member);
     own.Declare(name, [&] { return std::move(member); });
@@ -131,10 +134,24 @@ void DeclareStructure(DeclaredNames& names, const Shape& s) {
 }
 
 void DeclareEnumeration(DeclaredNames& names, const Shape& s) {
-  for (const std::string& c : s.EnumConsts) {
+  for (size_t i = 0; i < s.EnumConsts.size(); ++i) {
+    const std::string& c = s.EnumConsts[i];
     std::string who = names.Full() ? EnumConstOf(c, s) : std::string();
+    util::TraceAt at(i < s.EnumAt.size() ? s.EnumAt[i] : util::SourcePos{});
     CheckGoIdentifier(c, [&] { return who; });
-    names.Package().Declare(c, [&] { return std::move(who); });
+    try {
+      names.Package().Declare(c, [&] { return std::move(who); });
+    } catch (util::Failure& f) {
+      // Two values of the enumeration that make one constant: both are told.
+      for (size_t j = 0; j < i && j < s.EnumAt.size(); ++j) {
+        if (s.EnumConsts[j] == c) {
+          f.At(s.EnumAt[j]);
+          if (i < s.EnumAt.size()) f.At(s.EnumAt[i]);
+          break;
+        }
+      }
+      throw;
+    }
   }
 }
 

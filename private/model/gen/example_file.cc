@@ -185,7 +185,7 @@ std::string ExampleInput(const Operation& op, ImportSet* imports) {
   const Shape* input = op.InputRef.Shape;
   if (input == nullptr) {
     op.InputRef.GoType();
-    throw util::Failure("missing shape definition on reference for " + op.InputRef.GoString());
+    throw util::Failure("missing shape definition on reference for " + op.InputRef.GoString()).At(op.InputRef.ShapeAt);
   }
   if (input->MemberRefs.empty()) {
     return "var params *" + ExampleStructType(*input, ExamplePackageName(*op.API), imports);

@@ -17,7 +17,7 @@ bool IsContainer(const Shape* s) { return s->Type == "list" || s->Type == "struc
 const Shape* MemberShape(const ShapeRef& ref) {
   if (ref.Shape == nullptr) {
     ref.GoType();
-    throw util::Failure("missing shape definition on reference for " + ref.GoString());
+    throw util::Failure("missing shape definition on reference for " + ref.GoString()).At(ref.ShapeAt);
   }
   return ref.Shape;
 }
@@ -144,7 +144,7 @@ std::string ExampleWalker::TraverseScalar(const Shape* s, bool required, bool pa
   if (t == "integer" || t == "long") return "qor.Int64(1)";
   if (t == "float" || t == "double") return "qor.Float64(1.0)";
   if (t == "timestamp") return "qor.Time(time.Now())";
-  throw util::Failure("unsupported shape " + t);
+  throw util::Failure("unsupported shape " + t).At(s->TypeAt);
 }
 
 }  // namespace smelter::gen

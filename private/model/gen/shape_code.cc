@@ -39,10 +39,12 @@ $DOC$type $S$ struct {
 
   for (const std::string& name : s.MemberNames()) {
     util::TraceFrame frame("member " + name);
-    CheckGoIdentifier(name, [&] { return MemberOf(name, s); });
     const ShapeRef* ref = s.MemberRefs.at(name).get();
+    util::TraceAt at(ref ? ref->NameAt : util::SourcePos{});
+    CheckGoIdentifier(name, [&] { return MemberOf(name, s); });
     if (ref == nullptr || ref->Shape == nullptr) {
-      throw util::Failure("missing shape definition on reference for " + (ref ? *ref : ShapeRef()).GoString());
+      throw util::Failure("missing shape definition on reference for " + (ref ? *ref : ShapeRef()).GoString())
+          .At(ref ? ref->ShapeAt : util::SourcePos{});
     }
     const ShapeRef& member = *ref;
     std::string type = s.StreamingPayloadType(name, member, imports);
@@ -115,7 +117,7 @@ std::string ShapeGoCodeSource(const Shape& s, ImportSet* imports) {
   util::TraceFrame frame("shape " + s.ShapeName);
   if (s.Type == "structure") return StructureCode(s, imports);
   if (s.IsEnum()) return EnumerationCode(s);
-  throw util::Failure("Cannot generate toplevel shape for " + s.Type);
+  throw util::Failure("Cannot generate toplevel shape for " + s.Type).At(s.TypeAt);
 }
 
 std::string ShapeGoCode(const Shape& s, ImportSet* imports) {

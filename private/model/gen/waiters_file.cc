@@ -19,7 +19,9 @@ std::string WaitersGoCode(const API& a) {
   // Keys that differ only in their first letter's case make one name twice.
   std::set<std::string_view> names;
   for (const Waiter& w : a.Waiters) {
-    if (!names.insert(w.Name).second) throw util::Failure("waiter name " + util::GoQuote(w.Name) + " is used twice");
+    if (!names.insert(w.Name).second) {
+      throw util::Failure("waiter name " + util::GoQuote(w.Name) + " is used twice").At(w.NameAt);
+    }
     code += WaiterGoCode(w, &f.imports);
   }
   std::string out = f.ImportsGoCode();
@@ -30,6 +32,7 @@ std::string WaitersGoCode(const API& a) {
 
 std::string WaiterGoCode(const Waiter& w, ImportSet* imports) {
   util::TraceFrame frame("waiter " + w.Name);
+  util::TraceAt at(w.NameAt);
   // The name becomes part of the method's name, WaitUntil<Name>, and must
   // be one that could also follow "waiter" as a Go name; an empty one names
   // no waiter.

@@ -1,4 +1,5 @@
 #include "private/model/cli/smelter/driver.h"
+#include "private/model/cli/smelter/vet.h"
 
 #include <algorithm>
 #include <atomic>
@@ -257,7 +258,7 @@ int RunChecked(int argc, char** argv) {
     // A checking run keeps standard output for the paths it lists, and its
     // status 1 for files that would change.
     const std::string message = "Service " + *name + " is not supported\n";
-    opts.Check ? PrintError(message) : Print(message);
+    opts.Check || opts.Vet ? PrintError(message) : Print(message);
     return opts.Check ? 2 : 1;
   }
   if (paths.empty()) PrintError("smelter: no models given\n");
@@ -269,6 +270,7 @@ int RunChecked(int argc, char** argv) {
     PrintError("smelter: " + *refused + "\n");
     return 2;
   }
+  if (opts.Vet) return RunVet(paths, opts);
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
   Tally tally;
   std::optional<std::string> failure = LoadAndGenerate(paths, opts, check, tally, 2 * *jobs + 2);

@@ -20,6 +20,7 @@ const OptionDef kOptions[] = {
      "write nothing; list the files that would be created, changed or removed, and end with status 1 when "
      "there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)",
      nullptr, &Options::Check},
+    {"format", "the form of the -vet report: text, json or github", &Options::Format},
     {"goConventions", "write doc comments and the generated-file header the way current Go tools expect", nullptr,
      &Options::GoConventions},
     {"path", "directory to generate service clients in", &Options::Path},
@@ -31,6 +32,10 @@ const OptionDef kOptions[] = {
      nullptr, &Options::PruneAll},
     {"sessionPath", "generate session service client factories", &Options::SessionPath},
     {"version", "print the version and exit", nullptr, &Options::Version},
+    {"vet",
+     "write nothing; report every problem of the models, one line each, and end with status 1 when any is an "
+     "error or a warning",
+     nullptr, &Options::Vet},
 };
 
 const OptionDef* FindOption(std::string_view name) {
@@ -69,7 +74,7 @@ ParsedArgs Fail(ParsedArgs r, const std::string& complaint) {
 
 }  // namespace
 
-Options::Options() : Path("service"), SessionPath(util::JoinPath("qor", "session")) {}
+Options::Options() : Path("service"), SessionPath(util::JoinPath("qor", "session")), Format("text") {}
 
 std::string OptionSummary() {
   const Options defaults;
@@ -108,6 +113,7 @@ std::string HelpText() {
          "  2  bad options or SMELTER_JOBS, or a model that could not be loaded; with\n"
          "     -check also: any other failure, no model given, or a SERVICES name\n"
          "     that no model generates\n"
+         "  with -vet: 0 when nothing but notes is found, 1 when an error or a warning is\n"
          "  128 + the signal (130, 143)  stopped by SIGINT or SIGTERM at a file boundary\n";
 }
 
@@ -152,6 +158,9 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
     r.options.*opt->text = std::move(value);
   }
   r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  if (r.options.Vet && r.options.Format != "text" && r.options.Format != "json" && r.options.Format != "github") {
+    return Fail(r, "invalid value " + Quote(r.options.Format) + " for flag -format: not text, json or github");
+  }
   r.ok = true;
   return r;
 }

@@ -16,6 +16,8 @@ struct Options {
   bool Prune = false;          // remove generated files that this run did not write
   bool PruneAll = false;       // -prune, and the models are the whole SDK: drop packages no model makes
   bool Version = false;        // print the version and end
+  bool Vet = false;            // check the models and report every problem, writing nothing
+  std::string Format;          // the form of -vet's report: text, json or github
   Options();
 };
 
