@@ -279,6 +279,7 @@ class Printer {
   std::string TakeOutput() { return std::move(out_.Text()); }
   // Prints into buf's storage when it holds more than the reserved buffer.
   void UseBuffer(std::string buf);
+  void LimitOutput(size_t max_bytes) { out_.Limit(max_bytes); }
 
  private:
   // A measuring printer for NodeSize(): no comments, stops when too long.
