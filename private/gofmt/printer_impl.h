@@ -403,8 +403,8 @@ class Printer {
   template <typename T>
   void ExprListOf(Position prev0, const NodeList<T*>& list, int depth, unsigned mode, Position next0);
   void IdentList(const NodeList<Ident*>& list, bool indent);
-  bool SelectorExpr(const gofmt::SelectorExpr* x, int depth, bool is_method);
-  bool PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth);
+  void Chain(const gofmt::Expr* x, int depth);
+  bool LinkTail(const gofmt::Expr* x, int depth, bool is_method, bool fun_indented);
   void FuncLitExpr(const FuncLit* x);
 
   // ------------------------------------------------------------ types and declarations
@@ -440,6 +440,12 @@ class Printer {
   int indent_ = 0;
   unsigned mode_ = 0;
   int level_ = 0;  // composite literal nesting
+  struct ChainLink {
+    const gofmt::Expr* x;
+    int depth;
+    bool is_method;
+  };
+  std::vector<ChainLink> chain_;  // the links of the chains being printed
   bool implied_semi_ = false;
   Token last_tok_ = Token::kIllegal;
   Token prev_open_ = Token::kIllegal;
