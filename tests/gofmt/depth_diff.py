@@ -148,6 +148,9 @@ def main():
                 compare('%d links: %s' % (n, kind), chain(kind, n), d)
             if not formats_or_refuses('%d links: %s' % (longest, kind), chain(kind, longest), d, True):
                 failures.append('%d links: %s: refused, but gofmt takes it' % (longest, kind))
+        # The longest operator chain smelter-fmt takes.
+        if not formats_or_refuses('20000 operators', 'package p\n\nvar x = 1' + ' + 1' * 20000 + '\n', d, True):
+            failures.append('20000 operators: refused')
         for name, text in CONTEXTS.items():
             compare('chain in ' + name, 'package p\n\n' + (text % ('.b' * LIMIT)) + '\n', d)
         # Recursive nestings: smelter-fmt bounds them lower than gofmt (each
