@@ -113,16 +113,14 @@ FormatResult Reframe(const FragmentFrame& frame, std::string_view body, std::str
   return {true, std::move(out), {}};
 }
 
-constexpr std::string_view kTooLarge = "1:1: source too large";
-
 FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& format) {
   try {
     FormatResult r = FormatTree(source, format);
     // The printed text keeps to the limit; aligned, it may still grow.
-    if (r.ok && r.output.size() > format.max_bytes) return {false, {}, std::string(kTooLarge)};
+    if (r.ok && r.output.size() > format.max_bytes) return {false, {}, std::string(kSourceTooLarge)};
     return r;
   } catch (const OutputTooLarge&) {
-    return {false, {}, std::string(kTooLarge)};
+    return {false, {}, std::string(kSourceTooLarge)};
   }
 }
 
@@ -203,11 +201,11 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
 }  // namespace
 
 FormatResult Format(std::string_view source, const FormatOptions& options) {
-  if (source.size() > options.max_bytes) return {false, {}, std::string(kTooLarge)};
+  if (source.size() > options.max_bytes) return {false, {}, std::string(kSourceTooLarge)};
   if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes) {
     if (std::optional<std::string> out = FormatInPieces(source, options.piece_bytes, options.runner, options)) {
       // Each piece keeps to the limit; so does their sum.
-      if (out->size() > options.max_bytes) return {false, {}, std::string(kTooLarge)};
+      if (out->size() > options.max_bytes) return {false, {}, std::string(kSourceTooLarge)};
       return {true, std::move(*out), {}};
     }
   }

@@ -38,6 +38,7 @@ struct Runner {
 // Format() fails with "source too large" before it parses anything.
 inline constexpr size_t kMaxSourceBytes = size_t{1000} << 20;
 static_assert(2 * kMaxSourceBytes + 4096 < size_t{0x7fffffff});
+inline constexpr std::string_view kSourceTooLarge = "1:1: source too large";
 
 struct FormatOptions {
   // Doc comments (a comment group that starts in the first column and ends on

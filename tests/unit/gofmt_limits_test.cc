@@ -6,11 +6,13 @@
 #include <string>
 
 #include "private/gofmt/gofmt.h"
+#include "private/util/failure.h"
+#include "private/util/gofmt.h"
 
 namespace smelter::gofmt {
 namespace {
 
-constexpr const char* kTooLarge = "1:1: source too large";
+constexpr std::string_view kTooLarge = kSourceTooLarge;
 
 std::string Sum(int terms, const char* op) {
   // Names rather than literals: the printer's text, whose size is checked
@@ -62,6 +64,18 @@ TEST(GofmtLimits, PiecesKeepToTheLimit) {
   FormatResult r = Format(source, o);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, kTooLarge);
+}
+
+TEST(GofmtLimits, TheGeneratorsFailureDoesNotShowASourceTooLarge) {
+  const std::string source = Sum(50, "+");
+  FormatOptions o;
+  o.max_bytes = source.size() - 1;
+  try {
+    util::GoFmt(source, o);
+    FAIL() << "formatted";
+  } catch (const util::Failure& f) {
+    EXPECT_EQ(std::string_view(f.what()), kTooLarge);
+  }
 }
 
 }  // namespace
