@@ -64,6 +64,10 @@ if(Python3_Interpreter_FOUND)
         --fmt $<TARGET_FILE:smelter-fmt> --ref ${SMELTER_STOCK_GOFMT} --keep-ref ${GOFMT_REF})
     set_tests_properties(gofmt_doc_comment_diff PROPERTIES
       SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS gofmt)
+    # Long chains, deep nestings and long lines, on a limited stack.
+    add_test(NAME gofmt_depth_diff
+      COMMAND ${Python3_EXECUTABLE} ${GOFMT_TEST_DIR}/depth_diff.py $<TARGET_FILE:smelter-fmt> ${SMELTER_STOCK_GOFMT})
+    set_tests_properties(gofmt_depth_diff PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS gofmt)
   endif()
 endif()
 

@@ -94,6 +94,8 @@ FragmentFrame FrameOf(std::string_view s) {
 
 namespace {
 
+FormatResult FormatTree(std::string_view source, const FormatOptions& format);
+
 // The laid-out body without the blank space around it, put between the
 // fragment's own leading and trailing space with its first line at the
 // fragment's indentation; a body of separators alone leaves the source as it
@@ -112,7 +114,19 @@ FormatResult Reframe(const FragmentFrame& frame, std::string_view body, std::str
 }
 
 FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& format) {
+  try {
+    FormatResult r = FormatTree(source, format);
+    // The printed text keeps to the limit; aligned, it may still grow.
+    if (r.ok && r.output.size() > format.max_bytes) return {false, {}, std::string(kSourceTooLarge)};
+    return r;
+  } catch (const OutputTooLarge&) {
+    return {false, {}, std::string(kSourceTooLarge)};
+  }
+}
+
+FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
   PrintOptions options;
+  options.max_bytes = format.max_bytes;
   options.canonical_doc_comments = format.canonical_doc_comments;
   // The trees below are dropped before the texts they are parsed from, so
   // they view those texts rather than copies.
@@ -187,8 +201,11 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
 }  // namespace
 
 FormatResult Format(std::string_view source, const FormatOptions& options) {
+  if (source.size() > options.max_bytes) return {false, {}, std::string(kSourceTooLarge)};
   if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes) {
     if (std::optional<std::string> out = FormatInPieces(source, options.piece_bytes, options.runner, options)) {
+      // Each piece keeps to the limit; so does their sum.
+      if (out->size() > options.max_bytes) return {false, {}, std::string(kSourceTooLarge)};
       return {true, std::move(*out), {}};
     }
   }

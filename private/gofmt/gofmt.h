@@ -32,6 +32,14 @@ struct Runner {
   unsigned jobs = 1;
 };
 
+// The largest source, and the largest output, the formatter takes: positions
+// in a source are 32-bit, and the printer's positions run ahead of the
+// source by what it has written, so twice this must fit in them. Past it,
+// Format() fails with "source too large" before it parses anything.
+inline constexpr size_t kMaxSourceBytes = size_t{1000} << 20;
+static_assert(2 * kMaxSourceBytes + 4096 < size_t{0x7fffffff});
+inline constexpr std::string_view kSourceTooLarge = "1:1: source too large";
+
 struct FormatOptions {
   // Doc comments (a comment group that starts in the first column and ends on
   // the line before the token it precedes, that token in the first column):
@@ -46,6 +54,8 @@ struct FormatOptions {
   // at once on the runner's workers: the same bytes as formatting it whole.
   size_t piece_bytes = 0;
   Runner runner = {};
+  // What kMaxSourceBytes is for this call (a test lowers it).
+  size_t max_bytes = kMaxSourceBytes;
 };
 
 // Formats a whole file (it starts with a package clause, after comments) or a

@@ -10,12 +10,13 @@ namespace smelter::gofmt {
 
 namespace internal {
 
-DepthGuard::DepthGuard(Parser* p) : p_(p) {
+DepthGuard::DepthGuard(Parser* p, bool level) : p_(p), level_(level ? 1 : 0) {
   // Both the nesting and the stack it takes are bounded: frames are much
   // larger in sanitizer builds, and worker threads may have small stacks.
   auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   uintptr_t used = here < p_->stack_base_ ? p_->stack_base_ - here : here - p_->stack_base_;
-  if (++p_->depth_ > kMaxNestingDepth || used > kMaxStackBytes) {
+  p_->levels_ += level_;
+  if (++p_->depth_ > kMaxNestingDepth || used > kMaxStackBytes || p_->levels_ > kMaxLevels) {
     p_->Error(p_->pos_, "exceeded max nesting depth");
   }
 }

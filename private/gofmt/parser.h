@@ -33,4 +33,11 @@ ParseResult ParseDeclList(std::string_view src);
 // risking the stack.
 constexpr int kMaxNestingDepth = 2000;
 
+// Chains of suffixes (a.b.c, f()(), x[i][j], x.(T)) are read without
+// recursion and may be much longer: each link is a level of nesting, as are
+// the operands of unary operators, types and statements, and past this many
+// levels the source is refused with the same error. (Each recursive level
+// above counts too, so the bound on them comes first.)
+constexpr int kMaxLevels = 100000;
+
 }  // namespace smelter::gofmt

@@ -4,7 +4,7 @@
 namespace smelter::gofmt::internal {
 
 Expr* Parser::ParseExpr() {
-  DepthGuard guard(this);
+  DepthGuard guard(this, false);  // its operand is the level
   return ParseBinaryExpr(nullptr, kLowestPrec + 1);
 }
 
@@ -23,11 +23,13 @@ Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
   // A chain of operators builds a tree as deep as the chain is long, and
   // walking it later takes stack in proportion: bound it like nesting.
   constexpr int kMaxChain = 20000;
+  Levels levels(this);  // each operator of the chain is one, while it goes on
   for (int chain = 0;; ++chain) {
     Token op = in_rhs_ && tok_ == Token::kAssign ? Token::kEql : tok_;
     int prec = Precedence(op);
     if (prec < prec1) return x;
     if (chain >= kMaxChain) Error(pos_, "exceeded max nesting depth");
+    levels.Add();
     if (op != tok_) ErrorExpected(pos_, "'=='");
     auto* b = New<BinaryExpr>();
     b->x = x;
@@ -122,7 +124,9 @@ bool Parser::IsLiteralType(Expr* x) const {
 
 Expr* Parser::ParsePrimaryExpr(Expr* x) {
   if (x == nullptr) x = ParseOperand();
+  Levels links(this);  // every look for a further link is one, while the chain goes on
   for (;;) {
+    links.Add();
     switch (tok_) {
       case Token::kPeriod: {
         Next();
@@ -293,7 +297,7 @@ CallExpr* Parser::ParseCall(Expr* fun) {
 }
 
 Expr* Parser::ParseElement() {
-  DepthGuard guard(this);
+  DepthGuard guard(this, false);
   RhsScope rhs(this, true);
   Expr* x = tok_ == Token::kLBrace ? ParseLiteralValue(nullptr) : ParseExpr();
   CheckExpr(x);

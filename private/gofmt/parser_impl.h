@@ -52,6 +52,7 @@ class Parser {
 
  private:
   friend class DepthGuard;
+  friend class Levels;
 
   // ---- tokens and comments (parser.cc)
   void Next();
@@ -194,21 +195,45 @@ class Parser {
   std::vector<Node*> list_stack_;             // see ListBuilder
   std::vector<BasicLit*> stripped_literals_;  // raw strings that lost '\r's
   int depth_ = 0;
+  int levels_ = 0;            // see kMaxLevels
   uintptr_t stack_base_ = 0;  // frame address when parsing began
   std::string error_;
   Position error_pos_;
 };
 
-// Counts nesting while it lives; fails cleanly past kMaxNestingDepth.
+// Counts nesting while it lives; fails cleanly past kMaxNestingDepth (or
+// kMaxLevels, when it is a level).
 class DepthGuard {
  public:
-  explicit DepthGuard(Parser* p);
-  ~DepthGuard() { --p_->depth_; }
+  explicit DepthGuard(Parser* p, bool level = true);
+  ~DepthGuard() {
+    --p_->depth_;
+    p_->levels_ -= level_;
+  }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 
  private:
   Parser* p_;
+  int level_;
+};
+
+// Levels of nesting (see kMaxLevels) that a loop adds one by one, all
+// given back when it ends; fails cleanly past kMaxLevels.
+class Levels {
+ public:
+  explicit Levels(Parser* p) : p_(p) {}
+  ~Levels() { p_->levels_ -= n_; }
+  Levels(const Levels&) = delete;
+  Levels& operator=(const Levels&) = delete;
+  void Add() {
+    ++n_;
+    if (++p_->levels_ > kMaxLevels) p_->Error(p_->pos_, "exceeded max nesting depth");
+  }
+
+ private:
+  Parser* p_;
+  int n_ = 0;
 };
 
 // Stack the parser may use before it gives up.

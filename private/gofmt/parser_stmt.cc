@@ -48,7 +48,7 @@ NodeList<Stmt*> Parser::ParseStmtList() {
 }
 
 BlockStmt* Parser::ParseBlock() {
-  DepthGuard guard(this);
+  DepthGuard guard(this, false);  // its statements are the levels
   auto* b = New<BlockStmt>();
   b->lbrace = Expect(Token::kLBrace);
   b->list = ParseStmtList();
@@ -249,6 +249,7 @@ Stmt* Parser::ParseGoDefer(Token keyword) {
 }
 
 Stmt* Parser::ParseIfStmt() {
+  DepthGuard guard(this);  // a level besides its statement's, as is each else if
   auto* s = New<IfStmt>();
   s->if_pos = Expect(Token::kIf);
   if (tok_ == Token::kLBrace) Error(pos_, "missing condition in if statement");

@@ -14,6 +14,7 @@ std::string LayoutFile(const File& file, const PrintOptions& options) {
   if (options.sort_imports) imports = SortImports(file);
   printer_detail::Printer p(file, options, options.sort_imports ? &imports : nullptr);
   p.UseBuffer(pool.Take());
+  p.LimitOutput(options.max_bytes);
   p.PrintWholeFile();
   std::string printed = p.TakeOutput();
   // Minwidth 0, tabwidth 8, padding 1, blanks, tab indent; the escapes

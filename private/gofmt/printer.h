@@ -29,7 +29,11 @@ struct PrintOptions {
   bool statement_list = false;
   // Rewrite doc comments in their canonical form (see doc_comment.h).
   bool canonical_doc_comments = false;
+  // LayoutFile() throws OutputTooLarge once the printed text passes this.
+  size_t max_bytes = static_cast<size_t>(-1);
 };
+
+struct OutputTooLarge {};
 
 // The final layout: aligned, with trailing white space removed.
 std::string LayoutFile(const File& file, const PrintOptions& options = {});

@@ -148,24 +148,162 @@ void Printer::BinaryExpr(const gofmt::BinaryExpr* x, int prec1, int cutoff, int 
   if (ws == Ws::kIgnore) Space(Ws::kUnindent);
 }
 
-bool Printer::SelectorExpr(const gofmt::SelectorExpr* x, int depth, bool is_method) {
-  Expr1(x->x, kHighestPrec, depth);
-  Tok(Token::kPeriod);
-  if (int line = LineFor(x->sel->Pos()); pos_.IsValid() && pos_.line < line) {
-    Space(Ws::kIndent);
-    Space(Ws::kNewline);
-    Name(x->sel);
-    if (!is_method) Space(Ws::kUnindent);
-    return true;
+// A suffix that follows an operand: a selector, a type assertion, an index
+// or slice, or a call (but for a call of a function type, which goes in
+// parentheses).
+static bool IsChainLink(const gofmt::Expr* x) {
+  switch (x->kind) {
+    case NodeKind::kSelectorExpr:
+    case NodeKind::kTypeAssertExpr:
+    case NodeKind::kIndexExpr:
+    case NodeKind::kIndexListExpr:
+    case NodeKind::kSliceExpr: return true;
+    case NodeKind::kCallExpr: return As<FuncType>(static_cast<const CallExpr*>(x)->fun) == nullptr;
+    default: return false;
   }
-  Name(x->sel);
-  return false;
 }
 
-bool Printer::PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth) {
-  if (const auto* s = As<gofmt::SelectorExpr>(x)) return SelectorExpr(s, depth, true);
-  Expr1(x, prec1, depth);
-  return false;
+// The operand a chain link follows.
+static const gofmt::Expr* LinkOperand(const gofmt::Expr* x) {
+  switch (x->kind) {
+    case NodeKind::kSelectorExpr: return static_cast<const gofmt::SelectorExpr*>(x)->x;
+    case NodeKind::kTypeAssertExpr: return static_cast<const TypeAssertExpr*>(x)->x;
+    case NodeKind::kIndexExpr: return static_cast<const IndexExpr*>(x)->x;
+    case NodeKind::kIndexListExpr: return static_cast<const IndexListExpr*>(x)->x;
+    case NodeKind::kSliceExpr: return static_cast<const SliceExpr*>(x)->x;
+    default: return static_cast<const CallExpr*>(x)->fun;
+  }
+}
+
+// A chain a.b(c)[d].(T)... is as deep as it is long: its links are found
+// first, then printed from the innermost operand outwards, each after the
+// one it follows, without a call per link. Each link's depth is the one
+// its operand is printed with: the depth given to the link, set back to 1
+// by an index or slice, and raised by a call of several arguments.
+void Printer::Chain(const gofmt::Expr* expr, int depth) {
+  const size_t base = chain_.size();
+  const gofmt::Expr* x = expr;
+  bool is_method = false;  // a selector that is the function of a call
+  for (;;) {
+    int operand_depth = depth;
+    switch (x->kind) {
+      case NodeKind::kIndexExpr:
+      case NodeKind::kIndexListExpr:
+      case NodeKind::kSliceExpr: operand_depth = 1; break;
+      case NodeKind::kCallExpr:
+        if (static_cast<const CallExpr*>(x)->args.size() > 1) operand_depth = depth = depth + 1;
+        break;
+      default: break;
+    }
+    chain_.push_back({x, depth, is_method});
+    const gofmt::Expr* operand = LinkOperand(x);
+    is_method = x->kind == NodeKind::kCallExpr && operand->kind == NodeKind::kSelectorExpr;
+    depth = operand_depth;
+    if (!IsChainLink(operand)) {
+      Expr1(operand, kHighestPrec, depth);
+      break;
+    }
+    x = operand;
+  }
+  // Links are copied out: those printed in their arguments use the list too.
+  bool indented = false;  // whether the last selector printed went on a new line
+  for (size_t i = chain_.size(); i-- > base;) {
+    const ChainLink link = chain_[i];
+    indented = LinkTail(link.x, link.depth, link.is_method, indented);
+  }
+  chain_.resize(base);
+}
+
+// What follows the operand of a link. fun_indented: the call's function, a
+// selector, went on a new line.
+bool Printer::LinkTail(const gofmt::Expr* expr, int depth, bool is_method, bool fun_indented) {
+  switch (expr->kind) {
+    case NodeKind::kSelectorExpr: {
+      const auto* x = static_cast<const gofmt::SelectorExpr*>(expr);
+      Tok(Token::kPeriod);
+      if (int line = LineFor(x->sel->Pos()); pos_.IsValid() && pos_.line < line) {
+        Space(Ws::kIndent);
+        Space(Ws::kNewline);
+        Name(x->sel);
+        if (!is_method) Space(Ws::kUnindent);
+        return true;
+      }
+      Name(x->sel);
+      return false;
+    }
+    case NodeKind::kTypeAssertExpr: {
+      const auto* x = static_cast<const TypeAssertExpr*>(expr);
+      Tok(Token::kPeriod);
+      Tok(x->lparen, Token::kLParen);
+      if (x->type != nullptr) {
+        Expr(x->type);
+      } else {
+        Tok(Token::kType);
+      }
+      Tok(x->rparen, Token::kRParen);
+      return false;
+    }
+    case NodeKind::kIndexExpr: {
+      const auto* x = static_cast<const IndexExpr*>(expr);
+      Tok(x->lbrack, Token::kLBrack);
+      Expr0(x->index, depth + 1);
+      Tok(x->rbrack, Token::kRBrack);
+      return false;
+    }
+    case NodeKind::kIndexListExpr: {
+      const auto* x = static_cast<const IndexListExpr*>(expr);
+      Tok(x->lbrack, Token::kLBrack);
+      ExprList(x->lbrack, x->indices, depth + 1, kCommaTerm, x->rbrack);
+      Tok(x->rbrack, Token::kRBrack);
+      return false;
+    }
+    case NodeKind::kSliceExpr: {
+      const auto* x = static_cast<const SliceExpr*>(expr);
+      Tok(x->lbrack, Token::kLBrack);
+      const gofmt::Expr* idx[3] = {x->low, x->high, x->max};
+      int n = x->slice3 ? 3 : 2;
+      bool needs_blanks = false;
+      if (depth <= 1) {
+        int count = 0;
+        bool binaries = false;
+        for (int i = 0; i < n; ++i) {
+          if (idx[i] != nullptr) {
+            ++count;
+            if (As<gofmt::BinaryExpr>(idx[i]) != nullptr) binaries = true;
+          }
+        }
+        needs_blanks = count > 1 && binaries;
+      }
+      for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+          if (idx[i - 1] != nullptr && needs_blanks) Space(Ws::kBlank);
+          Tok(Token::kColon);
+          if (idx[i] != nullptr && needs_blanks) Space(Ws::kBlank);
+        }
+        if (idx[i] != nullptr) Expr0(idx[i], depth + 1);
+      }
+      Tok(x->rbrack, Token::kRBrack);
+      return false;
+    }
+    default: {
+      const auto* x = static_cast<const CallExpr*>(expr);
+      const bool was_indented = x->fun->kind == NodeKind::kSelectorExpr && fun_indented;
+      Tok(x->lparen, Token::kLParen);
+      if (x->ellipsis.IsValid()) {
+        ExprList(x->lparen, x->args, depth, 0, x->ellipsis);
+        Tok(x->ellipsis, Token::kEllipsis);
+        if (x->rparen.IsValid() && LineFor(x->ellipsis) < LineFor(x->rparen)) {
+          Tok(Token::kComma);
+          Space(Ws::kFormfeed);
+        }
+      } else {
+        ExprList(x->lparen, x->args, depth, kCommaTerm, x->rparen);
+      }
+      Tok(x->rparen, Token::kRParen);
+      if (was_indented) Space(Ws::kUnindent);
+      return false;
+    }
+  }
 }
 
 void Printer::FuncLitExpr(const FuncLit* x) {
@@ -254,89 +392,23 @@ void Printer::Expr1(const gofmt::Expr* expr, int prec1, int depth) {
       }
       break;
     }
-    case NodeKind::kSelectorExpr: SelectorExpr(static_cast<const gofmt::SelectorExpr*>(expr), depth, false); break;
-    case NodeKind::kTypeAssertExpr: {
-      const auto* x = static_cast<const TypeAssertExpr*>(expr);
-      Expr1(x->x, kHighestPrec, depth);
-      Tok(Token::kPeriod);
-      Tok(x->lparen, Token::kLParen);
-      if (x->type != nullptr) {
-        Expr(x->type);
-      } else {
-        Tok(Token::kType);
-      }
-      Tok(x->rparen, Token::kRParen);
-      break;
-    }
-    case NodeKind::kIndexExpr: {
-      const auto* x = static_cast<const IndexExpr*>(expr);
-      Expr1(x->x, kHighestPrec, 1);
-      Tok(x->lbrack, Token::kLBrack);
-      Expr0(x->index, depth + 1);
-      Tok(x->rbrack, Token::kRBrack);
-      break;
-    }
-    case NodeKind::kIndexListExpr: {
-      const auto* x = static_cast<const IndexListExpr*>(expr);
-      Expr1(x->x, kHighestPrec, 1);
-      Tok(x->lbrack, Token::kLBrack);
-      ExprList(x->lbrack, x->indices, depth + 1, kCommaTerm, x->rbrack);
-      Tok(x->rbrack, Token::kRBrack);
-      break;
-    }
-    case NodeKind::kSliceExpr: {
-      const auto* x = static_cast<const SliceExpr*>(expr);
-      Expr1(x->x, kHighestPrec, 1);
-      Tok(x->lbrack, Token::kLBrack);
-      const gofmt::Expr* idx[3] = {x->low, x->high, x->max};
-      int n = x->slice3 ? 3 : 2;
-      bool needs_blanks = false;
-      if (depth <= 1) {
-        int count = 0;
-        bool binaries = false;
-        for (int i = 0; i < n; ++i) {
-          if (idx[i] != nullptr) {
-            ++count;
-            if (As<gofmt::BinaryExpr>(idx[i]) != nullptr) binaries = true;
-          }
-        }
-        needs_blanks = count > 1 && binaries;
-      }
-      for (int i = 0; i < n; ++i) {
-        if (i > 0) {
-          if (idx[i - 1] != nullptr && needs_blanks) Space(Ws::kBlank);
-          Tok(Token::kColon);
-          if (idx[i] != nullptr && needs_blanks) Space(Ws::kBlank);
-        }
-        if (idx[i] != nullptr) Expr0(idx[i], depth + 1);
-      }
-      Tok(x->rbrack, Token::kRBrack);
-      break;
-    }
+    case NodeKind::kSelectorExpr:
+    case NodeKind::kTypeAssertExpr:
+    case NodeKind::kIndexExpr:
+    case NodeKind::kIndexListExpr:
+    case NodeKind::kSliceExpr: Chain(expr, depth); break;
     case NodeKind::kCallExpr: {
       const auto* x = static_cast<const CallExpr*>(expr);
+      if (As<FuncType>(x->fun) == nullptr) {
+        Chain(expr, depth);
+        break;
+      }
+      // A call of a function type: (func())(...).
       if (x->args.size() > 1) ++depth;
-      bool was_indented;
-      if (As<FuncType>(x->fun) != nullptr) {
-        Tok(Token::kLParen);
-        was_indented = PossibleSelectorExpr(x->fun, kHighestPrec, depth);
-        Tok(Token::kRParen);
-      } else {
-        was_indented = PossibleSelectorExpr(x->fun, kHighestPrec, depth);
-      }
-      Tok(x->lparen, Token::kLParen);
-      if (x->ellipsis.IsValid()) {
-        ExprList(x->lparen, x->args, depth, 0, x->ellipsis);
-        Tok(x->ellipsis, Token::kEllipsis);
-        if (x->rparen.IsValid() && LineFor(x->ellipsis) < LineFor(x->rparen)) {
-          Tok(Token::kComma);
-          Space(Ws::kFormfeed);
-        }
-      } else {
-        ExprList(x->lparen, x->args, depth, kCommaTerm, x->rparen);
-      }
-      Tok(x->rparen, Token::kRParen);
-      if (was_indented) Space(Ws::kUnindent);
+      Tok(Token::kLParen);
+      Expr1(x->fun, kHighestPrec, depth);
+      Tok(Token::kRParen);
+      LinkTail(x, depth, false, false);
       break;
     }
     case NodeKind::kCompositeLit: {

@@ -279,6 +279,7 @@ class Printer {
   std::string TakeOutput() { return std::move(out_.Text()); }
   // Prints into buf's storage when it holds more than the reserved buffer.
   void UseBuffer(std::string buf);
+  void LimitOutput(size_t max_bytes) { out_.Limit(max_bytes); }
 
  private:
   // A measuring printer for NodeSize(): no comments, stops when too long.
@@ -402,8 +403,8 @@ class Printer {
   template <typename T>
   void ExprListOf(Position prev0, const NodeList<T*>& list, int depth, unsigned mode, Position next0);
   void IdentList(const NodeList<Ident*>& list, bool indent);
-  bool SelectorExpr(const gofmt::SelectorExpr* x, int depth, bool is_method);
-  bool PossibleSelectorExpr(const gofmt::Expr* x, int prec1, int depth);
+  void Chain(const gofmt::Expr* x, int depth);
+  bool LinkTail(const gofmt::Expr* x, int depth, bool is_method, bool fun_indented);
   void FuncLitExpr(const FuncLit* x);
 
   // ------------------------------------------------------------ types and declarations
@@ -439,6 +440,12 @@ class Printer {
   int indent_ = 0;
   unsigned mode_ = 0;
   int level_ = 0;  // composite literal nesting
+  struct ChainLink {
+    const gofmt::Expr* x;
+    int depth;
+    bool is_method;
+  };
+  std::vector<ChainLink> chain_;  // the links of the chains being printed
   bool implied_semi_ = false;
   Token last_tok_ = Token::kIllegal;
   Token prev_open_ = Token::kIllegal;

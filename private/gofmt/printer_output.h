@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "private/gofmt/printer.h"
 #include "private/gofmt/tabwriter.h"
 
 namespace smelter::gofmt::printer_detail {
@@ -20,6 +21,9 @@ class Output {
     o.limit_ = limit;
     return o;
   }
+
+  // Text past max bytes throws OutputTooLarge (checked as it grows).
+  void Limit(size_t max) { max_ = max; }
 
   bool Measuring() const { return measuring_; }
   bool TooLong() const { return too_long_; }
@@ -80,6 +84,7 @@ class Output {
     } else {
       text_ += s;
     }
+    if (text_.size() > max_) throw OutputTooLarge{};
     int nlines = 0;
     size_t last_nl = 0;
     if (is_lit) {
@@ -107,6 +112,7 @@ class Output {
     } else {
       text_.append(static_cast<size_t>(n), c);
     }
+    if (text_.size() > max_) throw OutputTooLarge{};
   }
 
   std::string text_;
@@ -115,6 +121,7 @@ class Output {
   bool after_multiline_lit_ = false;
   bool measuring_ = false;
   int limit_ = 0;
+  size_t max_ = static_cast<size_t>(-1);
   bool too_long_ = false;
   int written_ = 0;
 };

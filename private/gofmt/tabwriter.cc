@@ -201,29 +201,41 @@ void Tabwriter::FlushLines() {
 }
 
 // Lines line0..line1 share the columns in widths_. Each run of lines with a
-// cell in the next column opens that column, sized by its widest cell.
+// cell in the next column opens that column, sized by its widest cell, and
+// is laid out the same way one column further. The open runs are kept in
+// runs_ rather than on the call stack: a line may have any number of cells.
 size_t Tabwriter::FormatBlock(size_t pos, size_t line0, size_t line1) {
-  const size_t column = widths_.size();
-  const auto has_cell = [&](size_t line) { return LineBegin(line) + column + 1 < LineEnd(line); };
-  for (size_t line = line0; line < line1; ++line) {
-    if (!has_cell(line)) continue;
-    pos = WriteLines(pos, line0, line);
-    line0 = line;
+  const size_t base = widths_.size();
+  runs_.clear();
+  runs_.push_back({line0, line1, line0});
+  while (!runs_.empty()) {
+    Run& r = runs_.back();
+    const size_t column = widths_.size();
+    const auto has_cell = [&](size_t line) { return LineBegin(line) + column + 1 < LineEnd(line); };
+    while (r.next < r.end && !has_cell(r.next)) ++r.next;
+    if (r.next == r.end) {
+      // The rest of the run has no cell in this column: written as it is.
+      pos = WriteLines(pos, r.begin, r.end);
+      runs_.pop_back();
+      if (widths_.size() > base) widths_.pop_back();
+      continue;
+    }
+    pos = WriteLines(pos, r.begin, r.next);
+    const size_t first = r.next;
     int width = options_.min_width;
     bool discardable = true;
-    for (; line < line1 && has_cell(line); ++line) {
+    size_t line = first;
+    for (; line < r.end && has_cell(line); ++line) {
       const Cell& c = cells_[LineBegin(line) + column];
       width = std::max(width, c.width + options_.padding);
       if (c.width > 0 || c.htab) discardable = false;
     }
     if (discardable && (options_.flags & kDiscardEmptyColumns)) width = 0;
+    r.begin = r.next = line;
     widths_.push_back(width);
-    pos = FormatBlock(pos, line0, line);
-    widths_.pop_back();
-    line0 = line;
-    if (line == line1) return pos;
+    runs_.push_back({first, line, first});  // invalidates r
   }
-  return WriteLines(pos, line0, line1);
+  return pos;
 }
 
 size_t Tabwriter::WriteLines(size_t pos, size_t line0, size_t line1) {

@@ -112,9 +112,15 @@ class Tabwriter {
   std::vector<Cell> cells_;            // terminated cells, line after line
   std::vector<uint32_t> line_starts_;  // first cell of each buffered line
   std::vector<int> widths_;            // widths of the open columns
-  Cell cell_;                          // the cell being filled
-  size_t cell_begin_ = 0;              // where the text of cell_ starts in buf_
-  size_t counted_ = 0;                 // buf_ bytes whose width is in cell_
+  // A run of lines that FormatBlock() lays out: begin..end, of which those
+  // before next are written.
+  struct Run {
+    size_t begin, end, next;
+  };
+  std::vector<Run> runs_;  // one for each open column, and the block's own
+  Cell cell_;              // the cell being filled
+  size_t cell_begin_ = 0;  // where the text of cell_ starts in buf_
+  size_t counted_ = 0;     // buf_ bytes whose width is in cell_
   bool in_escape_ = false;
   const char* whole_ = nullptr;  // the text of AlignCells()
   size_t block_ = 0;             // where its buffered lines start

@@ -27,8 +27,11 @@ std::string GoFmt(std::string_view source, const gofmt::FormatOptions& options) 
   gofmt::FormatResult r = gofmt::Format(source, o);
   if (!r.ok) {
     std::string msg = r.error;
-    msg += "\nOriginal code:\n";
-    msg += source;
+    // A source too large to format is too large to show.
+    if (r.error != gofmt::kSourceTooLarge) {
+      msg += "\nOriginal code:\n";
+      msg += source;
+    }
     throw Failure(msg);
   }
   return std::move(r.output);

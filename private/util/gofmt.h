@@ -16,7 +16,8 @@ namespace smelter::util {
 gofmt::Runner SchedulerRunner();
 
 // Format() on the scheduler, a large file in pieces, or raise a Failure with
-// the text "<error>\nOriginal code:\n<source>".
+// the text "<error>\nOriginal code:\n<source>" (the error alone for a source
+// too large).
 std::string GoFmt(std::string_view source, const gofmt::FormatOptions& options = {});
 
 }  // namespace smelter::util

@@ -5,7 +5,8 @@ Usage: align_diff.py DRIVER WORKDIR [--cases N] [--seed S]
 
 Random texts of cells, tabs, vertical tabs, line and form feeds, escapes and
 multi-byte runes (valid and not) are aligned with random options and write
-sizes by both; every output must be identical. Exits 77 without a go command.
+sizes by both; every output must be identical. A few lines of hundreds of
+thousands of cells come first: their columns must not cost stack each. Exits 77 without a go command.
 """
 import argparse
 import os
@@ -26,6 +27,14 @@ def cases(n, seed):
         opts = (rnd.choice([0, 0, 2, 5]), rnd.choice([8, 8, 4, 0]), rnd.choice([1, 1, 0, 3]),
                 rnd.choice([32, 32, 9, 46]), rnd.choice(FLAGS), rnd.choice([0, 0, 1, 3]))
         yield opts, text
+
+
+def long_lines():
+    many = 300000
+    yield (0, 0, 0, 32, 0, 0), b'\v' * many
+    yield (0, 0, 0, 32, 0, 7), b'\v' * many
+    yield (0, 8, 1, 32, 16, 0), b'a\t' * many + b'\n' + b'bb\v' * many + b'\nc'
+    yield (2, 4, 1, 9, 26, 0), b'x\t' * many + b'\n\t\t' + b'yy\t' * many + b'\n'
 
 
 def answers(cmd, stream):
@@ -55,7 +64,7 @@ def main():
     go_bin = os.path.join(args.workdir, 'align_go')
     subprocess.run(['go', 'build', '-o', go_bin, 'align.go'], check=True, env=env,
                    cwd=os.path.dirname(os.path.abspath(__file__)))
-    all_cases = list(cases(args.cases, args.seed))
+    all_cases = list(long_lines()) + list(cases(args.cases, args.seed))
     stream = b''.join(b'%d %d %d %d %d %d %d\n' % (o + (len(t),)) + t for o, t in all_cases)
     want, got = answers([go_bin], stream), answers([args.driver], stream)
     if len(want) != len(all_cases) or len(got) != len(all_cases):
