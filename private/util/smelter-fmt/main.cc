@@ -34,6 +34,7 @@
 #include "private/gofmt/gofmt.h"
 #include "private/util/gofmt.h"
 #include "private/util/parallel.h"
+#include "private/util/smelter-fmt/write_in_place.h"
 #include "private/util/std_descriptors.h"
 
 namespace {
@@ -105,29 +106,6 @@ bool ReadFile(int fd, std::string* out, std::string_view* text) {
   return true;
 }
 
-// Replaces the file at path (the file a symbolic link leads to, the link
-// itself staying) by one holding data: a temporary file beside it, renamed
-// over it, with the mode of the original.
-bool Rewrite(const std::string& link_or_path, std::string_view data, mode_t mode) {
-  std::string path = link_or_path;
-  struct stat lst;
-  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return false;
-    path = real;
-    std::free(real);
-  }
-  std::string tmp = path + ".smelter-fmt-XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  WriteAll(fd, data);
-  bool ok = fchmod(fd, mode & 07777) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
-  ::unlink(tmp.c_str());
-  return false;
-}
-
 void ProcessFile(const std::string& path, const Options& opt, std::string* buf) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
@@ -153,8 +131,9 @@ void ProcessFile(const std::string& path, const Options& opt, std::string* buf) 
     WriteAll(1, line);
   }
   if (opt.write) {
-    if (differs && !Rewrite(path, r.output, st.st_mode)) {
-      Report(path + ": cannot rewrite: " + std::strerror(errno));
+    if (differs) {
+      std::string failure = smelter::fmt::WriteInPlace(path, text, r.output);
+      if (!failure.empty()) Report(failure);
     }
   } else if (!opt.list) {
     WriteAll(1, r.output);
