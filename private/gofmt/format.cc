@@ -3,6 +3,7 @@
 #include <string>
 
 #include "private/gofmt/parser.h"
+#include "private/gofmt/passes.h"
 #include "private/gofmt/printer.h"
 #include "private/gofmt/split.h"
 
@@ -111,6 +112,12 @@ FormatResult Reframe(const FragmentFrame& frame, std::string_view body, std::str
   return {true, std::move(out), {}};
 }
 
+// The passes the options ask for, on a parsed tree.
+void ApplyPasses(File* file, const FormatOptions& format) {
+  if (format.rewrite != nullptr) Rewrite(file, *format.rewrite);
+  if (format.simplify) Simplify(file);
+}
+
 FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& format) {
   PrintOptions options;
   options.canonical_doc_comments = format.canonical_doc_comments;
@@ -119,6 +126,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
   if (!format.allow_fragment || StartsWithPackageClause(source)) {
     ParseResult parsed = ParseFile(source, SourceUse::kBorrow);
     if (!parsed.Ok()) return {false, {}, parsed.error};
+    ApplyPasses(parsed.file.get(), format);
     return {true, LayoutFile(*parsed.file, options), {}};
   }
   // A byte order mark may start a file, not a fragment.
@@ -139,6 +147,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
     if (file.Ok()) {
       // A build constraint in a fragment stays where it is: moved above the
       // clause, it would be cut off with it.
+      ApplyPasses(file.file.get(), format);
       PrintOptions wrapped_options = options;
       wrapped_options.statement_list = true;
       std::string code = LayoutFile(*file.file, wrapped_options);
@@ -161,6 +170,7 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
     --options.indent;  // the body's own level makes up for it
   }
   if (!parsed.Ok()) return {false, {}, parsed.error};
+  ApplyPasses(parsed.file.get(), format);
   std::string code = LayoutFile(*parsed.file, options);
   if (options.statement_list) {
     // The statements are what lies between the first brace (the wrapper's)
@@ -187,7 +197,10 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
 }  // namespace
 
 FormatResult Format(std::string_view source, const FormatOptions& options) {
-  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes) {
+  // A rewrite or a simplification may look across the whole file (names
+  // declared at its top), so such a file is formatted whole.
+  const bool passes = options.rewrite != nullptr || options.simplify;
+  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes && !passes) {
     if (std::optional<std::string> out = FormatInPieces(source, options.piece_bytes, options.runner, options)) {
       return {true, std::move(*out), {}};
     }
