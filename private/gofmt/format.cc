@@ -196,11 +196,44 @@ FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& for
 
 }  // namespace
 
+namespace {
+
+bool IsWordByte(char c) { return IsIdentByte(c); }
+
+// Whether the simplifications give the same result piece by piece as on the
+// whole file: they do unless a slice may end in a call of len (whether its
+// operand is declared at the top of the file is then asked, which a piece
+// alone cannot tell), or a declaration group may be empty (removing it
+// changes the blank lines around it). A comment might hide either, so a
+// block comment also keeps the file whole.
+bool SimplifiesAlike(std::string_view s) {
+  if (s.find("/*") != std::string_view::npos) return false;
+  for (size_t i = s.find("len"); i != std::string_view::npos; i = s.find("len", i + 1)) {
+    size_t j = i;
+    while (j > 0 && (s[j - 1] == ' ' || s[j - 1] == '\t' || s[j - 1] == '\n' || s[j - 1] == '\r')) --j;
+    if (j > 0 && s[j - 1] == ':') return false;
+  }
+  for (size_t i = s.find('('); i != std::string_view::npos; i = s.find('(', i + 1)) {
+    size_t j = i + 1;
+    while (j < s.size() && IsSpace(s[j])) ++j;
+    if (j == s.size() || s[j] != ')') continue;
+    size_t k = i;
+    while (k > 0 && IsSpace(s[k - 1])) --k;
+    size_t w = k;
+    while (w > 0 && IsWordByte(s[w - 1])) --w;
+    std::string_view word = s.substr(w, k - w);
+    if (word == "const" || word == "var" || word == "type" || word == "import") return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 FormatResult Format(std::string_view source, const FormatOptions& options) {
-  // A rewrite or a simplification may look across the whole file (names
-  // declared at its top), so such a file is formatted whole.
-  const bool passes = options.rewrite != nullptr || options.simplify;
-  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes && !passes) {
+  // A rewrite looks across the whole file, so such a file is formatted
+  // whole; so is one the simplifications might treat differently in pieces.
+  const bool whole = options.rewrite != nullptr || (options.simplify && !SimplifiesAlike(source));
+  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes && !whole) {
     if (std::optional<std::string> out = FormatInPieces(source, options.piece_bytes, options.runner, options)) {
       return {true, std::move(*out), {}};
     }

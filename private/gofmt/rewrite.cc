@@ -97,7 +97,7 @@ std::vector<const Node*> CommentOwners(const File& file) {
   PreOrder(&file, &nodes);
   std::vector<const Node*> owners;
   owners.reserve(file.comments.size());
-  std::vector<const Node*> open;  // grouping nodes not yet known to have ended
+  std::vector<const Node*> open;   // grouping nodes not yet known to have ended
   const Node* previous = nullptr;  // the last node that starts before the group
   const Node* group = nullptr;     // the last grouping node that ended before it
   size_t i = 0;

@@ -193,16 +193,12 @@ class Simplifier {
         scopes_.Close();
         return;
       }
-      case NodeKind::kCompositeLit:
-        SimplifyLiteral(static_cast<CompositeLit*>(n));
-        return;
+      case NodeKind::kCompositeLit: SimplifyLiteral(static_cast<CompositeLit*>(n)); return;
       case NodeKind::kSliceExpr:
         VisitChildren(n);
         SimplifySlice(static_cast<SliceExpr*>(n));
         return;
-      default:
-        VisitChildren(n);
-        return;
+      default: VisitChildren(n); return;
     }
   }
 

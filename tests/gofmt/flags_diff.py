@@ -132,6 +132,17 @@ def testdata_checks(goroot):
     return checks
 
 
+def large_file_checks():
+    """A file large enough to be formatted in pieces, with things to simplify."""
+    parts = [b'package p\n\nimport "fmt"\n']
+    for i in range(3000):
+        parts.append(b'var V%d = []T{T{A: %d}, T{B: "x"}}\n\nvar M%d = map[K]*T{K{1}: &T{A: 1}}\n\n'
+                     b'func F%d(s []int) {\n\tfor x, _ := range s {\n\t\tfmt.Println(x)\n\t}\n}\n'
+                     % (i, i, i, i))
+    data = b'\n'.join(parts)
+    return [('large file %s' % ' '.join(flags), flags, data, b'') for flags in (['-s'], ['-s', '-d'])]
+
+
 def pattern_names(rule):
     """The names a file must hold for the rule's pattern to match in it."""
     pattern = rule.split('->')[0]
@@ -217,7 +228,7 @@ def main():
     for f in files:
         with open(f, 'rb') as fh:
             contents[f] = fh.read()
-    checks = testdata_checks(goroot) + stdlib_checks(files, contents)
+    checks = testdata_checks(goroot) + large_file_checks() + stdlib_checks(files, contents)
     if ARGS.only:
         checks = [c for c in checks if ARGS.only in c[0]]
     failures = []
