@@ -145,7 +145,7 @@ void Process(const std::string& name, const std::string& path, std::string_view 
 }
 
 void ProcessFile(const std::string& path, const Options& opt, std::string* buf) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     Report("open " + path + ": " + ErrnoText(errno));
     return;
@@ -157,14 +157,12 @@ void ProcessFile(const std::string& path, const Options& opt, std::string* buf) 
     Report("stat " + path + ": " + ErrnoText(err));
     return;
   }
-  // A directory (through a link) cannot be read; nor is a pipe or a device
-  // waited on.
-  if (S_ISDIR(st.st_mode) || !S_ISREG(st.st_mode)) {
+  // A directory (through a link) cannot be read.
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
-    Report("read " + path + ": " + ErrnoText(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+    Report("read " + path + ": " + ErrnoText(EISDIR));
     return;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string_view text;
   if (!ReadFile(fd, buf, &text)) {
     const int err = errno;
