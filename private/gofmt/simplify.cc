@@ -30,8 +30,13 @@ bool IsBlank(const Expr* e) {
 // many declarations of each are open.
 class Scopes {
  public:
-  void Open() { marks_.push_back(stack_.size()); }
+  // While off, nothing is kept and nothing is declared.
+  void Enable(bool on) { on_ = on; }
+  void Open() {
+    if (on_) marks_.push_back(stack_.size());
+  }
   void Close() {
+    if (!on_) return;
     size_t mark = marks_.back();
     marks_.pop_back();
     while (stack_.size() > mark) {
@@ -40,7 +45,7 @@ class Scopes {
     }
   }
   void Declare(std::string_view name) {
-    if (name == "_") return;
+    if (!on_ || name == "_") return;
     ++count_[name];
     stack_.push_back(name);
   }
@@ -56,6 +61,7 @@ class Scopes {
   std::unordered_map<std::string_view, int> count_;
   std::vector<std::string_view> stack_;
   std::vector<size_t> marks_;
+  bool on_ = false;
 };
 
 class Simplifier {
@@ -63,6 +69,20 @@ class Simplifier {
   explicit Simplifier(File* file) : file_(file) {}
 
   void Run() {
+    // The scopes are only needed where a slice ends in len(...) of its
+    // operand, which few files have: a first walk without them finds out.
+    tracking_ = false;
+    for (Decl* d : file_->decls) Visit(d);
+    if (candidates_ > 0) {
+      tracking_ = true;
+      scopes_.Enable(true);
+      RunTracked();
+    }
+    RemoveEmptyGroups();
+  }
+
+ private:
+  void RunTracked() {
     // Names declared at the top of the file resolve everywhere in it.
     scopes_.Open();
     for (Decl* d : file_->decls) {
@@ -81,10 +101,8 @@ class Simplifier {
     }
     for (Decl* d : file_->decls) Visit(d);
     scopes_.Close();
-    RemoveEmptyGroups();
   }
 
- private:
   void DeclareFields(const FieldList* list) {
     if (list == nullptr) return;
     for (const Field* f : list->list) {
@@ -249,13 +267,18 @@ class Simplifier {
   void SimplifySlice(SliceExpr* s) {
     if (s->max != nullptr || s->high == nullptr) return;
     const Ident* x = As<Ident>(s->x);
-    if (x == nullptr || !scopes_.Declared(x->name)) return;
+    if (x == nullptr) return;
     const CallExpr* call = As<CallExpr>(s->high);
     if (call == nullptr || call->args.size() != 1 || call->ellipsis.IsValid()) return;
     const Ident* fun = As<Ident>(call->fun);
-    if (fun == nullptr || fun->name != "len" || scopes_.Declared("len")) return;
+    if (fun == nullptr || fun->name != "len") return;
     const Ident* arg = As<Ident>(call->args[0]);
     if (arg == nullptr || arg->name != x->name) return;
+    if (!tracking_) {
+      ++candidates_;
+      return;
+    }
+    if (!scopes_.Declared(x->name) || scopes_.Declared("len")) return;
     s->high = nullptr;
   }
 
@@ -288,6 +311,8 @@ class Simplifier {
 
   File* file_;
   Scopes scopes_;
+  bool tracking_ = false;  // whether the scopes are kept (the second walk)
+  int candidates_ = 0;     // slices the first walk left to the second
 };
 
 }  // namespace
