@@ -91,10 +91,28 @@ def first_lines_apart(a, b):
     return 'line %d: ours %r, gofmt %r' % (line, x[:120], y[:120])
 
 
+USAGE = re.compile(rb'^usage: .*', re.S | re.M)
+FLAG_LINE = re.compile(rb'^  -(\w+)', re.M)
+
+
+def split_usage(err):
+    """The messages before the usage, and the flags the usage lists."""
+    m = USAGE.search(err)
+    if m is None:
+        return err, None
+    return err[:m.start()], set(FLAG_LINE.findall(m.group()))
+
+
 def compare(what, args, data=None, key_extra=b''):
-    """A failure text, or None when both programs agree."""
+    """A failure text, or None when both programs agree. A usage (whose
+    program name and extra flags are ours) must list every flag of gofmt's."""
     ours = cached_run(ARGS.fmt, args, data)
     theirs = cached_run(ARGS.stock, args, data, key_extra)
+    (our_err, our_flags), (their_err, their_flags) = split_usage(ours[2]), split_usage(theirs[2])
+    if our_flags is not None and their_flags is not None:
+        if not their_flags <= our_flags:
+            return '%s: the usage lacks %s' % (what, sorted(their_flags - our_flags))
+        ours, theirs = (ours[0], ours[1], our_err), (theirs[0], theirs[1], their_err)
     problems = []
     if ours[0] != theirs[0]:
         problems.append('status %d, gofmt %d' % (ours[0], theirs[0]))
@@ -141,6 +159,27 @@ def large_file_checks():
                      % (i, i, i, i))
     data = b'\n'.join(parts)
     return [('large file %s' % ' '.join(flags), flags, data, b'') for flags in (['-s'], ['-s', '-d'])]
+
+
+# Inputs on standard input for the edges of the diff and of the rules.
+STDIN_CASES = [
+    (['-d'], b''),
+    (['-d'], b'package p'),
+    (['-d'], b'package  p\n'),
+    (['-d'], b'\n\npackage p\n\n\n'),
+    (['-d'], b'package p\nvar  a=1\n' + b''.join(b'var b%d = %d\n' % (i, i) for i in range(20)) + b'var  c=2'),
+    (['-d', '-s'], b'x := []T{T{}, T{}}\n'),
+    (['-l'], b'var  x=1\n'),
+    (['-r', 'a + b -> b + a'], b'package p\n\nvar x = 1 + 2 + 3 // sum\n'),
+    (['-r', 'f(a, a) -> g(a)'], b'package p\n\nvar x = f(y, y) + f(y, z)\n'),
+    (['-r', 'a ->'], b'package p\n'),
+    (['-r', '1 + -> a'], b'package p\n'),
+    (['-r=a+b->b+a', '-w'], b'package p\n'),
+    (['-x'], b''),
+    (['-l=maybe'], b''),
+    (['-r'], b''),
+    (['-h'], b''),
+]
 
 
 def pattern_names(rule):
@@ -229,6 +268,7 @@ def main():
         with open(f, 'rb') as fh:
             contents[f] = fh.read()
     checks = testdata_checks(goroot) + large_file_checks() + stdlib_checks(files, contents)
+    checks += [('stdin %s %r' % (' '.join(flags), data[:30]), flags, data, b'') for flags, data in STDIN_CASES]
     if ARGS.only:
         checks = [c for c in checks if ARGS.only in c[0]]
     failures = []
