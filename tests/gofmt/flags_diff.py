@@ -39,8 +39,8 @@ import harness  # noqa: E402
 RULES = [
     'a[b:len(a)] -> a[b:]',
     'len(a) == 0 -> 0 == len(a)',
-    'a - a -> 0',
-    'a == a -> true',
+    'append(a[:i], a[i+1:]...) -> remove(a, i)',
+    'len(a) > 0 && a[0] == b -> startsWith(a, b)',
     'err != nil -> nil != err',
     'fmt.Sprintf(a, b) -> fmt.Sprint(b, a)',
     'errors.New(a) -> fmt.Errorf(a)',
