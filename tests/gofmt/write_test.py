@@ -97,6 +97,19 @@ for user in users:
             else:
                 check('read-only, user %s: as the stock gofmt' % user, ours, results)
 
+# A writable file in a directory the user may not write: no copy can be made
+# beside it, so the file is left alone, as the stock gofmt leaves it.
+if 'nobody' in users:
+    for tool, exe in [('smelter-fmt', FMT)] + ([('gofmt', STOCK)] if STOCK else []):
+        with tempfile.TemporaryDirectory() as d:
+            path = fresh(d, mode=0o666)
+            os.chmod(d, 0o755)
+            p = run(exe, ['-w', 'x.go'], d, user='nobody')
+            err = p.stderr.decode()
+            check('%s in a closed directory: status, message, text' % tool,
+                  (p.returncode, err.startswith('open ') and 'x.go.' in err and err.endswith(': permission denied\n'),
+                   content(path)), (2, True, UGLY))
+
 # Failing steps: (what, environment, the file's text afterwards is the
 # original, an extra line names the copy that holds it)
 EIO, ENOSPC = str(errno.EIO), str(errno.ENOSPC)
