@@ -210,8 +210,16 @@ bool SimplifiesAlike(std::string_view s) {
   if (s.find("/*") != std::string_view::npos) return false;
   for (size_t i = s.find("len"); i != std::string_view::npos; i = s.find("len", i + 1)) {
     size_t j = i;
-    while (j > 0 && (s[j - 1] == ' ' || s[j - 1] == '\t' || s[j - 1] == '\n' || s[j - 1] == '\r')) --j;
+    bool crossed_line = false;
+    while (j > 0 && IsSpace(s[j - 1])) crossed_line |= s[--j] == '\n';
     if (j > 0 && s[j - 1] == ':') return false;
+    // A line comment may stand between the colon and len.
+    if (crossed_line) {
+      size_t line = s.rfind('\n', j == 0 ? 0 : j - 1);
+      std::string_view before =
+          s.substr(line == std::string_view::npos ? 0 : line, j - (line == std::string_view::npos ? 0 : line));
+      if (before.find("//") != std::string_view::npos) return false;
+    }
   }
   for (size_t i = s.find('('); i != std::string_view::npos; i = s.find('(', i + 1)) {
     size_t j = i + 1;
