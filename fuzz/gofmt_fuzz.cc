@@ -1,5 +1,7 @@
 // Formats arbitrary bytes: the formatter must return a result (formatted text
-// or an error) without crashing, hanging or touching memory it does not own.
+// or an error) without crashing, hanging or touching memory it does not own;
+// so must formatting a source that parses with the simplifications and a
+// rewrite rule.
 //
 // With SMELTER_FUZZ_IDEMPOTENCE=1 in the environment, formatting the output
 // again must also give the same text, unless the reference layout
@@ -52,7 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Deep trees are walked on the scheduler's stacks, as the command does.
   static const smelter::gofmt::FormatOptions options{.runner = smelter::util::SchedulerRunner()};
   smelter::gofmt::FormatResult first = smelter::gofmt::Format(src, options);
-  if (!first.ok || !CheckIdempotence()) return 0;
+  if (!first.ok) return 0;
+  // The simplifications and a rewrite rule on every source that parses.
+  static const smelter::gofmt::FormatOptions passes = [] {
+    smelter::gofmt::FormatOptions o = options;
+    std::string error;
+    o.simplify = true;
+    o.rewrite = smelter::gofmt::ParseRewriteRule("a + b -> (b + a)", &error);
+    return o;
+  }();
+  (void)smelter::gofmt::Format(src, passes);
+  if (!CheckIdempotence()) return 0;
   smelter::gofmt::FormatResult second = smelter::gofmt::Format(first.output, options);
   if (second.ok && second.output == first.output) return 0;
   std::string reference;

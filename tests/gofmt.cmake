@@ -94,3 +94,26 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(gofmt_positions_diff PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS gofmt)
 endif()
+
+# smelter-fmt -w under failing writes, syncs, closes and renames (a preloaded
+# library makes them fail), and in place: inode, owner, mode and links kept.
+add_library(failing_io MODULE ${CMAKE_CURRENT_SOURCE_DIR}/gofmt/failing_io/failing_io.cc)
+target_link_libraries(failing_io PRIVATE ${CMAKE_DL_LIBS})
+if(Python3_Interpreter_FOUND)
+  add_test(NAME gofmt_write_in_place
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gofmt/write_test.py
+      $<TARGET_FILE:smelter-fmt> $<TARGET_FILE:failing_io> /usr/bin/gofmt)
+  set_tests_properties(gofmt_write_in_place PROPERTIES LABELS gofmt)
+endif()
+
+# gofmt's flags against the stock gofmt: the toolchain's gofmt test data with
+# the flags of each input's first line, the standard library with -s, -d,
+# -s -d and -d under a table of rewrite rules, and mutated standard library
+# files (statuses and first error lines).
+if(Python3_Interpreter_FOUND AND EXISTS ${SMELTER_STOCK_GOFMT})
+  add_test(NAME gofmt_flags_diff
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gofmt/flags_diff.py
+      --fmt $<TARGET_FILE:smelter-fmt> --stock ${SMELTER_STOCK_GOFMT}
+      --cache ${CMAKE_BINARY_DIR}/gofmt-flags-cache)
+  set_tests_properties(gofmt_flags_diff PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1200 LABELS gofmt)
+endif()

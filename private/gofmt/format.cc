@@ -3,6 +3,7 @@
 #include <string>
 
 #include "private/gofmt/parser.h"
+#include "private/gofmt/passes.h"
 #include "private/gofmt/printer.h"
 #include "private/gofmt/split.h"
 
@@ -113,6 +114,12 @@ FormatResult Reframe(const FragmentFrame& frame, std::string_view body, std::str
   return {true, std::move(out), {}};
 }
 
+// The passes the options ask for, on a parsed tree.
+void ApplyPasses(File* file, const FormatOptions& format) {
+  if (format.rewrite != nullptr) Rewrite(file, *format.rewrite);
+  if (format.simplify) Simplify(file);
+}
+
 FormatResult FormatOnThisStack(std::string_view source, const FormatOptions& format) {
   try {
     FormatResult r = FormatTree(source, format);
@@ -133,6 +140,7 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
   if (!format.allow_fragment || StartsWithPackageClause(source)) {
     ParseResult parsed = ParseFile(source, SourceUse::kBorrow);
     if (!parsed.Ok()) return {false, {}, parsed.error};
+    ApplyPasses(parsed.file.get(), format);
     return {true, LayoutFile(*parsed.file, options), {}};
   }
   // A byte order mark may start a file, not a fragment.
@@ -153,6 +161,7 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
     if (file.Ok()) {
       // A build constraint in a fragment stays where it is: moved above the
       // clause, it would be cut off with it.
+      ApplyPasses(file.file.get(), format);
       PrintOptions wrapped_options = options;
       wrapped_options.statement_list = true;
       std::string code = LayoutFile(*file.file, wrapped_options);
@@ -175,6 +184,7 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
     --options.indent;  // the body's own level makes up for it
   }
   if (!parsed.Ok()) return {false, {}, parsed.error};
+  ApplyPasses(parsed.file.get(), format);
   std::string code = LayoutFile(*parsed.file, options);
   if (options.statement_list) {
     // The statements are what lies between the first brace (the wrapper's)
@@ -200,9 +210,53 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
 
 }  // namespace
 
+namespace {
+
+bool IsWordByte(char c) { return IsIdentByte(c); }
+
+// Whether the simplifications give the same result piece by piece as on the
+// whole file: they do unless a slice may end in a call of len (whether its
+// operand is declared at the top of the file is then asked, which a piece
+// alone cannot tell), or a declaration group may be empty (removing it
+// changes the blank lines around it). A comment might hide either, so a
+// block comment also keeps the file whole.
+bool SimplifiesAlike(std::string_view s) {
+  if (s.find("/*") != std::string_view::npos) return false;
+  for (size_t i = s.find("len"); i != std::string_view::npos; i = s.find("len", i + 1)) {
+    size_t j = i;
+    bool crossed_line = false;
+    while (j > 0 && IsSpace(s[j - 1])) crossed_line |= s[--j] == '\n';
+    if (j > 0 && s[j - 1] == ':') return false;
+    // A line comment may stand between the colon and len.
+    if (crossed_line) {
+      size_t line = s.rfind('\n', j == 0 ? 0 : j - 1);
+      std::string_view before =
+          s.substr(line == std::string_view::npos ? 0 : line, j - (line == std::string_view::npos ? 0 : line));
+      if (before.find("//") != std::string_view::npos) return false;
+    }
+  }
+  for (size_t i = s.find('('); i != std::string_view::npos; i = s.find('(', i + 1)) {
+    size_t j = i + 1;
+    while (j < s.size() && IsSpace(s[j])) ++j;
+    if (j == s.size() || s[j] != ')') continue;
+    size_t k = i;
+    while (k > 0 && IsSpace(s[k - 1])) --k;
+    size_t w = k;
+    while (w > 0 && IsWordByte(s[w - 1])) --w;
+    std::string_view word = s.substr(w, k - w);
+    if (word == "const" || word == "var" || word == "type" || word == "import") return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 FormatResult Format(std::string_view source, const FormatOptions& options) {
   if (source.size() > options.max_bytes) return {false, {}, std::string(kSourceTooLarge)};
-  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes) {
+  // A rewrite looks across the whole file, so such a file is formatted
+  // whole; so is one the simplifications might treat differently in pieces.
+  const bool whole = options.rewrite != nullptr || (options.simplify && !SimplifiesAlike(source));
+  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes && !whole) {
     if (std::optional<std::string> out = FormatInPieces(source, options.piece_bytes, options.runner, options)) {
       // Each piece keeps to the limit; so does their sum.
       if (out->size() > options.max_bytes) return {false, {}, std::string(kSourceTooLarge)};

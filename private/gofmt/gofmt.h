@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ inline constexpr size_t kMaxSourceBytes = size_t{1000} << 20;
 static_assert(2 * kMaxSourceBytes + 4096 < size_t{0x7fffffff});
 inline constexpr std::string_view kSourceTooLarge = "1:1: source too large";
 
+// A rewrite rule "pattern -> replacement" (see ParseRewriteRule).
+struct RewriteRule;
+
 struct FormatOptions {
   // Doc comments (a comment group that starts in the first column and ends on
   // the line before the token it precedes, that token in the first column):
@@ -56,7 +60,24 @@ struct FormatOptions {
   Runner runner = {};
   // What kMaxSourceBytes is for this call (a test lowers it).
   size_t max_bytes = kMaxSourceBytes;
+
+  // The simplifications of gofmt -s: composite literal element types (and
+  // the & of &T{...}) that the enclosing literal's type implies elided,
+  // s[a:len(s)] as s[a:], "for x, _ = range v" as "for x = range v",
+  // "for _ = range v" as "for range v", empty declaration groups removed.
+  bool simplify = false;
+  // A rewrite rule applied to the tree before it is simplified and laid out,
+  // or null.
+  std::shared_ptr<const RewriteRule> rewrite = {};
+  // Report every syntax error found, not only the first.
+  bool all_errors = false;
 };
+
+// Reads a rule "pattern -> replacement": both sides Go expressions, in which
+// every identifier of one lower-case letter is a wildcard. The rule, or null
+// with the message in *error ("rewrite rule must be of the form 'pattern ->
+// replacement'", or where a side does not parse).
+std::shared_ptr<const RewriteRule> ParseRewriteRule(std::string_view rule, std::string* error);
 
 // Formats a whole file (it starts with a package clause, after comments) or a
 // fragment made only of declarations or only of statements. A fragment keeps

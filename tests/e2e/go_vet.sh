@@ -8,7 +8,8 @@
 #   go_vet.sh <smelter> <source dir> <work dir> [go-conventions]
 #
 # With go-conventions the files are generated with -goConventions and the
-# layout judge is the stock gofmt (/usr/bin/gofmt) instead of the reference.
+# layout judge is the stock gofmt with its simplifications (/usr/bin/gofmt -s)
+# instead of the reference.
 #
 # Exits 77 (skipped) when no Go toolchain is installed.
 set -euo pipefail
@@ -57,7 +58,7 @@ fi
 
 export REFERENCE_GOFMT_CACHE="${REFERENCE_GOFMT_CACHE:-$work/reference-gofmt}"
 if [ "$mode" = go-conventions ]; then
-  unformatted="$(/usr/bin/gofmt -l "$work/sdk/service")"
+  unformatted="$(/usr/bin/gofmt -s -l "$work/sdk/service")"
 else
   unformatted="$("$src/scripts/reference-gofmt" -l "$work/sdk/service")"
 fi

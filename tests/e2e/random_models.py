@@ -16,7 +16,7 @@ vetted together against the runtime stand-in.
 
 Every file written must also be in canonical layout: by scripts/reference-gofmt,
 or, with go-conventions (the files generated with -goConventions), by the
-stock gofmt (/usr/bin/gofmt).
+stock gofmt with its simplifications (/usr/bin/gofmt -s).
 
 Exits 77 (skipped) when no Go toolchain is installed.
 """
@@ -253,7 +253,7 @@ def main():
                 break
         else:
             if conventions:
-                judge = ["/usr/bin/gofmt"]
+                judge = ["/usr/bin/gofmt", "-s"]
             else:
                 judge = [os.path.join(src, "scripts", "reference-gofmt")]
                 env.setdefault("REFERENCE_GOFMT_CACHE", os.path.join(work, "reference-gofmt"))

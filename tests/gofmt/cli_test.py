@@ -93,7 +93,7 @@ with tempfile.TemporaryDirectory() as d:
         check('many: status', p.returncode, 2)
         check('many: listing in path order', p.stdout.decode(), ''.join(want_list))
         err = [line.split(':')[0] for line in p.stderr.decode().splitlines()]
-        check('many: errors in path order', err, want_err + ([missing] if missing in args else []))
+        check('many: errors in path order', err, want_err + (['stat ' + missing] if missing in args else []))
     p = run(names[:9])
     check('many: printed files in order', p.stdout.count(b'package p'), 6)
     check('many: printed text in order', [int(x) for x in re.findall(rb'// (\d+)', p.stdout)],

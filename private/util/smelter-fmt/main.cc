@@ -1,15 +1,18 @@
-// smelter-fmt: puts Go source in canonical layout.
+// smelter-fmt: puts Go source in canonical layout, with the flags, messages
+// and exit statuses of gofmt.
 //
-//   smelter-fmt                 format standard input to standard output
-//   smelter-fmt [-l] [-w] [-keepdocs] path...
+//   smelter-fmt [flags] [path ...]
 //
-// Paths are files or directories (searched recursively for *.go files). A
-// symbolic link named as a path, or met with a .go name in a directory, is
-// followed (-w rewrites its target); links to directories are not walked.
-// -l lists the files whose layout differs from the canonical one, -w
-// rewrites them in place; without either the formatted files are printed.
-// Doc comments are rewritten in their canonical form, as gofmt does since
-// Go 1.19; -keepdocs keeps them exactly as written.
+// Without a path, standard input is formatted to standard output (a whole
+// file or a fragment of declarations or statements). Paths are files or
+// directories, which are walked for .go files whose names do not start with
+// a dot. A symbolic link named as a path, or met with a .go name in a
+// directory, is followed (-w rewrites its target); links to directories are
+// not walked. -l lists the files whose layout differs, -d prints the
+// difference as a unified diff, -w rewrites them in place; without any of
+// these the formatted files are printed. -s simplifies the code, -r applies
+// a rewrite rule. Doc comments are rewritten in their canonical form, as
+// gofmt does since Go 1.19; -keepdocs keeps them exactly as written.
 // Source that does not parse is reported as "file:line:column: message" on
 // standard error and makes the exit status 2.
 #include <fcntl.h>
@@ -32,19 +35,25 @@
 #include <oneapi/tbb/parallel_pipeline.h>
 
 #include "private/gofmt/gofmt.h"
+#include "private/util/fileutil.h"
 #include "private/util/gofmt.h"
 #include "private/util/hardware_threads.h"
 #include "private/util/parallel.h"
+#include "private/util/smelter-fmt/diff.h"
+#include "private/util/smelter-fmt/flags.h"
+#include "private/util/smelter-fmt/write_in_place.h"
 #include "private/util/std_descriptors.h"
 #include "private/util/version.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using smelter::util::ErrnoText;
 
 struct Options {
   bool list = false;
   bool write = false;
+  bool diff = false;
   smelter::gofmt::FormatOptions format{.canonical_doc_comments = true};
 };
 
@@ -107,60 +116,67 @@ bool ReadFile(int fd, std::string* out, std::string_view* text) {
   return true;
 }
 
-// Replaces the file at path (the file a symbolic link leads to, the link
-// itself staying) by one holding data: a temporary file beside it, renamed
-// over it, with the mode of the original.
-bool Rewrite(const std::string& link_or_path, std::string_view data, mode_t mode) {
-  std::string path = link_or_path;
-  struct stat lst;
-  if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return false;
-    path = real;
-    std::free(real);
+// Formats one text (a file's, or standard input's when path is empty) and
+// does with it what the flags ask: prints it, lists it, prints the
+// difference or rewrites the file.
+void Process(const std::string& name, const std::string& path, std::string_view text, const Options& opt,
+             const smelter::gofmt::FormatOptions& format) {
+  smelter::gofmt::FormatResult r = smelter::gofmt::Format(text, format);
+  if (!r.ok) {
+    Report(name + ":" + r.error);
+    return;
   }
-  std::string tmp = path + ".smelter-fmt-XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  WriteAll(fd, data);
-  bool ok = fchmod(fd, mode & 07777) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
-  ::unlink(tmp.c_str());
-  return false;
+  const bool differs = r.output != text;
+  if (opt.list || opt.write || opt.diff) {
+    if (!differs) return;
+    if (opt.list) {
+      std::string line = name + "\n";
+      WriteAll(1, line);
+    }
+    if (opt.write) {
+      std::string failure = smelter::fmt::WriteInPlace(path, text, r.output);
+      if (!failure.empty()) {
+        Report(failure);
+        return;
+      }
+    }
+    if (opt.diff) WriteAll(1, smelter::fmt::UnifiedDiff(name + ".orig", name, text, r.output));
+    return;
+  }
+  WriteAll(1, r.output);
 }
 
 void ProcessFile(const std::string& path, const Options& opt, std::string* buf) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Report("open " + path + ": " + ErrnoText(errno));
+    return;
+  }
   struct stat st;
-  std::string_view text;
-  if (fd < 0 || fstat(fd, &st) != 0 || !ReadFile(fd, buf, &text)) {
+  if (fstat(fd, &st) != 0) {
     const int err = errno;
-    if (fd >= 0) ::close(fd);
-    Report(path + ": " + std::strerror(err));
+    ::close(fd);
+    Report("stat " + path + ": " + ErrnoText(err));
+    return;
+  }
+  // A directory (through a link) cannot be read.
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    Report("read " + path + ": " + ErrnoText(EISDIR));
+    return;
+  }
+  std::string_view text;
+  if (!ReadFile(fd, buf, &text)) {
+    const int err = errno;
+    ::close(fd);
+    Report("read " + path + ": " + ErrnoText(err));
     return;
   }
   ::close(fd);
   // A file named on the command line must be a whole file.
   smelter::gofmt::FormatOptions file = opt.format;
   file.allow_fragment = false;
-  smelter::gofmt::FormatResult r = smelter::gofmt::Format(text, file);
-  if (!r.ok) {
-    Report(path + ":" + r.error);
-    return;
-  }
-  bool differs = r.output != text;
-  if (opt.list && differs) {
-    std::string line = path + "\n";
-    WriteAll(1, line);
-  }
-  if (opt.write) {
-    if (differs && !Rewrite(path, r.output, st.st_mode)) {
-      Report(path + ": cannot rewrite: " + std::strerror(errno));
-    }
-  } else if (!opt.list) {
-    WriteAll(1, r.output);
-  }
+  Process(path, path, text, opt, file);
 }
 
 bool IsGoFile(const fs::path& p) {
@@ -178,7 +194,7 @@ void Walk(const fs::path& dir, std::vector<std::string>* files) {
     entries.push_back(*it);
   }
   if (ec) {
-    Report(dir.string() + ": " + ec.message());
+    Report("open " + dir.string() + ": " + ErrnoText(ec.value()));
     return;
   }
   std::sort(entries.begin(), entries.end(),
@@ -190,15 +206,10 @@ void Walk(const fs::path& dir, std::vector<std::string>* files) {
       if (IsGoFile(e.path())) files->push_back(e.path().string());
     } else if (fs::is_directory(own)) {
       Walk(e.path(), files);
-    } else if (fs::is_regular_file(own) && IsGoFile(e.path())) {
+    } else if (IsGoFile(e.path())) {
       files->push_back(e.path().string());
     }
   }
-}
-
-int Usage() {
-  std::fputs("usage: smelter-fmt [-l] [-w] [-keepdocs] [path ...]\n", stderr);
-  return 2;
 }
 
 }  // namespace
@@ -213,30 +224,35 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Options opt;
+  bool keepdocs = false, simplify = false, all_errors = false;
+  std::string rule, cpuprofile;
+  smelter::fmt::FlagSet flags("smelter-fmt");
+  flags.Bool("d", &opt.diff, "display diffs instead of rewriting files");
+  flags.Bool("e", &all_errors, "report all errors (not just the first 10 on different lines)");
+  flags.Bool("keepdocs", &keepdocs, "keep doc comments as written (not in their canonical form)");
+  flags.Bool("l", &opt.list, "list files whose formatting differs from gofmt's");
+  flags.String("r", &rule, "rewrite rule (e.g., 'a[b:len(a)] -> a[b:]')");
+  flags.Bool("s", &simplify, "simplify code");
+  flags.Bool("w", &opt.write, "write result to (source) file instead of stdout");
+  flags.String("cpuprofile", &cpuprofile, "accepted for compatibility; no profile is written");
+  bool version = false;
+  flags.Bool("version", &version, "print the version and exit");
   std::vector<std::string> paths;
-  bool flags_done = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (!flags_done && a == "--") {
-      flags_done = true;
-    } else if (!flags_done && (a == "-version" || a == "--version")) {
-      WriteAll(1, std::string(smelter::util::VersionLine()) + "\n");
-      return 0;
-    } else if (!flags_done && (a == "-keepdocs" || a == "--keepdocs")) {
-      opt.format.canonical_doc_comments = false;
-    } else if (!flags_done && a.size() > 1 && a[0] == '-') {
-      for (char c : a.substr(1)) {
-        if (c == 'l') {
-          opt.list = true;
-        } else if (c == 'w') {
-          opt.write = true;
-        } else {
-          return Usage();
-        }
-      }
-    } else {
-      flags_done = true;
-      paths.emplace_back(a);
+  if (std::optional<int> done = flags.Parse(argc, argv, &paths)) return *done;
+  if (version) {
+    WriteAll(1, std::string(smelter::util::VersionLine()) + "\n");
+    return 0;
+  }
+  opt.format.canonical_doc_comments = !keepdocs;
+  opt.format.simplify = simplify;
+  opt.format.all_errors = all_errors;
+  if (!rule.empty()) {
+    std::string error;
+    opt.format.rewrite = smelter::gofmt::ParseRewriteRule(rule, &error);
+    if (opt.format.rewrite == nullptr) {
+      std::fputs(error.c_str(), stderr);
+      std::fputc('\n', stderr);
+      return 2;
     }
   }
 
@@ -252,22 +268,15 @@ int main(int argc, char** argv) {
   std::string buf;
   if (paths.empty()) {
     if (opt.write) {
-      std::fputs("smelter-fmt: cannot use -w with standard input\n", stderr);
+      std::fputs("error: cannot use -w with standard input\n", stderr);
       return 2;
     }
     std::string_view text;
     if (!ReadFile(0, &buf, &text)) {
-      Report(std::string("<standard input>: ") + std::strerror(errno));
+      Report("read <standard input>: " + ErrnoText(errno));
       return status;
     }
-    smelter::gofmt::FormatResult r = smelter::gofmt::Format(text, opt.format);
-    if (!r.ok) {
-      Report("<standard input>:" + r.error);
-    } else if (opt.list) {
-      if (r.output != text) WriteAll(1, "<standard input>\n");
-    } else {
-      WriteAll(1, r.output);
-    }
+    Process("<standard input>", "", text, opt, opt.format);
     return status;
   }
 
@@ -279,11 +288,16 @@ int main(int argc, char** argv) {
   };
   std::vector<Item> items;
   for (const std::string& p : paths) {
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0) {
+      items.push_back({"", "stat " + p + ": " + ErrnoText(errno) + "\n"});
+      continue;
+    }
     std::error_code ec;
-    if (fs::is_directory(p, ec) && fs::is_symlink(fs::symlink_status(p, ec))) {
+    if (S_ISDIR(st.st_mode) && fs::is_symlink(fs::symlink_status(p, ec))) {
       // A link to a directory starts no walk; with a Go file name it is a file.
-      if (IsGoFile(p)) ProcessFile(p, opt, &buf);
-    } else if (fs::is_directory(p, ec)) {
+      if (IsGoFile(p)) items.push_back({p, ""});
+    } else if (S_ISDIR(st.st_mode)) {
       std::vector<std::string> files;
       Captured walkFailures;
       t_capture = &walkFailures;

@@ -382,10 +382,10 @@ void Must(const std::optional<std::string>& err) {
 
 namespace {
 
-// The source formatted, doc comments in canonical form when the package
-// follows the Go conventions.
+// The source formatted; when the package follows the Go conventions, doc
+// comments in canonical form and the code simplified as gofmt -s does.
 std::string FormatGoFile(bool goConventions, std::string_view source) {
-  return util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = goConventions});
+  return util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = goConventions, .simplify = goConventions});
 }
 
 // Renders and formats one file of the package; what either raises is
