@@ -8,3 +8,11 @@ add_test(NAME api_listing_judge
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/api/listing_judge.sh $<TARGET_FILE:smelter> $<TARGET_FILE:api_listing_tool>
     ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/api-judge)
 set_tests_properties(api_listing_judge PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS api)
+
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME api_compat_cases
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/api/compat_cases.py $<TARGET_FILE:smelter>
+      ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/api-compat)
+  set_tests_properties(api_compat_cases PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS api)
+endif()

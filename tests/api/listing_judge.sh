@@ -3,7 +3,8 @@
 # and go/ast alone): the listings smelter writes with -api for the bundled
 # samples, the fixture models and a synthetic corpus, in the default mode and
 # with -goConventions, and the listing library's own on hand-written Go
-# (tests/api/edge, through api_listing_tool), equal the judge's byte for byte.
+# (tests/api/edge, through api_listing_tool), equal the judge's byte for byte;
+# the packages and messages of a run with -api are those of a run without.
 #
 #   listing_judge.sh <smelter> <api_listing_tool> <source dir> <work dir>
 #
@@ -39,12 +40,11 @@ for set in "${sets[@]}"; do
     flags=()
     [ "$mode" = go-conventions ] && flags=(-goConventions)
     out="$work/$set.$mode"
-    if ! "$smelter" "${flags[@]}" -path "$out/service" "${paths[@]}" >"$out.log" 2>"$out.err"; then
+    if ! "$smelter" "${flags[@]}" -path "$out/service" -api "$out/api" "${paths[@]}" >"$out.log" 2>"$out.err"; then
       echo "api_listing_judge: generating the $set ($mode) failed:" >&2
       cat "$out.err" >&2
       exit 1
     fi
-    "$tool" "$out/service" "$root" "$out/api"
     "$judge" "$out/service" "$root" "$out/judge"
     if ! diff -r "$out/judge" "$out/api"; then
       echo "api_listing_judge: the listings of the $set ($mode) differ from the judge's" >&2
@@ -53,4 +53,8 @@ for set in "${sets[@]}"; do
     packages=$((packages + $(ls "$out/judge" | wc -l)))
   done
 done
+# The packages and messages are the same without -api.
+"$smelter" -path "$work/corpus.plain/service" "${paths[@]}" >"$work/corpus.plain.log" 2>&1
+diff -r "$work/corpus.default/service" "$work/corpus.plain/service"
+diff "$work/corpus.default.log" "$work/corpus.plain.log"
 echo "api_listing_judge: ok ($packages listings)"

@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ThreeDashes", {"---path", "x"}, "bad flag syntax: ---path"},
         BadCase{"NoName", {"-=x"}, "bad flag syntax: -=x"},
         BadCase{"SwitchWithWord", {"-check=yes", "a"}, "invalid boolean value \"yes\" for -check: parse error"},
-        BadCase{"SwitchWithEmptyValue", {"--prune="}, "invalid boolean value \"\" for -prune: parse error"}),
+        BadCase{"SwitchWithEmptyValue", {"--prune="}, "invalid boolean value \"\" for -prune: parse error"},
+        BadCase{"CompatWithoutAPI", {"-compat", "a"}, "-compat needs -api DIR"},
+        BadCase{"CompatWithEmptyAPI", {"-api=", "-compat", "a"}, "-compat needs -api DIR"},
+        BadCase{"ChangesWithoutAPI", {"-changes", "c.md", "a"}, "-changes needs -api DIR"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
 // The switches: alone, or with a boolean after "="; never the next argument.
@@ -121,9 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
   EXPECT_EQ(OptionSummary(),
             "Usage of smelter:\n"
+            "  -api string\n"
+            "    \twrite the exported API of each generated package to DIR/<package>.txt, one feature a line\n"
+            "  -changes string\n"
+            "    \twrite a Markdown summary of the API changes of the run to this file (needs -api)\n"
             "  -check\n"
             "    \twrite nothing; list the files that would be created, changed or removed, and end with status 1 "
             "when there are any\n"
+            "  -compat\n"
+            "    \tfail a package whose API would lose a feature of its listing in the -api directory (but those of "
+            "DIR/except.txt)\n"
             "  -goConventions\n"
             "    \twrite doc comments and the generated-file header the way current Go tools expect\n"
             "  -path string\n"

@@ -16,10 +16,16 @@ struct OptionDef {
 
 // In the order of the summary (names in ascending order).
 const OptionDef kOptions[] = {
+    {"api", "write the exported API of each generated package to DIR/<package>.txt, one feature a line", &Options::API},
+    {"changes", "write a Markdown summary of the API changes of the run to this file (needs -api)", &Options::Changes},
     {"check",
      "write nothing; list the files that would be created, changed or removed, and end with status 1 when "
      "there are any",
      nullptr, &Options::Check},
+    {"compat",
+     "fail a package whose API would lose a feature of its listing in the -api directory (but those of "
+     "DIR/except.txt)",
+     nullptr, &Options::Compat},
     {"goConventions", "write doc comments and the generated-file header the way current Go tools expect", nullptr,
      &Options::GoConventions},
     {"path", "directory to generate service clients in", &Options::Path},
@@ -98,8 +104,9 @@ std::string HelpText() {
          "\n"
          "Exit status:\n"
          "  0  every package was generated (with -check: the output is up to date)\n"
-         "  1  a package failed to generate, SERVICES names an unsupported service,\n"
-         "     or (with -check) a file would be created, changed or removed\n"
+         "  1  a package failed to generate (with -compat: its API would lose a feature),\n"
+         "     SERVICES names an unsupported service, or (with -check) a file would be\n"
+         "     created, changed or removed\n"
          "  2  bad options or SMELTER_JOBS, or a model that could not be loaded\n"
          "  128 + the signal (130, 143)  stopped by SIGINT or SIGTERM at a file boundary\n";
 }
@@ -143,6 +150,10 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
       value = args[i++];
     }
     r.options.*opt->text = std::move(value);
+  }
+  if (r.options.API.empty()) {
+    if (r.options.Compat) return Fail(r, "-compat needs -api DIR");
+    if (!r.options.Changes.empty()) return Fail(r, "-changes needs -api DIR");
   }
   r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
   r.ok = true;
