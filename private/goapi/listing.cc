@@ -1,6 +1,7 @@
 #include "private/goapi/listing.h"
 
 #include <algorithm>
+#include <array>
 
 #include "private/gofmt/ast.h"
 #include "private/gofmt/parser.h"
@@ -20,6 +21,297 @@ bool IsExported(std::string_view name) {
   size_t len = 0;
   return util::IsGoUpper(util::DecodeRune(name, 0, &len));
 }
+
+// What the listing reads of a source: the source without its comments,
+// without the bodies of its function declarations and without the
+// declarations of one unexported name (a function, a type, a constant or a
+// variable declared alone, not in a group), which together are most of a
+// generated file and which the listing never looks at. A line comment is
+// dropped (its line break stays), a general comment becomes its line breaks
+// when it spans lines and a carriage return otherwise, a body becomes "{",
+// its line breaks and "}", and a dropped declaration its line breaks: so the
+// tokens that remain, their lines and the semicolons that line breaks imply
+// are as they were (a carriage return is white space that implies nothing).
+// Value texts then see a carriage return where a comment stood, and make
+// that white space one blank.
+//
+// The text is read as Go tokens go: strings, raw strings and runes are
+// copied whole (a comment marker inside one is no comment), and the brackets
+// outside them are counted. A declaration starts at the top level where a
+// statement can (the start, after a semicolon, or after a line break that
+// ends a statement) and ends where the next one starts; the body of a
+// function declaration is the first "{" at the top level after its func
+// that does not open a struct or interface type. A source that is not Go
+// comes out with its tokens as they were, for the parser to reject.
+class Skimmer {
+ public:
+  explicit Skimmer(std::string_view src) : src_(src) { out_.reserve(src.size() / 2); }
+
+  std::string Run() {
+    const size_t n = src_.size();
+    while (i_ < n) {
+      const char c = src_[i_];
+      switch (ClassOf(c)) {
+        case kSpace:
+          ++i_;
+          while (i_ < n && ClassOf(src_[i_]) == kSpace) ++i_;
+          continue;
+        case kNewline:
+          ++i_;
+          sawBreak_ = true;
+          continue;
+        case kWord: {
+          size_t end = i_ + 1;
+          while (end < n && ClassOf(src_[end]) == kWord) ++end;
+          Word(end - i_);
+          continue;
+        }
+        case kSlash:
+          if (!Comment()) Token(1, false);
+          continue;
+        case kQuote: Token(LiteralEnd(i_) - i_, true); continue;
+        case kOpen:
+          if (c == '{') {
+            Boundary();
+            if (inSignature_ && depth_ == 0 && lastWord_ != "struct" && lastWord_ != "interface") {
+              SkipBody();
+              continue;
+            }
+          }
+          Token(1, false);
+          ++depth_;
+          continue;
+        case kClose:
+          Token(1, true);
+          if (depth_ > 0) --depth_;
+          continue;
+        case kSemicolon:
+          Token(1, false);
+          if (depth_ == 0) {
+            afterSemicolon_ = true;
+            inSignature_ = false;
+            if (dropping_) EndDrop();
+          }
+          continue;
+        case kPlusMinus:
+          // "++" and "--" end a statement at a line break.
+          Token(i_ + 1 < n && src_[i_ + 1] == c ? 2 : 1, i_ + 1 < n && src_[i_ + 1] == c);
+          continue;
+        default: Token(1, false); continue;
+      }
+    }
+    Flush();
+    return std::move(out_);
+  }
+
+ private:
+  enum Class : uint8_t { kOther, kSpace, kNewline, kWord, kSlash, kQuote, kOpen, kClose, kSemicolon, kPlusMinus };
+
+  static Class ClassOf(char c) {
+    static constexpr auto kClasses = [] {
+      std::array<Class, 256> t{};
+      for (int b = 0; b < 256; ++b) {
+        t[b] = b >= 0x80 ? kWord : kOther;
+      }
+      for (char b : std::string_view(" \t\r")) t[static_cast<unsigned char>(b)] = kSpace;
+      t['\n'] = kNewline;
+      for (int b = 'a'; b <= 'z'; ++b) t[b] = kWord;
+      for (int b = 'A'; b <= 'Z'; ++b) t[b] = kWord;
+      for (int b = '0'; b <= '9'; ++b) t[b] = kWord;
+      t['_'] = t['.'] = kWord;  // "." joins selectors and numbers, which are no keyword either way
+      t['/'] = kSlash;
+      t['"'] = t['\''] = t['`'] = kQuote;
+      t['('] = t['['] = t['{'] = kOpen;
+      t[')'] = t[']'] = t['}'] = kClose;
+      t[';'] = kSemicolon;
+      t['+'] = t['-'] = kPlusMinus;
+      return t;
+    }();
+    return kClasses[static_cast<unsigned char>(c)];
+  }
+
+  // Whether a line break after the word ends a statement: names and
+  // numbers, and of the keywords only these.
+  static bool WordEndsStatement(std::string_view w) {
+    static constexpr std::string_view kOthers[] = {
+        "case",   "chan",      "const", "default", "defer", "else",   "for",    "func",   "go",   "goto", "if",
+        "import", "interface", "map",   "package", "range", "select", "struct", "switch", "type", "var",
+    };
+    if (w.size() < 2 || w.size() > 9 || w[0] < 'c' || w[0] > 'v') return true;
+    for (std::string_view k : kOthers) {
+      if (w[0] == k[0] && w == k) return false;
+    }
+    return true;
+  }
+
+  // A declaration can start here (top level only).
+  bool AtDeclarationStart() const { return depth_ == 0 && (first_ || afterSemicolon_ || (sawBreak_ && lastEnds_)); }
+
+  // Before the token at i_: a line break before it may have ended a
+  // declaration (a body-less function declaration, a dropped one).
+  void Boundary() {
+    if (depth_ != 0 || !sawBreak_ || !lastEnds_) return;
+    inSignature_ = false;
+    if (dropping_) EndDrop();
+  }
+
+  // Text for the output; of a dropped declaration, only its line breaks.
+  void Out(std::string_view text) {
+    if (dropping_) {
+      out_.append(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), '\n');
+    } else {
+      out_.append(text);
+    }
+  }
+
+  // The source up to i_, not yet copied, goes out as it is.
+  void Flush() {
+    Out(src_.substr(copied_, i_ - copied_));
+    copied_ = i_;
+  }
+
+  void EndDrop() {
+    Flush();
+    dropping_ = false;
+  }
+
+  void Token(size_t n, bool endsStatement) {
+    Boundary();
+    i_ += n;
+    Took(endsStatement, {});
+  }
+
+  void Took(bool endsStatement, std::string_view word) {
+    lastEnds_ = endsStatement;
+    lastWord_ = word;
+    sawBreak_ = false;
+    first_ = false;
+    afterSemicolon_ = false;
+  }
+
+  // Whether the keyword that ends at `end` declares one name, and one that
+  // is unexported for sure (a lower-case ASCII letter or "_" first): a blank,
+  // the name, and after it neither a comma nor a comment.
+  bool DeclaresUnexportedName(size_t end) const {
+    auto blanks = [&](size_t k) {
+      while (k < src_.size() && (src_[k] == ' ' || src_[k] == '\t')) ++k;
+      return k;
+    };
+    size_t k = blanks(end);
+    if (k == end || k == src_.size() || !((src_[k] >= 'a' && src_[k] <= 'z') || src_[k] == '_')) return false;
+    while (k < src_.size() && ClassOf(src_[k]) == kWord) ++k;
+    k = blanks(k);
+    return k == src_.size() || (src_[k] != ',' && src_[k] != '/');  // a comment may hide a comma
+  }
+
+  void Word(size_t n) {
+    const std::string_view w = src_.substr(i_, n);
+    Boundary();
+    if (AtDeclarationStart() && !inSignature_) {
+      const bool isFunc = w == "func";
+      if (isFunc) inSignature_ = true;
+      if ((isFunc || w == "type" || w == "const" || w == "var") && DeclaresUnexportedName(i_ + n)) {
+        Flush();
+        dropping_ = true;
+      }
+    }
+    i_ += n;
+    Took(WordEndsStatement(w), w);
+  }
+
+  // Just after the literal that starts at i: a raw string up to its
+  // backquote, a string or rune up to its unescaped quote or the end of its
+  // line (where it is unterminated).
+  size_t LiteralEnd(size_t i) const {
+    const char q = src_[i];
+    if (q == '`') {
+      const size_t end = src_.find('`', i + 1);
+      return end == std::string_view::npos ? src_.size() : end + 1;
+    }
+    size_t j = i + 1;
+    while (j < src_.size() && src_[j] != q && src_[j] != '\n') j += src_[j] == '\\' ? 2 : 1;
+    return std::min(j + 1, src_.size());
+  }
+
+  // A comment at i_, replaced; false when the slash is no comment.
+  bool Comment() {
+    if (i_ + 1 >= src_.size() || (src_[i_ + 1] != '/' && src_[i_ + 1] != '*')) return false;
+    if (src_[i_ + 1] == '/') {
+      Flush();
+      const size_t end = src_.find('\n', i_);
+      i_ = copied_ = end == std::string_view::npos ? src_.size() : end;
+      return true;
+    }
+    const size_t end = src_.find("*/", i_ + 2);
+    if (end == std::string_view::npos) {  // unterminated: left to the parser
+      i_ = src_.size();
+      return true;
+    }
+    Flush();
+    const std::string_view comment = src_.substr(i_, end - i_);
+    const size_t breaks = static_cast<size_t>(std::count(comment.begin(), comment.end(), '\n'));
+    Out(breaks == 0 ? std::string_view("\r") : std::string(breaks, '\n'));
+    if (breaks > 0) sawBreak_ = true;
+    i_ = copied_ = end + 2;
+    return true;
+  }
+
+  // The body that opens at i_, up to its closing brace, as "{", its line
+  // breaks and "}". Without a closing brace, the rest is left as it is.
+  void SkipBody() {
+    size_t j = i_ + 1;
+    int depth = 1;
+    while (j < src_.size()) {
+      while (j < src_.size() && ClassOf(src_[j]) != kOpen && ClassOf(src_[j]) != kClose && ClassOf(src_[j]) != kQuote &&
+             ClassOf(src_[j]) != kSlash) {
+        ++j;
+      }
+      if (j == src_.size()) break;
+      const char c = src_[j];
+      if (c == '{') {
+        ++depth;
+        ++j;
+      } else if (c == '}') {
+        ++j;
+        if (--depth == 0) break;
+      } else if (c == '"' || c == '\'' || c == '`') {
+        j = LiteralEnd(j);
+      } else if (c == '/' && j + 1 < src_.size() && (src_[j + 1] == '/' || src_[j + 1] == '*')) {
+        size_t end = src_[j + 1] == '/' ? src_.find('\n', j) : src_.find("*/", j + 2);
+        if (end == std::string_view::npos) break;
+        j = src_[j + 1] == '*' ? end + 2 : end;
+      } else {
+        ++j;
+      }
+    }
+    if (depth != 0) {
+      i_ = src_.size();
+      return;
+    }
+    Flush();
+    const std::string_view body = src_.substr(i_, j - i_);
+    std::string replaced = "{";
+    replaced.append(static_cast<size_t>(std::count(body.begin(), body.end(), '\n')), '\n');
+    replaced += '}';
+    Out(replaced);
+    i_ = copied_ = j;
+    inSignature_ = false;
+    Took(true, {});
+  }
+
+  std::string_view src_;
+  std::string out_;
+  size_t i_ = 0;
+  size_t copied_ = 0;            // the source before this has gone out
+  int depth_ = 0;                // brackets open at the top level
+  bool first_ = true;            // no token yet
+  bool afterSemicolon_ = false;  // the last token is a ";" at the top level
+  bool lastEnds_ = false;        // a line break after the last token ends a statement
+  bool sawBreak_ = false;        // a line break since the last token
+  bool inSignature_ = false;     // between a function declaration's func and its body
+  bool dropping_ = false;        // in a declaration that does not go out
+  std::string_view lastWord_;    // the last token, when it is a word
+};
 
 class Lister {
  public:
@@ -51,7 +343,7 @@ class Lister {
   void Emit(const std::string& feature) { lines_.push_back(prefix_ + feature); }
 
   // The source text of a node, each run of white space that holds a line
-  // break made one space.
+  // break or a carriage return (where a comment stood) made one space.
   std::string SourceText(const gofmt::Node* n) const {
     const std::string_view text = src_.substr(n->Pos().offset, n->End().offset - n->Pos().offset);
     std::string out;
@@ -66,7 +358,7 @@ class Lister {
       size_t j = i;
       bool lineBreak = false;
       while (j < text.size() && (text[j] == ' ' || text[j] == '\t' || text[j] == '\r' || text[j] == '\n')) {
-        lineBreak = lineBreak || text[j] == '\n';
+        lineBreak = lineBreak || text[j] == '\n' || text[j] == '\r';
         ++j;
       }
       if (lineBreak) {
@@ -411,16 +703,42 @@ class Lister {
 
 std::optional<std::string> AppendFileFeatures(std::string_view source, std::string_view importPath,
                                               std::vector<std::string>& lines) {
-  gofmt::ParseResult parsed = gofmt::ParseFile(source, gofmt::SourceUse::kBorrow);
+  const std::string code = Skimmer(source).Run();
+  gofmt::ParseResult parsed = gofmt::ParseFile(code, gofmt::SourceUse::kBorrow);
   if (!parsed.Ok()) return parsed.error;
-  Lister lister(source, importPath, lines);
+  Lister lister(code, importPath, lines);
   for (const gofmt::Decl* d : parsed.file->decls) lister.Decl(d);
   return std::nullopt;
 }
 
 void SortFeatures(std::vector<std::string>& lines) {
-  std::sort(lines.begin(), lines.end());
+  if (lines.empty()) return;
+  // The lines of one file share their "pkg <path>, " and often more: the
+  // comparisons start after what all of them share.
+  size_t shared = lines.front().size();
+  for (const std::string& line : lines) {
+    shared = std::min(shared, line.size());
+    shared = static_cast<size_t>(
+        std::mismatch(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(shared), lines.front().begin()).first -
+        line.begin());
+  }
+  std::sort(lines.begin(), lines.end(), [shared](const std::string& a, const std::string& b) {
+    return std::string_view(a).substr(shared) < std::string_view(b).substr(shared);
+  });
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+}
+
+std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sorted) {
+  std::vector<std::string> out;
+  for (std::vector<std::string>& part : sorted) {
+    std::vector<std::string> merged;
+    merged.reserve(out.size() + part.size());
+    std::merge(std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()),
+               std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()), std::back_inserter(merged));
+    out = std::move(merged);
+  }
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 std::string ListingText(const std::vector<std::string>& lines) {

@@ -1,19 +1,19 @@
 // The exported API of a Go package as text: one feature a line, read from the
 // package's source alone (no type checking), in the form of the Go project's
-// own API files:
+// own API files. For the package p of qor.example/sdk/service/p:
 //
-//   pkg qor.example/sdk/service/widgets, const ServiceName = "widgets"
-//   pkg qor.example/sdk/service/widgets, func New(client.ConfigProvider, ...*qor.Config) *Widgets
-//   pkg qor.example/sdk/service/widgets, method (*Widgets) DeleteWidget(*DeleteWidgetInput) (*DeleteWidgetOutput,
-//   error) pkg qor.example/sdk/service/widgets, type Widget struct pkg qor.example/sdk/service/widgets, type Widget
-//   struct, Size *int64 pkg qor.example/sdk/service/widgets/widgetsiface, type WidgetsAPI interface,
-//   DeleteWidget(*widgets.DeleteWidgetInput) (*widgets.DeleteWidgetOutput, error)
+//   pkg qor.example/sdk/service/p, const ServiceName = "p"
+//   pkg qor.example/sdk/service/p, func New(client.ConfigProvider, ...*qor.Config) *P
+//   pkg qor.example/sdk/service/p, method (*P) GetThing(*GetThingInput) (*GetThingOutput, error)
+//   pkg qor.example/sdk/service/p, type Thing struct
+//   pkg qor.example/sdk/service/p, type Thing struct, Size *int64
+//   pkg qor.example/sdk/service/p/piface, type PAPI interface, GetThing(*p.GetThingInput) error
 //
 // Types are spelled as the source spells them, with the parameter names of
 // function types dropped; values (of constants, and of variables declared
-// without a type) as the source writes them, every run of white space that
-// holds a line break made one space. Unexported names, and the methods of
-// unexported types, are left out.
+// without a type) as the source writes them, without comments, every run of
+// white space that holds a line break or stood around a comment made one
+// space. Unexported names, and the methods of unexported types, are left out.
 #pragma once
 
 #include <optional>
@@ -31,6 +31,9 @@ std::optional<std::string> AppendFileFeatures(std::string_view source, std::stri
 
 // The lines sorted by byte value, without duplicates.
 void SortFeatures(std::vector<std::string>& lines);
+
+// Sorted listings (SortFeatures) joined into one, sorted and without duplicates.
+std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sorted);
 
 // A listing's text: every line followed by a line break (empty for no line).
 std::string ListingText(const std::vector<std::string>& lines);

@@ -26,10 +26,10 @@
 // result writes nothing, one " T", several " (T1, T2)". Types are spelled
 // from the tree in the source's form (struct and interface types on one
 // line: "struct{ A int; B string }", "interface{ M() }", tags left out).
-// Values are the source text, each run of white space that holds a line
-// break made one space; a constant without type and value repeats the
-// previous entry's. Unexported names, and methods of unexported types, are
-// left out.
+// Values are the source text without comments, each run of white space that
+// holds a line break or stood around a comment made one space; a constant
+// without type and value repeats the previous entry's. Unexported names, and
+// methods of unexported types, are left out.
 package main
 
 import (
@@ -44,19 +44,40 @@ import (
 )
 
 type lister struct {
-	fset   *token.FileSet
-	src    []byte
-	prefix string
-	lines  []string
+	fset     *token.FileSet
+	src      []byte
+	comments []*ast.Comment // in source order
+	prefix   string
+	lines    []string
 }
 
 func (l *lister) emit(feature string) { l.lines = append(l.lines, l.prefix+feature) }
 
 func isBlank(c byte) bool { return c == ' ' || c == '\t' || c == '\r' || c == '\n' }
 
-// The source text of the node, white space runs with a line break made one space.
+// The source text of the node without its comments, each run of white space
+// that holds a line break or stood around a comment made one space.
 func (l *lister) sourceText(n ast.Node) string {
-	text := l.src[l.fset.Position(n.Pos()).Offset:l.fset.Position(n.End()).Offset]
+	start, end := l.fset.Position(n.Pos()).Offset, l.fset.Position(n.End()).Offset
+	// A comment becomes a carriage return, or its line breaks when it spans lines.
+	var text []byte
+	at := start
+	i := sort.Search(len(l.comments), func(i int) bool { return l.fset.Position(l.comments[i].Pos()).Offset >= start })
+	for ; i < len(l.comments); i++ {
+		c := l.comments[i]
+		cs, ce := l.fset.Position(c.Pos()).Offset, l.fset.Position(c.End()).Offset
+		if ce > end {
+			break
+		}
+		text = append(text, l.src[at:cs]...)
+		if breaks := strings.Count(c.Text, "\n"); strings.HasPrefix(c.Text, "/*") && breaks > 0 {
+			text = append(text, strings.Repeat("\n", breaks)...)
+		} else if strings.HasPrefix(c.Text, "/*") {
+			text = append(text, '\r')
+		}
+		at = ce
+	}
+	text = append(text, l.src[at:end]...)
 	var b strings.Builder
 	for i := 0; i < len(text); {
 		if !isBlank(text[i]) {
@@ -66,7 +87,7 @@ func (l *lister) sourceText(n ast.Node) string {
 		}
 		j, lineBreak := i, false
 		for j < len(text) && isBlank(text[j]) {
-			lineBreak = lineBreak || text[j] == '\n'
+			lineBreak = lineBreak || text[j] == '\n' || text[j] == '\r'
 			j++
 		}
 		if lineBreak {
@@ -364,6 +385,9 @@ func listDir(dir, importPath string, lines []string) ([]string, error) {
 			return nil, err
 		}
 		l := &lister{fset: fset, src: src, prefix: "pkg " + importPath + ", ", lines: lines}
+		for _, g := range file.Comments {
+			l.comments = append(l.comments, g.List...)
+		}
 		for _, d := range file.Decls {
 			switch d := d.(type) {
 			case *ast.FuncDecl:

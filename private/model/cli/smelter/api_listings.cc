@@ -56,13 +56,12 @@ APIListings::Pending APIListings::Prepare(std::string_view package, const std::v
   std::vector<std::optional<std::string>> errors(files.size());
   util::ParallelFor(files.size(), [&](size_t i) {
     errors[i] = goapi::AppendFileFeatures(files[i].text, files[i].importPath, lines[i]);
+    goapi::SortFeatures(lines[i]);
   });
-  std::vector<std::string> all;
   for (size_t i = 0; i < files.size(); ++i) {
     if (errors[i]) throw util::Failure("list the API of " + files[i].path + ": " + *errors[i]);
-    all.insert(all.end(), std::make_move_iterator(lines[i].begin()), std::make_move_iterator(lines[i].end()));
   }
-  goapi::SortFeatures(all);
+  const std::vector<std::string> all = goapi::MergeFeatures(std::move(lines));
 
   Pending pending;
   pending.path = util::JoinPath(dir_, std::string(package) + ".txt");

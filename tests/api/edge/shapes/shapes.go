@@ -23,6 +23,12 @@ const Long = "a" +
 	"b" +
 	"c"
 
+const Commented = 1 /* one */ + 2 // not part of it
+
+const Sum = 1 + /* a comment
+	over lines */2 + // and to the end
+	3 /* "quoted" */ + len("//not a comment") + '/' + len(`/*raw*/`)
+
 const Raw = `line one
 	line two`
 
@@ -121,3 +127,31 @@ func (Kind) Valid() bool { return true }
 func split() (int, int) { return 1, 2 }
 
 func init() {}
+
+const lower = 1
+const Upper = 2
+
+var _ = 1
+
+type lowerT int
+
+const AfterLower = 3
+
+func Shape() struct{ A int } { return struct{ A int }{} }
+
+func Iface() interface{ M() } { return nil }
+
+func Tricky() string {
+	s := "}" + `}` + string('}') /* } */
+	return s                     // }
+}
+
+func External(int) int
+
+var Callback = func(a int) int {
+	return a
+}
+
+func (lowerT) Hidden() int { return 0 }
+
+func Last() {}
