@@ -381,6 +381,31 @@ def mixed_changes(smelter, judge, work):
     check(r.rc == 1 and r.err.startswith("smelter: ") and "dir.md" in r.err, "an unwritable summary", r)
 
 
+def bad_places(smelter, judge, work):
+    """Listings that cannot be read or written, an exceptions file that cannot
+    be read, and -check with no listing directory."""
+    c = Case(smelter, judge, os.path.join(work, "places"))
+    os.makedirs(c.root)
+    model = MODEL + "/api-2.json"
+    c.write_model(base_model())
+    r = c.run("-check", "-path", "out", "-api", "api", model)
+    check(r.rc == 1 and LISTING + "\n" in r.out and not os.path.exists(c.path("api")),
+          "-check lists the listing and creates no directory", r)
+    os.makedirs(c.path("api/except.txt"))
+    r = c.run("-compat", "-path", "out", "-api", "api", model)
+    check(r.rc == 2 and r.out == "" and r.err == "smelter: read api/except.txt: is a directory\n",
+          "an exceptions file that cannot be read", r)
+    r = c.run("-path", "out", "-api", "api", model)
+    check(r.rc == 0, "without -compat the exceptions are not read", r)
+    shutil.rmtree(c.path("out"))
+    os.remove(c.path(LISTING))
+    os.makedirs(c.path(LISTING))
+    r = c.run("-path", "out", "-api", "api", model)
+    check(r.rc == 1 and "Error generating %s\nread %s: is a directory\n" % (model, LISTING) in r.err,
+          "a listing that cannot be read fails the package", r)
+    check(not os.path.exists(c.path("out/gizmos/api.go")), "before any of its files is written")
+
+
 def main():
     smelter, src, work = sys.argv[1:4]
     if shutil.which("go") is None:
@@ -416,6 +441,7 @@ def main():
         runs = [(name, pool.submit(attempt, name, run_case, name, update, touches, fail_status))
                 for name, update, touches in CASES]
         runs.append(("mixed", pool.submit(attempt, "mixed", mixed_changes)))
+        runs.append(("places", pool.submit(attempt, "places", bad_places)))
         failed = []
         for name, run in runs:
             if run.result() is not None:
@@ -424,7 +450,7 @@ def main():
     if failed:
         print("compat_cases: failed: " + ", ".join(failed), file=sys.stderr)
         return 1
-    print("compat_cases: ok (%d cases)" % (len(CASES) + 1))
+    print("compat_cases: ok (%d cases)" % len(runs))
     return 0
 
 
