@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "private/gofmt/ast.h"
 #include "private/gofmt/parser.h"
@@ -340,7 +341,15 @@ class Lister {
   }
 
  private:
-  void Emit(const std::string& feature) { lines_.push_back(prefix_ + feature); }
+  // A line of the prefix and the parts of a feature, made at once.
+  void Emit(std::initializer_list<std::string_view> parts) {
+    size_t size = prefix_.size();
+    for (std::string_view p : parts) size += p.size();
+    std::string& line = lines_.emplace_back();
+    line.reserve(size);
+    line += prefix_;
+    for (std::string_view p : parts) line += p;
+  }
 
   // The source text of a node, each run of white space that holds a line
   // break or a carriage return (where a comment stood) made one space.
@@ -601,7 +610,7 @@ class Lister {
     line += f.name->name;
     AppendTypeParams(line, f.type->type_params);
     AppendSignature(line, f.type);
-    Emit(line);
+    Emit({line});
   }
 
   // Constants and variables. A constant without type and value repeats the
@@ -631,7 +640,7 @@ class Lister {
         line += ' ';
         AppendType(line, source.type);
         if (!isConst) {
-          Emit(line);
+          Emit({line});
           continue;
         }
       }
@@ -646,7 +655,7 @@ class Lister {
           }
         }
       }
-      Emit(line);
+      Emit({line});
     }
   }
 
@@ -656,42 +665,42 @@ class Lister {
     head += t.name->name;
     AppendTypeParams(head, t.type_params);
     if (t.assign.IsValid()) {
-      Emit(head + " = " + TypeText(t.type));
+      Emit({head, " = ", TypeText(t.type)});
       return;
     }
     if (const auto* s = As<gofmt::StructType>(t.type)) {
       head += " struct";
-      Emit(head);
+      Emit({head});
       head += ", ";
       for (const Field* f : s->fields->list) {
         if (f->names.empty()) {
-          if (IsExported(BaseName(f->type))) Emit(head + "embedded " + TypeText(f->type));
+          if (IsExported(BaseName(f->type))) Emit({head, "embedded ", TypeText(f->type)});
           continue;
         }
         const std::string type = TypeText(f->type);
         for (const gofmt::Ident* name : f->names) {
-          if (IsExported(name->name)) Emit(head + std::string(name->name) + " " + type);
+          if (IsExported(name->name)) Emit({head, name->name, " ", type});
         }
       }
       return;
     }
     if (const auto* i = As<gofmt::InterfaceType>(t.type)) {
       head += " interface";
-      Emit(head);
+      Emit({head});
       head += ", ";
       for (const Field* f : i->methods->list) {
         if (f->names.empty() || As<gofmt::FuncType>(f->type) == nullptr) {
-          Emit(head + "embedded " + TypeText(f->type));
+          Emit({head, "embedded ", TypeText(f->type)});
           continue;
         }
         if (!IsExported(f->names[0]->name)) continue;
         std::string line = head;
         AppendElement(line, f);
-        Emit(line);
+        Emit({line});
       }
       return;
     }
-    Emit(head + " " + TypeText(t.type));
+    Emit({head, " ", TypeText(t.type)});
   }
 
   std::string_view src_;
@@ -713,6 +722,10 @@ std::optional<std::string> AppendFileFeatures(std::string_view source, std::stri
 
 void SortFeatures(std::vector<std::string>& lines) {
   if (lines.empty()) return;
+  if (std::is_sorted(lines.begin(), lines.end())) {  // a listing read back
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return;
+  }
   // The lines of one file share their "pkg <path>, " and often more: the
   // comparisons start after what all of them share.
   size_t shared = lines.front().size();
