@@ -8,3 +8,8 @@ add_test(NAME scale_kill_never_leaves_partial_files
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scale/kill_test.sh $<TARGET_FILE:smelter> ${CMAKE_SOURCE_DIR}/bench/mkcorpus
     ${CMAKE_BINARY_DIR}/scale-kill 40)
 set_tests_properties(scale_kill_never_leaves_partial_files PROPERTIES TIMEOUT 600 LABELS scale)
+
+add_test(NAME scale_limits_keep_output
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scale/limits_test.sh $<TARGET_FILE:smelter> $<TARGET_FILE:smelter-fmt>
+    ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/scale-limits)
+set_tests_properties(scale_limits_keep_output PROPERTIES TIMEOUT 300 LABELS scale)

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "private/util/goquote.h"
+
 namespace smelter::util {
 namespace {
 thread_local std::vector<std::string> g_trace;
@@ -25,7 +27,7 @@ std::string FormatTrace(const std::vector<std::string>& frames) {
   std::string out;
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
     out += "  in ";
-    out += *it;
+    out += MessageText(*it);
     out += '\n';
   }
   return out;

@@ -52,7 +52,8 @@ class TraceContext {
 const std::vector<std::string>& CurrentTrace();
 
 // Readable form of a trace: one "  in <frame>" line per frame, innermost
-// first, each ended by a line feed; empty for an empty trace.
+// first, each ended by a line feed, the frame as MessageText (goquote.h)
+// escapes it; empty for an empty trace.
 std::string FormatTrace(const std::vector<std::string>& frames);
 
 }  // namespace smelter::util

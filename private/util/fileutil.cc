@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "private/util/failure.h"
+#include "private/util/goquote.h"
 
 namespace smelter::util {
 
@@ -78,38 +79,53 @@ namespace {
 // end (a device), so it is refused without being read.
 bool Readable(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode); }
 
-Failure NotRegular(const std::string& path) { return Failure("open " + path + ": not a regular file"); }
+Failure NotRegular(const std::string& path) { return Failure("open " + MessageText(path) + ": not a regular file"); }
+
+std::atomic<bool (*)()> g_stopCheck{nullptr};
+
+bool StopRequested() {
+  bool (*check)() = g_stopCheck.load();
+  return check != nullptr && check();
+}
 
 }  // namespace
+
+void SetStopCheck(bool (*stopRequested)()) { g_stopCheck.store(stopRequested); }
 
 std::string ReadFile(const std::string& path) {
   // The status first, so that a device is never opened (opening one can have
   // effects of its own); a file that can't be queried gets its open error.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !Readable(st)) throw NotRegular(path);
-  // Without blocking: the file may have been replaced by a FIFO meanwhile.
+  // Without blocking: the file may have been replaced by a FIFO meanwhile, and
+  // a pseudo-file that would wait for data fails instead (a regular file on
+  // disk does not heed the flag).
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw Failure("open " + path + ": " + ErrnoText(errno));
+  if (fd < 0) throw Failure("open " + MessageText(path) + ": " + ErrnoText(errno));
   if (::fstat(fd, &st) != 0 || !Readable(st)) {
     ::close(fd);
     throw NotRegular(path);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::string data;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  auto fail = [&](const std::string& reason) {
+    ::close(fd);
+    return Failure("read " + MessageText(path) + ": " + reason);
+  };
+  // Read up to the reported size and one byte more, which must not come.
+  const size_t size = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  std::string data(size + 1, '\0');
+  size_t got = 0;
+  while (got < data.size()) {
+    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw Failure("read " + path + ": " + ErrnoText(err));
+      if (errno == EINTR && !StopRequested()) continue;
+      throw fail(errno == EINTR ? "interrupted" : ErrnoText(errno));
     }
     if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
+    got += static_cast<size_t>(n);
   }
+  if (got > size) throw fail("the file holds more than its reported size");
   ::close(fd);
+  data.resize(got);
   return data;
 }
 
@@ -118,7 +134,7 @@ std::optional<std::string> StatFile(const std::string& path, bool* notExist) {
   if (::stat(path.c_str(), &st) == 0) return std::nullopt;
   int err = errno;
   if (notExist) *notExist = (err == ENOENT);
-  return "stat " + path + ": " + ErrnoText(err);
+  return "stat " + MessageText(path) + ": " + ErrnoText(err);
 }
 
 bool MakeDirs(const std::string& path, mode_t mode) {
@@ -131,6 +147,44 @@ bool MakeDirs(const std::string& path, mode_t mode) {
   }
   if (::mkdir(p.c_str(), mode) == 0) return true;
   return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> CreateDirs(const std::string& path, bool dryRun, mode_t mode) {
+  const std::string p = CleanPath(path);
+  auto failed = [](const std::string& element, int err) {
+    return "mkdir " + MessageText(element) + ": " + ErrnoText(err);
+  };
+  // Each element from the top: one that is a directory (or a link to one) is
+  // passed; the first that is not is made, and so is every one below it, as
+  // mkdir -p does.
+  size_t at = p.front() == '/' ? 1 : 0;
+  while (at <= p.size()) {
+    size_t slash = p.find('/', at);
+    if (slash == std::string::npos) slash = p.size();
+    const std::string element = p.substr(0, slash);
+    at = slash + 1;
+    if (element.empty() || element == "." || element == ".." || element.ends_with("/..")) continue;
+    struct stat st {};
+    if (::stat(element.c_str(), &st) == 0) {
+      // A file above the last element: the element below it is the one that
+      // cannot be made ("not a directory").
+      if (S_ISDIR(st.st_mode) || slash < p.size()) continue;
+    }
+    if (!dryRun) {
+      if (::mkdir(element.c_str(), mode) == 0) continue;
+      const int err = errno;
+      if (err == EEXIST && ::stat(element.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;  // made meanwhile
+      return failed(element, err);
+    }
+    const int err = errno;
+    if (::lstat(element.c_str(), &st) == 0) return failed(element, EEXIST);  // a file, or a dangling link
+    if (err != ENOENT) return failed(element, err);
+    // Missing: made when its parent lets this process add to it; then so is
+    // everything below.
+    if (::access(DirName(element).c_str(), W_OK | X_OK) != 0) return failed(element, errno);
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -283,14 +337,16 @@ void RemoveStaleTemporaries(const std::string& path) {
 }
 
 std::optional<std::string> Failed(const char* op, const std::string& path, int err) {
-  return std::string(op) + " " + path + ": " + ErrnoText(err);
+  return std::string(op) + " " + MessageText(path) + ": " + ErrnoText(err);
 }
 
 // Closes the complete temporary file and renames it over the target; on any
 // failure the temporary file is removed.
 std::optional<std::string> CloseAndRename(int fd, const std::string& tmp, const std::string& path) {
   const char* op = nullptr;
-  if (::close(fd) != 0) {
+  // Linux releases the descriptor even when a signal interrupts the close,
+  // and the data of a local file is in by then.
+  if (::close(fd) != 0 && errno != EINTR) {
     op = "close";
   } else if (::rename(tmp.c_str(), path.c_str()) != 0) {
     op = "rename";

@@ -18,11 +18,23 @@ std::string JoinPath(std::string_view a, std::string_view b);
 // Everything but the last element, cleaned ("." when there is none).
 std::string DirName(std::string_view path);
 
-// Reads the whole file. Raises a Failure "open <path>: <reason>" when it
-// cannot be opened, "open <path>: not a regular file" for a FIFO, a device or
-// a socket (without opening a device, nor blocking on a FIFO), and
-// "read <path>: <reason>" when it cannot be read (a directory).
+// Every message below names its path as util::MessageText gives it: control
+// characters, line breaks and invalid UTF-8 escaped.
+
+// Reads the whole file, up to the size its status reports once it is open.
+// Raises a Failure "open <path>: <reason>" when it cannot be opened,
+// "open <path>: not a regular file" for a FIFO, a device or a socket (without
+// opening a device, nor blocking on a FIFO), "read <path>: <reason>" when it
+// cannot be read (a directory, a file that would block), and
+// "read <path>: the file holds more than its reported size" when it yields
+// more than that size (a file growing while it is read, a pseudo-file that
+// reports size 0). A read interrupted by a signal while a stop is requested
+// (see SetStopCheck) raises "read <path>: interrupted".
 std::string ReadFile(const std::string& path);
+
+// The function that tells whether the process was asked to stop; reads that a
+// signal interrupts end when it says so, and go on otherwise. None by default.
+void SetStopCheck(bool (*stopRequested)());
 
 // Status query. Returns nothing when the file exists; otherwise the error text
 // "stat <path>: <reason>", and sets *notExist when the reason is that the file
@@ -32,6 +44,14 @@ std::optional<std::string> StatFile(const std::string& path, bool* notExist);
 // Creates the directory and any missing parents with the mode (before umask).
 // Returns false on failure; a caller that goes on regardless says why.
 [[nodiscard]] bool MakeDirs(const std::string& path, mode_t mode = 0775);
+
+// The same, reporting the step that fails: "mkdir <element>: <reason>" for
+// the first element of the path that is not a directory and cannot be made
+// one (an element that exists but is not a directory gives "file exists",
+// one below a file "not a directory"). With dryRun nothing is created: the
+// result is what the creation would meet (a missing element whose parent
+// does not let this process add to it fails as its creation would).
+std::optional<std::string> CreateDirs(const std::string& path, bool dryRun, mode_t mode = 0775);
 
 // Writes the data to a temporary file in the same directory and renames it
 // over the target, so the target is either its old content or the whole new

@@ -9,8 +9,10 @@
 
 namespace smelter::util {
 
-// The scheduler as the formatter's runner: its threads' deep stacks, and as
-// many pieces at once as the job count.
+// The scheduler as the formatter's runner: its threads' stacks of
+// kSchedulerStackBytes (the caller's, raised to that size, when the
+// scheduler runs on the caller alone), and as many pieces at once as the job
+// count.
 gofmt::Runner SchedulerRunner();
 
 // Format() on the scheduler, a large file in pieces, or raise a Failure with

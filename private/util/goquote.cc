@@ -16,12 +16,9 @@ void AppendHex(std::string& out, unsigned v, int digits) {
   for (int k = digits - 1; k >= 0; --k) out.push_back(hex[(v >> (4 * k)) & 0xF]);
 }
 
-}  // namespace
-
-std::string GoQuote(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out.push_back('"');
+// The escapes of GoQuote, without the quotes around; with `marks` the double
+// quote and the backslash are escaped too.
+void AppendEscaped(std::string& out, std::string_view s, bool marks) {
   size_t i = 0;
   while (i < s.size()) {
     size_t len;
@@ -33,7 +30,7 @@ std::string GoQuote(std::string_view s) {
       continue;
     }
     if (r == '"' || r == '\\') {
-      out.push_back('\\');
+      if (marks) out.push_back('\\');
       out.push_back(static_cast<char>(r));
     } else if (r < 0x80 && r >= 0x20 && r != 0x7F) {
       out.push_back(static_cast<char>(r));
@@ -63,7 +60,23 @@ std::string GoQuote(std::string_view s) {
     }
     i += len;
   }
+}
+
+}  // namespace
+
+std::string GoQuote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
   out.push_back('"');
+  AppendEscaped(out, s, true);
+  out.push_back('"');
+  return out;
+}
+
+std::string MessageText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  AppendEscaped(out, s, false);
   return out;
 }
 

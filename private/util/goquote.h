@@ -12,6 +12,13 @@ namespace smelter::util {
 // \x escapes for bytes that are not valid UTF-8.
 std::string GoQuote(std::string_view s);
 
+// The text as a message may carry it: every character that GoQuote escapes
+// is escaped the same way (control characters, line breaks, characters Go
+// does not count as printable, bytes that are not valid UTF-8), except the
+// double quote and the backslash, which stay as they are; no quotes around
+// it. Printable text is unchanged, and what comes out is printable.
+std::string MessageText(std::string_view s);
+
 // Whether the text is a Go identifier (a letter or underscore, then letters,
 // digits and underscores; letters and digits as Unicode defines them) that is
 // not a keyword.

@@ -402,7 +402,7 @@ JsonSyntaxError JsonSyntaxError::Make(std::string_view text, size_t offset, std:
 }
 
 std::string JsonSyntaxError::At(std::string_view path) const {
-  return std::string(path) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + text;
+  return MessageText(path) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + text;
 }
 
 bool ParseFirstJsonValue(std::string_view text, rapidjson::Document& doc, JsonSyntaxError* error) {

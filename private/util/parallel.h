@@ -6,12 +6,18 @@
 // concurrency is the job count. Nested loops run on the same threads, so the
 // process never runs more than that many tasks at once and never starts a
 // thread per loop. The threads are started once, when the scheduler starts,
-// with stacks deep enough for the formatter's walks; the thread that asks for
-// work to be done only waits, so every task runs on a scheduler thread.
+// with stacks deep enough for the formatter's and the generators' walks; the
+// thread that asks for work to be done only waits, so every task runs on a
+// scheduler thread. When the system lets the process start fewer threads
+// than asked for (a limit on address space or on processes), the scheduler
+// runs with those it could start, down to none: then the calling thread runs
+// all the work itself, one task after another.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <oneapi/tbb/parallel_for.h>
@@ -19,28 +25,40 @@
 
 namespace smelter::util {
 
-// The stack of every scheduler thread: reserved address space, of which
-// only the pages a thread actually uses are ever touched.
-inline constexpr size_t kSchedulerStackBytes = size_t{256} << 20;
+// The stack of every scheduler thread, and what the calling thread needs
+// to run the work alone: reserved address space, of which only the pages a
+// thread actually uses are ever touched. Every recursion of the work is
+// bounded (the formatter's walks to 8 MiB, the generators' walks over nested
+// shapes, at most 1000 deep, to about 1 MiB), which leaves a margin of four
+// for the larger frames of sanitizer builds.
+inline constexpr size_t kSchedulerStackBytes = size_t{32} << 20;
 
 // Starts the scheduler with `jobs` threads (at least one), or restarts it
 // when it runs with another count; returns once every thread is running.
-// Called at start-up, while no work runs. Work asked for before any start
-// starts it with one thread per hardware thread the process may run on.
-void StartScheduler(unsigned jobs);
+// Called at start-up, while no work runs. When fewer threads can be started,
+// it runs with those; when none can, with the calling thread alone, whose
+// stack limit is raised to kSchedulerStackBytes when the hard limit allows.
+// Returns the reason when not even that can run the work (the scheduler is
+// then stopped). Work asked for before any start starts it with one thread
+// per usable hardware thread, and raises the reason as a runtime_error.
+std::optional<std::string> StartScheduler(unsigned jobs);
 
-// The job count of the scheduler (starting it if need be).
+// The job count of the scheduler (starting it if need be): the threads it
+// runs, fewer than asked for when the system refused some, one when the
+// calling thread runs the work alone.
 unsigned Parallelism();
+
+// Pretends that the system lets the process start at most `threads` threads
+// at once (nothing: no such limit) at the scheduler's next start. For tests.
+void LimitThreadsForTest(std::optional<unsigned> threads);
 
 // Whether the calling thread is one of the scheduler's.
 bool OnScheduler();
 
-// The scheduler's arena (starting it if need be).
-tbb::task_arena& SchedulerArena();
-
 // Runs fn on a scheduler thread and waits for it; fn's exception, if any,
 // is raised here. On a scheduler thread fn simply runs. The waiting thread
-// takes no part, so fn and all it spawns run on the scheduler's stacks.
+// takes no part, so fn and all it spawns run on the scheduler's stacks; when
+// the scheduler has no thread of its own, fn runs on the caller.
 void RunOnScheduler(const std::function<void()>& fn);
 
 // Runs fn(i) for every i in [0, n) as tasks on the scheduler and returns when

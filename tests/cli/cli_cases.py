@@ -15,6 +15,7 @@ involved.
 import argparse
 import filecmp
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -28,7 +29,7 @@ SUMMARY = (
     "    \twrite a Markdown summary of the API changes of the run to this file (needs -api)\n"
     "  -check\n"
     "    \twrite nothing; list the files that would be created, changed or removed, and end with status 1 "
-    "when there are any\n"
+    "when there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)\n"
     "  -compat\n"
     "    \tfail a package whose API would lose a feature of its listing in the -api directory (but those of "
     "DIR/except.txt)\n"
@@ -38,6 +39,9 @@ SUMMARY = (
     "    \tdirectory to generate service clients in (default \"service\")\n"
     "  -prune\n"
     "    \tremove the generated files of each generated package that this run did not write\n"
+    "  -pruneAll\n"
+    "    \tthe run's models are the whole SDK: -prune, and also remove the package directories under -path "
+    "that no model of the run generates and that hold only generated files (not with SERVICES)\n"
     "  -sessionPath string\n"
     "    \tgenerate session service client factories (default \"qor/session\")\n"
     "  -version\n"
@@ -212,9 +216,12 @@ def bad_options(w):
 def version_switch(w):
     for argv in (["-version"], ["--version=true", "-path", "out", TINY], ["-version", "models/none/1/api-2.json"]):
         r = w.run(*argv)
+        # The commit, when built from a checkout: release_version checks it.
         words = r.out.split(" ")
-        check(r.rc == 0 and r.err == "" and len(words) == 2 and words[0] == "smelter" and r.out.endswith("\n")
-              and all(p.isdigit() for p in words[1].strip().split(".")), "smelter <version> on standard output", r)
+        check(r.rc == 0 and r.err == "" and len(words) in (2, 3) and words[0] == "smelter" and r.out.endswith("\n")
+              and all(p.isdigit() for p in words[1].strip().split("."))
+              and (len(words) == 2 or re.fullmatch(r"\([0-9a-f]{7,}\)\n", words[2]) is not None),
+              "smelter <version> [(<commit>)] on standard output", r)
     check(not w.exists("out"), "nothing generated")
     r = w.run("-version=false")
     check(r.rc == 0 and r.out == "" and r.err == "smelter: no models given\n", "-version=false runs", r)
@@ -250,9 +257,10 @@ def unsupported_service_guard(w):
         r = w.run("-path", "out", "models/none/1/api-2.json", TINY, env={"SERVICES": value})
         check(r.rc == 1 and r.out == "Service cargomir is not supported\n" and r.err == "",
               "SERVICES=" + value, r)
-        # A checking run keeps standard output for the paths it lists.
+        # A checking run keeps standard output for the paths it lists, and
+        # status 1 for files that would change.
         r = w.run("-check", "-path", "out", "models/none/1/api-2.json", TINY, env={"SERVICES": value})
-        check(r.rc == 1 and r.out == "" and r.err == "Service cargomir is not supported\n",
+        check(r.rc == 2 and r.out == "" and r.err == "Service cargomir is not supported\n",
               "-check with SERVICES=" + value, r)
     check(not w.exists("out"), "nothing created")
 
@@ -353,14 +361,57 @@ def wildcard_and_task_failure(w):
     generated(w, r, "nodocs")
 
 
+def as_nobody(w):
+    """The command prefix that runs smelter as the unprivileged user, or None
+    (with the reason printed) where that cannot be done."""
+    if os.geteuid() != 0:
+        return []
+    setpriv = shutil.which("setpriv")
+    if not setpriv:
+        print("skipped the unprivileged part: no setpriv")
+        return None
+    os.chmod(os.path.dirname(w.root), 0o755)
+    prefix = [setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+    p = subprocess.run(prefix + [w.args.smelter, "-version"], capture_output=True)
+    if p.returncode != 0:
+        print("skipped the unprivileged part: the command does not run as nobody")
+        return None
+    return prefix
+
+
 @case(needs_render=True)
 def output_dir_cannot_be_created(w):
+    # The failure names the step that failed (the directory's creation) and
+    # the system's reason, in a normal run and in a checking one alike.
     with open(w.path("blocker"), "w") as f:
         f.write("a regular file\n")
-    r = w.run("-path", "blocker/sub", TINY)
-    check(r.rc == 1, "status 1", r)
-    check(r.err == "Error generating %s\nopen blocker/sub/tiny/api.go: not a directory\n  in api.go\n\n"
-          "smelter: 1 of 1 packages failed to generate\n" % TINY, "the write error names the path", r)
+    for argv, rc in ((), 1), (("-check",), 2):
+        r = w.run(*argv, "-path", "blocker/sub", TINY)
+        check(r.rc == rc, "status %d" % rc, r)
+        check(r.err.endswith("Error generating %s\nmkdir blocker/sub: not a directory\n  in api.go\n\n"
+              "smelter: 1 of 1 packages failed to generate\n" % TINY), "the mkdir error names the directory", r)
+    prefix = as_nobody(w)
+    if prefix is None:
+        return
+    os.makedirs(w.path("ro"))
+    os.chmod(w.path("ro"), 0o555)
+    for argv, rc in ((), 1), (("-check",), 2):
+        p = subprocess.run(prefix + [w.args.smelter, *argv, "-path", "ro/out", TINY], cwd=w.root,
+                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
+        r = Run(p.returncode, p.stdout, p.stderr)
+        check(r.rc == rc and r.err.endswith("Error generating %s\nmkdir ro/out: permission denied\n  in api.go\n\n"
+              "smelter: 1 of 1 packages failed to generate\n" % TINY), "a directory that may not be added to", r)
+    # A package directory that exists but may not be written: the checking
+    # run reports the failure the run meets.
+    r = w.run("-path", "ro2", TINY)
+    check(r.rc == 0, "generated", r)
+    os.chmod(w.path("ro2/tiny"), 0o555)
+    want = "Error generating %s\nopen ro2/tiny/api.go: permission denied\n  in api.go\n\n" % TINY
+    for argv, rc in ((), 1), (("-check",), 2):
+        p = subprocess.run(prefix + [w.args.smelter, *argv, "-path", "ro2", TINY], cwd=w.root,
+                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
+        check(p.returncode == rc and want in p.stderr and p.stdout.count("ro2/") == 0,
+              "%s: the write that may not be made" % (argv,), Run(p.returncode, p.stdout, p.stderr))
 
 
 @case(needs_render=True)
@@ -370,7 +421,7 @@ def blocked_package_dir_others_go_on(w):
         f.write("in the way\n")
     r = w.run("-path", "out", TINY, NODOCS)
     check(r.rc == 1, "status 1", r)
-    check(r.err == "Error generating %s\nopen out/tiny/api.go: not a directory\n  in api.go\n\n"
+    check(r.err == "Error generating %s\nmkdir out/tiny: file exists\n  in api.go\n\n"
           "smelter: 1 of 2 packages failed to generate\n" % TINY, "tiny's report", r)
     generated(w, r, "nodocs")
 
@@ -384,7 +435,7 @@ def blocked_interface_dir_keeps_the_package_files(w):
         f.write("in the way\n")
     r = w.run("-path", "out", NODOCS)
     check(r.rc == 1, "status 1", r)
-    check(r.err == "Error generating %s\nopen out/nodocs/nodocsiface/interface.go: not a directory\n"
+    check(r.err == "Error generating %s\nmkdir out/nodocs/nodocsiface: file exists\n"
           "  in interface.go\n\nsmelter: 1 of 1 packages failed to generate\n" % NODOCS, "the write names the path", r)
     for f in ("api.go", "examples_test.go", "service.go"):
         check(w.read("out/nodocs/" + f).startswith(BANNER), f + " written", r)
@@ -581,9 +632,10 @@ def check_up_to_date_and_changed(w):
 
 @case(needs_render=True)
 def check_with_failures(w):
-    # Failures as in a normal run: the failed package is reported and counted.
+    # Failures as in a normal run: the failed package is reported and counted,
+    # and the status is 2, not the 1 of files that would change.
     r = w.run("-check", "-path", "out", TINY, BROKEN)
-    check(r.rc == 1 and r.out == "".join(p + "\n" for p in package_files("tiny", waiters=True)), "tiny listed", r)
+    check(r.rc == 2 and r.out == "".join(p + "\n" for p in package_files("tiny", waiters=True)), "tiny listed", r)
     check(r.err.startswith("Error generating " + BROKEN + "\n") or ("\nError generating " + BROKEN + "\n") in r.err,
           "broken reported", r)
     summary_last(r, "smelter: 1 of 2 packages failed to generate")
@@ -615,7 +667,7 @@ def prune_removes_only_stale_generated_files(w):
     stale = stale_files(w)
     before = tree(w, "out")
     r = w.run("-check", "-prune", "-path", "out", TINY, NODOCS, BROKEN)
-    check(r.rc == 1 and r.out == "".join(p + "\n" for p in stale), "-check -prune lists what would go", r)
+    check(r.rc == 2 and r.out == "".join(p + "\n" for p in stale), "-check -prune lists what would go", r)
     check(tree(w, "out") == before, "-check removes nothing")
     r = w.run("-prune", "-path", "out", TINY, NODOCS, BROKEN)
     check(r.rc == 1, "status 1 for broken", r)
@@ -633,6 +685,267 @@ def prune_removes_only_stale_generated_files(w):
           sorted(set(after) ^ set(before)))
     r = w.run("-check", "-prune", "-path", "out", TINY, NODOCS)
     check(r.rc == 0 and r.out == "", "nothing left to prune", r)
+
+
+@case()
+def check_given_nothing(w):
+    # A checking run that checks nothing fails (status 2, the same messages);
+    # a normal run only warns.
+    cases = [
+        (["models/apis/*/*/api-2.json"], {}, "smelter: no models given\n"),
+        ([TINY], {"SERVICES": "gone"}, "smelter: SERVICES names gone, which no model generates\n"),
+        ([TINY], {"SERVICES": "tiny,gone"}, "smelter: SERVICES names gone, which no model generates\n"),
+        ([TINY], {"SERVICES": ","}, "smelter: SERVICES names no package\n"),
+    ]
+    for args, env, msg in cases:
+        for argv, rc in ((), 0), (("-check", "-prune"), 2):
+            r = w.run(*argv, "-path", "out", *args, env=env)
+            check(r.rc == rc and r.err.endswith(msg) and "Error" not in r.err,
+                  "%s %s %s: status %d and %r" % (argv, args, env, rc, msg), r)
+    shutil.rmtree(w.path("out"))
+    r = w.run("-path", "out", TINY)
+    r = w.run("-check", "-path", "out", TINY, env={"SERVICES": "tiny"})
+    check(r.rc == 0 and r.out == "", "a SERVICES name that a model generates: status 0", r)
+
+
+def removed_packages(w):
+    """A generated tree with the packages of removed services beside it (the
+    ones that must go), and directories that must stay. The paths of the
+    files that must go."""
+    r = w.run("-path", "out", TINY, NODOCS)
+    check(r.rc == 0, "generated", r)
+    shutil.copytree(w.path("out/nodocs"), w.path("out/gone"))
+    os.rename(w.path("out/gone/nodocsiface"), w.path("out/gone/goneiface"))
+    write(w, "out/gone2/waiters.go", GO_BANNER + "\npackage gone2\n")
+    write(w, "out/gone2/interface.go", BANNER)
+    gone = ["out/gone/api.go", "out/gone/examples_test.go", "out/gone/goneiface/interface.go",
+            "out/gone/service.go", "out/gone2/interface.go", "out/gone2/waiters.go"]
+    # Directories that stay, each for one reason.
+    write(w, "out/handmade/api.go", BANNER)
+    write(w, "out/handmade/notes.txt", "mine\n")
+    write(w, "out/nobanner/api.go", "// Hand written.\n" + BANNER)
+    write(w, "out/longline/api.go", BANNER.rstrip("\n") + " and more\n")
+    write(w, "out/otheriface/api.go", BANNER)
+    write(w, "out/otheriface/xiface/interface.go", BANNER)
+    write(w, "out/ifaceextra/api.go", BANNER)
+    write(w, "out/ifaceextra/ifaceextraiface/interface.go", BANNER)
+    write(w, "out/ifaceextra/ifaceextraiface/doc.go", BANNER)
+    write(w, "out/ifacewaiters/ifacewaitersiface/waiters.go", BANNER)
+    write(w, "out/temporary/api.go", BANNER)
+    write(w, "out/temporary/.api.go.tmp-1-1", BANNER)
+    os.makedirs(w.path("out/empty"))
+    os.makedirs(w.path("out/emptyiface/emptyifaceiface"))
+    write(w, "out/cargomir/api.go", BANNER)
+    write(w, "out/toplevel.go", BANNER)
+    write(w, "elsewhere/pkg/api.go", BANNER)
+    write(w, "elsewhere/iface/interface.go", BANNER)
+    os.symlink(os.path.abspath(w.path("elsewhere/pkg")), w.path("out/linkeddir"))
+    write(w, "out/linkedfile/api.go", BANNER)
+    os.symlink(os.path.abspath(w.path("elsewhere/pkg/api.go")), w.path("out/linkedfile/service.go"))
+    write(w, "out/linkediface/api.go", BANNER)
+    os.symlink(os.path.abspath(w.path("elsewhere/iface")), w.path("out/linkediface/linkedifaceiface"))
+    return gone
+
+
+@case(needs_render=True)
+def prune_all_removes_packages_of_removed_services(w):
+    gone = removed_packages(w)
+    before = tree(w, ".")
+    listing = "".join(p + "\n" for p in gone)
+    r = w.run("-check", "-pruneAll", "-path", "out", TINY, NODOCS)
+    check(r.rc == 1 and r.out == listing, "-check -pruneAll lists the files that would go", r)
+    # Not with SERVICES, nor after any failure: no package directory goes.
+    for args, env, rc in (([TINY, NODOCS], {"SERVICES": "tiny"}, 0), ([TINY, NODOCS, BROKEN], {}, 2),
+                          ([TINY, "models/missing/1/api-2.json", NODOCS], {}, 2)):
+        r = w.run("-check", "-pruneAll", "-path", "out", *args, env=env)
+        check(r.rc == rc and r.out == "", "-check -pruneAll %s %s lists nothing" % (args, env), r)
+        r = w.run("-pruneAll", "-path", "out", *args, env=env)
+        now = {p: v for p, v in tree(w, ".").items() if not p.startswith("out/broken/")}
+        check("Removed" not in r.out and now == before, "-pruneAll %s %s removes nothing" % (args, env), r)
+        shutil.rmtree(w.path("out/broken"), ignore_errors=True)
+    check(tree(w, ".") == before, "nothing removed so far")
+    r = w.run("-prune", "-path", "out", TINY, NODOCS)
+    check(r.rc == 0 and r.out.count("Removed") == 0 and tree(w, ".") == before, "-prune alone keeps them", r)
+    r = w.run("-pruneAll", "-path", "out", TINY, NODOCS)
+    removed = [l[len("Removed "):] for l in r.out.splitlines() if l.startswith("Removed ")]
+    check(r.rc == 0 and r.err == "" and removed == gone, "Removed <path> for each file, in path order", r)
+    after = tree(w, ".")
+    for p in gone:
+        del before[p]
+    for d in ("out/gone/goneiface/", "out/gone/", "out/gone2/"):
+        del before[d]
+    check(after == before, "exactly those files and their emptied directories removed",
+          sorted(set(after) ^ set(before)))
+    r = w.run("-check", "-pruneAll", "-path", "out", TINY, NODOCS)
+    check(r.rc == 0 and r.out == "", "nothing left to remove", r)
+
+
+def odd_tree_cases():
+    """Trees in which the writing or the pruning meets something odd: each a
+    name and what it does to a generated tree of tiny and nodocs."""
+    def iface_file(w):
+        shutil.rmtree(w.path("out/tiny/tinyiface"))
+        write(w, "out/tiny/tinyiface", "in the way\n")
+
+    def api_dir(w):
+        os.remove(w.path("out/tiny/api.go"))
+        os.makedirs(w.path("out/tiny/api.go/sub"))
+
+    def waiters_dir(w):
+        os.remove(w.path("out/tiny/waiters.go"))
+        os.makedirs(w.path("out/tiny/waiters.go"))
+
+    def package_file(w):
+        shutil.rmtree(w.path("out/tiny"))
+        write(w, "out/tiny", "in the way\n")
+
+    def package_dangling(w):
+        shutil.rmtree(w.path("out/nodocs"))
+        os.symlink("nowhere", w.path("out/nodocs"))
+
+    def iface_dangling(w):
+        shutil.rmtree(w.path("out/nodocs/nodocsiface"))
+        os.symlink("nowhere", w.path("out/nodocs/nodocsiface"))
+
+    def edited_and_linked(w):
+        with open(w.path("out/tiny/service.go"), "a") as f:
+            f.write("// edited\n")
+        shutil.copy(w.path("out/nodocs/api.go"), w.path("copy.go"))
+        os.remove(w.path("out/nodocs/api.go"))
+        os.symlink(os.path.abspath(w.path("copy.go")), w.path("out/nodocs/api.go"))
+
+    def removed_and_blocked(w):
+        removed_packages(w)
+        iface_file(w)
+
+    def path_is_file(w):
+        shutil.rmtree(w.path("out"))
+        write(w, "out", "in the way\n")
+
+    return [("the interface directory is a file", iface_file), ("api.go is a directory", api_dir),
+            ("waiters.go is a directory", waiters_dir), ("the package directory is a file", package_file),
+            ("the package directory is a dangling link", package_dangling),
+            ("the interface directory is a dangling link", iface_dangling),
+            ("an edited file and a link", edited_and_linked), ("removed packages, a failing one", removed_and_blocked),
+            ("removed packages", removed_packages), ("-path is a file", path_is_file)]
+
+
+@case(needs_render=True)
+def check_lists_what_the_run_does(w):
+    # For each odd tree, what -check lists is exactly what the run then
+    # changes, its failure reports are the run's, and its status says the
+    # same (2 for the run's 1 of a failed package).
+    r = w.run("-path", "ref", TINY, NODOCS)
+    check(r.rc == 0, "reference tree", r)
+    for name, make in odd_tree_cases():
+        shutil.rmtree(w.path("out"), ignore_errors=True)
+        if os.path.lexists(w.path("out")):
+            os.remove(w.path("out"))
+        shutil.rmtree(w.path("elsewhere"), ignore_errors=True)
+        r = w.run("-path", "out", TINY, NODOCS)
+        check(r.rc == 0, "generated", r)
+        write(w, "out/tiny/tinyiface/waiters.go", BANNER)  # stale, for -prune to find
+        write(w, "out/nodocs/waiters.go", GO_BANNER)
+        make(w)
+        c = w.run("-check", "-pruneAll", "-path", "out", TINY, NODOCS)
+        before = tree(w, ".")
+        r = w.run("-pruneAll", "-path", "out", TINY, NODOCS)
+        after = tree(w, ".")
+        changed = sorted(p for p in set(before) | set(after)
+                         if not p.endswith("/") and before.get(p, 0) != after.get(p, 0))
+        check(c.out.splitlines() == changed, name + ": the listing is what the run changed", changed, c, r)
+        reports = "".join(l + "\n" for l in c.err.splitlines()
+                          if not l.startswith("Generating ") and not l.startswith("docs-2.json error:"))
+        check(reports == r.err, name + ": the same failure reports", c, r)
+        want = 2 if r.rc == 1 else (1 if changed else 0)
+        check(c.rc == want and r.rc in (0, 1), name + ": status %d" % want, c, r)
+        removed = sorted(l[len("Removed "):] for l in r.out.splitlines() if l.startswith("Removed "))
+        check(removed == sorted(p for p in changed if p not in after), name + ": Removed lines", r)
+
+
+@case(needs_render=True)
+def hostile_model_text_is_escaped(w):
+    # Model text and paths reach the terminal escaped as Go escapes them in a
+    # quoted string (the quotes and backslashes aside): no control character,
+    # no line break of their own, no invalid UTF-8.
+    import json
+    hostile = "\n\x1b]0;owned\x07\x1b[2J\u0085"
+    escaped = "\\n\\x1b]0;owned\\a\\x1b[2J\\u0085"
+    model = json.loads(w.read(TINY))
+    model["metadata"]["apiVersion"] = "1" + hostile
+    d = "models/tiny/v" + hostile
+    write(w, d + "/api-2.json", json.dumps(model))
+    r = w.run("-path", "out", d + "/api-2.json")
+    check(r.rc == 0, "generated", r)
+    want = ["docs-2.json error: stat models/tiny/v%s/docs-2.json: no such file or directory" % escaped,
+            "Generating tiny (1%s)..." % escaped]
+    check(r.out.splitlines() == want and r.err == "", "the version and the paths escaped", r)
+    # A waiter and a paginator naming an unknown operation; raw bytes in a path.
+    cases = [
+        ("waiters-2.json", {"version": 2, "waiters": {"Ready": {"operation": "Get" + hostile, "delay": 5,
+                                                                 "maxAttempts": 2, "acceptors": []}}},
+         "unknown operation Get"),
+        ("paginators-1.json", {"pagination": {"Get" + hostile: {"input_token": "A", "output_token": "B"}}},
+         "unknown operation for paginator Get"),
+    ]
+    for n, (name, body, what) in enumerate(cases):
+        d = "models/h%d/1" % n
+        shutil.copytree(w.path("models/tiny/2020-01-01"), w.path(d))
+        write(w, d + "/" + name, json.dumps(body))
+        r = w.run("-path", "out%d" % n, d + "/api-2.json")
+        check(r.rc == 2 and r.err.count("\n") == 1 and what in r.err and "\x1b" not in r.err,
+              name + ": one line, escaped", r)
+    # A shape name in a failure and in its trace.
+    write(w, "models/reserved/1/api-2.json", json.dumps(
+        {"metadata": {"serviceAbbreviation": "Reserved"}, "operations": {},
+         "shapes": {"Rec" + hostile: {"type": "structure", "members": {"SDKShapeTraits": {"shape": "Rec"}}}}}))
+    r = w.run("-path", "out", "models/reserved/1/api-2.json")
+    check(r.rc == 2 and r.err == "Shape Rec%s uses reserved member name SDKShapeTraits\n  in shape Rec%s\n"
+          % (escaped, escaped), "the shape name escaped in the failure and its trace", r)
+    # An output path with a line break: the listing and the Removed lines
+    # keep one path a line.
+    out = "o\nut"
+    r = w.run("-check", "-prune", "-path", out, TINY)
+    check(r.rc == 1 and r.out == "".join(p.replace("\n", "\\n") + "\n" for p in package_files("tiny", out, True)),
+          "the listing escaped", r)
+    w.run("-path", out, TINY)
+    write(w, out + "/tiny/tinyiface/waiters.go", BANNER)
+    r = w.run("-prune", "-path", out, TINY)
+    check(r.rc == 0 and "Removed o\\nut/tiny/tinyiface/waiters.go\n" in r.out, "the Removed line escaped", r)
+    bad = os.path.join(w.root.encode(), b"models/\x1b[2J\x80x/1")
+    os.makedirs(bad)
+    r = w.run("-path", "out9", os.path.join(bad, b"api-2.json").decode("utf-8", "surrogateescape"))
+    check(r.rc == 2 and r.err.endswith("/models/\\x1b[2J\\x80x/1/api-2.json: no such file or directory\n"),
+          "a path with raw bytes escaped in the open error", r)
+
+
+@case(needs_render=True)
+def pseudo_model_files(w):
+    # A model file linked to a pseudo-file is read only up to the size its
+    # status reports: one that yields more, or would wait for data, is a load
+    # failure naming it, and the run ends at once.
+    cases = [("docs-2.json", "/proc/self/pagemap", None),
+             ("api-2.json", "/proc/self/status", "the file holds more than its reported size"),
+             ("waiters-2.json", "/proc/kmsg", None)]
+    for n, (name, target, reason) in enumerate(cases):
+        if not os.access(target, os.R_OK):
+            print("skipped %s: not readable here" % target)
+            continue
+        d = "ps%d/tiny/2020-01-01" % n
+        shutil.copytree(w.path("models/tiny/2020-01-01"), w.path(d))
+        if os.path.exists(w.path(os.path.join(d, name))):
+            os.remove(w.path(os.path.join(d, name)))
+        os.symlink(target, w.path(os.path.join(d, name)))
+        try:
+            rc = w.run_fds("-path", "out%d" % n, os.path.join(d, "api-2.json"), stdout=subprocess.DEVNULL,
+                           stderr=open(w.path("err%d" % n), "w"), timeout=20)
+        except subprocess.TimeoutExpired:
+            raise CaseFailed("%s linked to %s: the run does not end" % (name, target))
+        err = w.read("err%d" % n)
+        prefix = "read %s: " % os.path.join(d, name)
+        check(rc == 2 and err.startswith(prefix) and err.count("\n") == 1 and (reason is None or err == prefix + reason + "\n"),
+              "%s linked to %s: status %d, stderr %r" % (name, target, rc, err))
+        check(not w.exists("out%d/tiny/api.go" % n), "nothing generated")
 
 
 @case()

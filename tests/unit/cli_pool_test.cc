@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,6 +20,7 @@
 
 #include "private/model/cli/smelter/driver.h"
 #include "private/model/cli/smelter/pool.h"
+#include "private/util/hardware_threads.h"
 #include "private/util/parallel.h"
 
 namespace smelter::cli {
@@ -29,6 +35,11 @@ size_t ThreadsOfProcess() {
     ++n;
   }
   return n;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Counts how many calls are running at once and the most there ever were.
@@ -145,8 +156,69 @@ TEST(Scheduler, TheCommandStartsNoThreadPerTaskOrLoop) {
   EXPECT_EQ(afterSecond, afterFirst);
 }
 
+// When the system lets fewer threads start than asked for, the scheduler
+// runs with those; with none, the calling thread runs everything itself.
+TEST(Scheduler, RunsWithTheThreadsItCouldStart) {
+  const unsigned jobs = util::Parallelism();
+  util::LimitThreadsForTest(2);
+  EXPECT_EQ(util::StartScheduler(6), std::nullopt);
+  EXPECT_EQ(util::Parallelism(), 2u);
+  Concurrency c;
+  std::atomic<int> sum{0};
+  util::ParallelFor(200, [&](size_t i) {
+    c.Enter();
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+    sum += static_cast<int>(i);
+    c.Leave();
+  });
+  EXPECT_EQ(sum.load(), 199 * 200 / 2);
+  EXPECT_LE(c.peak.load(), 2);
+
+  rlimit stack{};
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+  util::LimitThreadsForTest(0);
+  if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < util::kSchedulerStackBytes) {
+    EXPECT_NE(util::StartScheduler(4), std::nullopt);
+  } else {
+    EXPECT_EQ(util::StartScheduler(4), std::nullopt);
+    EXPECT_EQ(util::Parallelism(), 1u);
+    // The test's own (main) thread may now grow its stack as deep as a
+    // scheduler thread's.
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+    EXPECT_TRUE(stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur >= util::kSchedulerStackBytes);
+    const std::thread::id caller = std::this_thread::get_id();
+    bool here = false, marked = false;
+    std::vector<size_t> order;
+    util::RunOnScheduler([&] {
+      here = std::this_thread::get_id() == caller;
+      marked = util::OnScheduler();
+      util::ParallelFor(4, [&](size_t i) { order.push_back(i); });
+    });
+    EXPECT_TRUE(here);
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(util::OnScheduler());
+    EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_THROW(util::RunOnScheduler([] { throw std::runtime_error("boom"); }), std::runtime_error);
+    // The command runs too, and gives the same as with threads.
+    const fs::path root = fs::path(::testing::TempDir()) / "scheduler_alone";
+    fs::remove_all(root);
+    EXPECT_EQ(RunDriver(root / "alone"), 0);
+    util::LimitThreadsForTest(std::nullopt);
+    setenv("SMELTER_JOBS", "3", 1);
+    EXPECT_EQ(RunDriver(root / "three"), 0);
+    unsetenv("SMELTER_JOBS");
+    for (const auto& e : fs::recursive_directory_iterator(root / "three")) {
+      if (!e.is_regular_file()) continue;
+      const fs::path other = root / "alone" / fs::relative(e.path(), root / "three");
+      EXPECT_EQ(ReadAll(other), ReadAll(e.path())) << other;
+    }
+  }
+  util::LimitThreadsForTest(std::nullopt);
+  EXPECT_EQ(util::StartScheduler(jobs), std::nullopt);
+}
+
 TEST(CliPool, JobCountFromEnvironment) {
-  const size_t hw = std::max(1u, std::thread::hardware_concurrency());
+  const size_t hw = util::UsableHardwareThreads();
   EXPECT_EQ(JobCount(""), hw);
   EXPECT_EQ(JobCount("1"), 1u);
   EXPECT_EQ(JobCount(std::to_string(hw)), hw);
@@ -159,6 +231,29 @@ TEST(CliPool, JobCountFromEnvironment) {
   for (const char* bad : {"0", "-2", "+2", "x", "4x", " 4", "2.5"}) {
     EXPECT_EQ(JobCount(bad), std::nullopt) << bad;
   }
+}
+
+// The default follows the CPUs the process may run on (as under taskset),
+// not the machine's count.
+TEST(CliPool, DefaultJobCountFollowsTheAffinity) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+  if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "fewer than three CPUs";
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, n = 0; cpu < CPU_SETSIZE && n < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &two);
+      ++n;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+  const std::optional<unsigned> quota = util::CgroupCpuLimit("/");
+  const size_t want = std::min(2u, quota.value_or(2u));
+  EXPECT_EQ(util::UsableHardwareThreads(), want);
+  EXPECT_EQ(JobCount(""), want);
+  EXPECT_EQ(JobCount("8"), want);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
 }
 
 }  // namespace

@@ -69,6 +69,16 @@ TEST(CliSignals, HandlersRecordTheFirstStopSignal) {
          ::raise(SIGPIPE);
          return StopSignal() == 0 ? 0 : 1;
        }},
+      // A read that waits when the stop comes is interrupted, not restarted.
+      {"the handlers restart nothing they interrupt",
+       [] {
+         InstallSignalHandlers();
+         for (int sig : {SIGTERM, SIGINT}) {
+           struct sigaction sa {};
+           if (::sigaction(sig, nullptr, &sa) != 0 || (sa.sa_flags & SA_RESTART) != 0) return 1;
+         }
+         return 0;
+       }},
       {"a signal ignored at start stays ignored",
        [] {
          ::signal(SIGINT, SIG_IGN);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,46 @@ TEST_F(FilesTest, MakeDirsCreatesParentsAndFailsBelowAFile) {
   EXPECT_TRUE(MakeDirs(dir_ + "/a/b/c"));
   ASSERT_FALSE(WriteFileAtomic(dir_ + "/f", "x"));
   EXPECT_FALSE(MakeDirs(dir_ + "/f/sub"));
+}
+
+// The step that fails is the one named, as mkdir -p names it; a dry run
+// creates nothing and meets the same failures.
+TEST_F(FilesTest, CreateDirsNamesTheStepThatFails) {
+  ASSERT_FALSE(WriteFileAtomic(dir_ + "/f", "x"));
+  ASSERT_EQ(::symlink("nowhere", (dir_ + "/dangling").c_str()), 0);
+  struct Case {
+    std::string path, error;
+  } cases[] = {
+      {dir_ + "/a/b/c", ""},
+      {dir_ + "/f/sub/x", "mkdir " + dir_ + "/f/sub: not a directory"},
+      {dir_ + "/f", "mkdir " + dir_ + "/f: file exists"},
+      {dir_ + "/dangling/x", "mkdir " + dir_ + "/dangling: file exists"},
+  };
+  for (bool dryRun : {true, false}) {
+    for (const Case& c : cases) {
+      std::optional<std::string> err = CreateDirs(c.path, dryRun);
+      EXPECT_EQ(err.value_or(""), c.error) << c.path << (dryRun ? " (dry run)" : "");
+    }
+    struct stat st;
+    EXPECT_EQ(::stat((dir_ + "/a/b/c").c_str(), &st) == 0, !dryRun);
+  }
+}
+
+// A file is read up to the size its status reports: a pseudo-file that
+// reports none and yields more is a failure, not an endless read.
+TEST_F(FilesTest, ReadStopsAtTheReportedSize) {
+  const std::string path = dir_ + "/status.json";
+  ASSERT_EQ(::symlink("/proc/self/status", path.c_str()), 0);
+  try {
+    ReadFile(path);
+    ADD_FAILURE() << "read";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "read " + path + ": the file holds more than its reported size");
+  }
+  ASSERT_FALSE(WriteFileAtomic(dir_ + "/plain.json", "{}"));
+  EXPECT_EQ(ReadFile(dir_ + "/plain.json"), "{}");
+  ASSERT_FALSE(WriteFileAtomic(dir_ + "/empty.json", ""));
+  EXPECT_EQ(ReadFile(dir_ + "/empty.json"), "");
 }
 
 // Files that are not regular are refused by name, before anything is read

@@ -32,6 +32,23 @@ TEST(GoQuote, MatchesGo) {
   EXPECT_EQ(GoQuote(std::string_view("\0", 1)), R"("\x00")");
 }
 
+// The same escapes inside a message, without the quotes: printable text,
+// quotes and backslashes included, stays as it is.
+TEST(GoQuote, MessageTextEscapesAsGoQuoteDoes) {
+  for (const char* in : {"", "models/widgets/2015-06-30/api-2.json", "say \"hi\" \\ \xc3\xa9 ok"}) {
+    EXPECT_EQ(MessageText(in), in);
+  }
+  for (const char* in : {"1\n\x1b]0;x\x07\x1b[2J", "\r\t\v\x7f", "\xc2\x85\xe2\x80\xa8", "\xff\xe2\x82", "a\"\n\\"}) {
+    std::string quoted = GoQuote(in);
+    std::string want;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+      if (quoted[i] == '\\' && (quoted[i + 1] == '"' || quoted[i + 1] == '\\')) ++i;  // \" and \\ stay unescaped
+      want += quoted[i];
+    }
+    EXPECT_EQ(MessageText(in), want) << quoted;
+  }
+}
+
 TEST(GoQuote, Identifiers) {
   for (const char* ok : {"a", "_", "_x1", "Widget", "\xc3\xb1o", "a\xd9\xa3", "Name\xe9\xbf\xbc"}) {
     EXPECT_TRUE(IsGoIdentifier(ok)) << ok;

@@ -5,6 +5,7 @@
 
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
+#include "private/util/goquote.h"
 #include "private/util/json.h"
 
 namespace smelter::api {
@@ -16,7 +17,7 @@ void LinkCompanionFile(const std::string& filename, Link link) {
   try {
     link();
   } catch (const util::Failure& f) {
-    throw util::Failure(filename + ": " + f.what());
+    throw util::Failure(util::MessageText(filename) + ": " + f.what());
   }
 }
 
@@ -36,8 +37,8 @@ void ReadAndLinkCompanionFile(const std::string& filename, Read read, Link link)
   util::JsonReader r;
   read(r, doc);
   if (r.Failed()) {
-    std::string entry = r.ErrorEntry().empty() ? "" : "entry " + r.ErrorEntry() + ": ";
-    throw util::Failure(filename + ": " + entry + r.Error());
+    std::string entry = r.ErrorEntry().empty() ? "" : "entry " + util::MessageText(r.ErrorEntry()) + ": ";
+    throw util::Failure(util::MessageText(filename) + ": " + entry + r.Error());
   }
   LinkCompanionFile(filename, link);
 }

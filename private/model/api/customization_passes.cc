@@ -5,6 +5,7 @@
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
+#include "private/util/goquote.h"
 
 namespace smelter::api {
 namespace {
@@ -93,7 +94,8 @@ void TabulonstreamsCustomizations(API& a) {
   // Where the path does not name the stream service, the "sibling" is this
   // service again, whose set-up would load it once more without end.
   if (dbAPI->PackageName() == a.PackageName()) {
-    throw util::Failure("the sibling definition " + file + " of " + a.PackageName() + " is the service itself");
+    throw util::Failure("the sibling definition " + util::MessageText(file) + " of " +
+                        util::MessageText(a.PackageName()) + " is the service itself");
   }
   dbAPI->Setup();
   const std::string pkg = std::string(kSDKRootPath) + "/service/tabulon";

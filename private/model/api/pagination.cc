@@ -108,7 +108,9 @@ void PaginationDefinitions::Setup() {
     TokenList(copy.InputTokens, name, "input_token");
     TokenList(copy.OutputTokens, name, "output_token");
     auto op = api->Operations.find(name);
-    if (op == api->Operations.end()) throw util::Failure("unknown operation for paginator " + name);
+    if (op == api->Operations.end()) {
+      throw util::Failure("unknown operation for paginator " + util::MessageText(name));
+    }
     op->second->Paginator = std::move(copy);
   }
 }

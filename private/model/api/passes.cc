@@ -14,6 +14,7 @@
 
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
+#include "private/util/goquote.h"
 
 namespace smelter::api {
 namespace {
@@ -224,7 +225,8 @@ void API::RenameExportable() {
       }
       if (exp == "SDKShapeTraits") {
         util::TraceFrame frame("shape " + shape->ShapeName);
-        throw util::Failure("Shape " + shape->ShapeName + " uses reserved member name SDKShapeTraits");
+        throw util::Failure("Shape " + util::MessageText(shape->ShapeName) +
+                            " uses reserved member name SDKShapeTraits");
       }
     }
 

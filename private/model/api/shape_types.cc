@@ -58,10 +58,10 @@ void CheckCollectionChain(const Shape& start) {
   std::unordered_set<const Shape*> seen;
   for (const Shape* s = &start; s != nullptr && ElementRef(*s) != nullptr; s = ElementRef(*s)->Shape) {
     if (!seen.insert(s).second) {
-      throw util::Failure("shape " + s->ShapeName + " contains itself through lists or maps");
+      throw util::Failure("shape " + util::MessageText(s->ShapeName) + " contains itself through lists or maps");
     }
     if (seen.size() > kMaxCollectionDepth) {
-      throw util::Failure("shape " + start.ShapeName + " nests lists and maps more than " +
+      throw util::Failure("shape " + util::MessageText(start.ShapeName) + " nests lists and maps more than " +
                           std::to_string(kMaxCollectionDepth) + " deep");
     }
   }
@@ -109,7 +109,7 @@ std::string Shape::GoType(bool withPkgName, ImportSet* imports) const {
     AddImport(imports, "time");
     return "*time.Time";
   }
-  throw util::Failure("Unsupported shape type: " + Type);
+  throw util::Failure("Unsupported shape type: " + util::MessageText(Type));
 }
 
 std::string Shape::GoTypeElem(ImportSet* imports) const {

@@ -87,7 +87,8 @@ void WaiterDefinitions::Setup() {
     w.OperationName = API::ExportableName(w.OperationName);
     auto op = api->Operations.find(w.OperationName);
     if (op == api->Operations.end()) {
-      throw util::Failure("unknown operation " + w.OperationName + " for waiter " + w.Name);
+      throw util::Failure("unknown operation " + util::MessageText(w.OperationName) + " for waiter " +
+                          util::MessageText(w.Name));
     }
     w.Operation = op->second.get();
     api->Waiters.push_back(std::move(w));

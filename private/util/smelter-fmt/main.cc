@@ -33,8 +33,10 @@
 
 #include "private/gofmt/gofmt.h"
 #include "private/util/gofmt.h"
+#include "private/util/hardware_threads.h"
 #include "private/util/parallel.h"
 #include "private/util/std_descriptors.h"
+#include "private/util/version.h"
 
 namespace {
 
@@ -217,6 +219,9 @@ int main(int argc, char** argv) {
     std::string_view a = argv[i];
     if (!flags_done && a == "--") {
       flags_done = true;
+    } else if (!flags_done && (a == "-version" || a == "--version")) {
+      WriteAll(1, std::string(smelter::util::VersionLine()) + "\n");
+      return 0;
     } else if (!flags_done && (a == "-keepdocs" || a == "--keepdocs")) {
       opt.format.canonical_doc_comments = false;
     } else if (!flags_done && a.size() > 1 && a[0] == '-') {
@@ -235,6 +240,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (std::optional<std::string> refused = smelter::util::StartScheduler(smelter::util::UsableHardwareThreads())) {
+    std::fprintf(stderr, "smelter-fmt: %s\n", refused->c_str());
+    return 2;
+  }
   opt.format.runner = smelter::util::SchedulerRunner();
   // A large file is cut into pieces formatted side by side (the same bytes as
   // formatting it whole), so one big file does not hold up a run alone.

@@ -17,6 +17,7 @@
 
 #include "private/model/cli/smelter/api_listings.h"
 #include "private/model/cli/smelter/discovery.h"
+#include "private/model/cli/smelter/job.h"
 #include "private/model/cli/smelter/loader.h"
 #include "private/model/cli/smelter/messages.h"
 #include "private/model/cli/smelter/options.h"
@@ -24,17 +25,15 @@
 #include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
 #include "private/util/failure.h"
+#include "private/util/goquote.h"
 #include "private/util/parallel.h"
+#include "private/util/version.h"
 
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_group.h>
 
 namespace smelter::cli {
 namespace {
-
-#ifndef SMELTER_VERSION
-#define SMELTER_VERSION "unknown"
-#endif
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -185,11 +184,11 @@ std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths
     try {
       job = FinishLoading(std::move(*loaded.service), opts, check);
     } catch (const util::Failure& f) {
-      failure = f.what() + ("\n" + util::FormatTrace(f.Trace()));
+      failure = ReportText(f.what()) + ("\n" + util::FormatTrace(f.Trace()));
       stopped = true;
       return started;
     } catch (const std::exception& e) {
-      failure = e.what() + std::string("\n");
+      failure = ReportText(e.what()) + std::string("\n");
       stopped = true;
       return started;
     }
@@ -201,8 +200,8 @@ std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths
     tally.packages.insert(pkg);
     auto [it, fresh] = claimed.emplace(pkg, path);
     if (!fresh) {
-      PrintError("smelter: " + it->second + " and " + path + " both generate package " + pkg +
-                 "; skipping the second\n");
+      PrintError("smelter: " + util::MessageText(it->second) + " and " + util::MessageText(path) +
+                 " both generate package " + util::MessageText(pkg) + "; skipping the second\n");
       ++tally.skipped;
       return started;
     }
@@ -246,30 +245,34 @@ int RunChecked(int argc, char** argv) {
   }
   const Options& opts = parsed.options;
   if (opts.Version) {
-    Print("smelter " SMELTER_VERSION "\n");
+    Print(std::string(util::VersionLine()) + "\n");
     return 0;
   }
   const std::string jobsValue = Env("SMELTER_JOBS");
   const std::optional<size_t> jobs = JobCount(jobsValue);
   if (!jobs) {
-    PrintError("smelter: SMELTER_JOBS=" + jobsValue + " is not a positive whole number\n");
+    PrintError("smelter: SMELTER_JOBS=" + util::MessageText(jobsValue) + " is not a positive whole number\n");
     return 2;
   }
 
   std::vector<std::string> paths = ExpandArgs(parsed.paths);
   const std::string services = Env("SERVICES");
   if (std::optional<std::string> name = UnsupportedService(services)) {
-    // A checking run keeps standard output for the paths it lists.
+    // A checking run keeps standard output for the paths it lists, and its
+    // status 1 for files that would change.
     const std::string message = "Service " + *name + " is not supported\n";
     opts.Check ? PrintError(message) : Print(message);
-    return 1;
+    return opts.Check ? 2 : 1;
   }
   if (paths.empty()) PrintError("smelter: no models given\n");
   SortAndDeduplicate(paths);
 
   // Besides the models being generated, about as many again are read ahead
   // or wait for their generation; beyond that the reading pauses.
-  util::StartScheduler(static_cast<unsigned>(*jobs));
+  if (std::optional<std::string> refused = util::StartScheduler(static_cast<unsigned>(*jobs))) {
+    PrintError("smelter: " + *refused + "\n");
+    return 2;
+  }
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
   const std::shared_ptr<APIListings> listings = APIListings::ForOptions(opts);
   Tally tally;
@@ -279,22 +282,43 @@ int RunChecked(int argc, char** argv) {
   const std::optional<std::string> changesError = WriteAPIChanges(opts, listings.get());
   if (changesError) PrintError("smelter: " + *changesError + "\n");
 
+  // With the whole SDK's models, the packages that none of them makes any
+  // more go too; not when SERVICES picks some of them, nor after any
+  // failure (a model that failed to load still has its package).
+  bool pruneFailed = false;
+  if (opts.PruneAll && services.empty() && !failure && tally.failed == 0) {
+    std::set<std::string> keep = tally.packages;
+    keep.insert(excludeServices.begin(), excludeServices.end());
+    pruneFailed = !PruneRemovedPackages(opts.Path, keep, check.get());
+    if (int sig = StopSignal()) return 128 + sig;
+  }
+
   bool listed = false;
   if (check) {
     std::string out;
-    for (const std::string& path : check->Take()) out += path + "\n";
+    for (const std::string& path : check->Take()) out += util::MessageText(path) + "\n";
     listed = !out.empty();
     Print(out);
   }
+  // Whether the run was given nothing to check: no model, or a SERVICES
+  // value that names no package a model generates.
+  bool nothing = paths.empty();
   if (!failure) {
+    bool named = false;
     size_t start = 0;
     while (!services.empty() && start <= services.size()) {
       size_t comma = std::min(services.find(',', start), services.size());
       std::string name = services.substr(start, comma - start);
+      if (!name.empty()) named = true;
       if (!name.empty() && !tally.packages.count(name)) {
-        PrintError("smelter: SERVICES names " + name + ", which no model generates\n");
+        PrintError("smelter: SERVICES names " + util::MessageText(name) + ", which no model generates\n");
+        nothing = true;
       }
       start = comma + 1;
+    }
+    if (!services.empty() && !named) {
+      PrintError("smelter: SERVICES names no package\n");
+      nothing = true;
     }
   }
   std::optional<std::string> summary = FailureSummary(tally);
@@ -303,7 +327,10 @@ int RunChecked(int argc, char** argv) {
     PrintError(*failure);
     return 2;
   }
-  return summary || listed || changesError ? 1 : 0;
+  // A checking run ends with 1 only for files that would change: a package
+  // that fails, or nothing to check at all, is 2.
+  if (check && (summary || pruneFailed || nothing)) return 2;
+  return summary || pruneFailed || listed || changesError ? 1 : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ struct GenerateInfo {
 
   bool GoConventions = false;  // doc comments and file header in the current Go form
   bool Prune = false;          // remove the package's generated files that the task did not write
+  // Why the package directory, or the interface directory, could not be
+  // created (with Check: why its creation would fail); the first file to go
+  // there fails with it.
+  std::optional<std::string> PackageDirError, InterfaceDirError;
   // When set, the task writes nothing and creates nothing: the path of every
   // file whose content would be new or different (or, with Prune, removed)
   // goes to this list instead.

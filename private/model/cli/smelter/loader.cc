@@ -114,15 +114,19 @@ std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const Options&
   auto job = std::make_unique<GenerateInfo>();
   job->PackageDir = PackageDir(opts, *pkg);
   job->GoConventions = opts.GoConventions;
-  job->Prune = opts.Prune;
+  job->Prune = opts.Prune || opts.PruneAll;
   job->Check = std::move(check);
-  if (!job->Check && IsPackageName(*pkg)) {
+  if (IsPackageName(*pkg)) {
     // A directory that cannot be created is not reported here: the task's
-    // write of the first file in it fails, naming that file's path and the
-    // system's reason, and that is the package's one failure report. The
-    // files of a directory that could be created are still written.
-    static_cast<void>(util::MakeDirs(job->PackageDir, 0775));
-    static_cast<void>(util::MakeDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), 0775));
+    // first file in it fails with the step that failed and the system's
+    // reason ("mkdir <dir>: <reason>"), and that is the package's one failure
+    // report. The files of a directory that could be created are still
+    // written. A checking run creates nothing and finds out what the creation
+    // would meet.
+    const bool dryRun = job->Check != nullptr;
+    job->PackageDirError = util::CreateDirs(job->PackageDir, dryRun);
+    job->InterfaceDirError =
+        util::CreateDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), dryRun);
   }
   job->API = std::move(loaded.API);
   job->Rendered = std::move(loaded.rendered);

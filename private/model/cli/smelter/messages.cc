@@ -1,9 +1,12 @@
 #include "private/model/cli/smelter/messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
 #include <unistd.h>
+
+#include "private/util/goquote.h"
 
 namespace smelter::cli {
 namespace {
@@ -30,6 +33,20 @@ void WriteWhole(int fd, std::string_view message) {
 thread_local HeldMessages* t_held = nullptr;
 
 }  // namespace
+
+std::string ReportText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = std::min(text.find_first_of("\n\t", start), text.size());
+    out += util::MessageText(text.substr(start, end - start));
+    if (end == text.size()) break;
+    out += text[end];
+    start = end + 1;
+  }
+  return out;
+}
 
 void Print(std::string_view message) {
   if (t_held != nullptr) {

@@ -15,6 +15,11 @@ void Print(std::string_view message);
 // Writes the whole message to standard error (failure reports, summaries).
 void PrintError(std::string_view message);
 
+// The text of a failure as a report carries it: escaped as util::MessageText
+// escapes it, but for its line feeds and tabs (a reason may quote code). The
+// model texts it holds are escaped where it is composed, line breaks too.
+std::string ReportText(std::string_view text);
+
 // The messages of one task, kept back so that the tasks' messages can go out
 // in path order whatever order the tasks end in.
 class HeldMessages {

@@ -20,7 +20,7 @@ const OptionDef kOptions[] = {
     {"changes", "write a Markdown summary of the API changes of the run to this file (needs -api)", &Options::Changes},
     {"check",
      "write nothing; list the files that would be created, changed or removed, and end with status 1 when "
-     "there are any",
+     "there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)",
      nullptr, &Options::Check},
     {"compat",
      "fail a package whose API would lose a feature of its listing in the -api directory (but those of "
@@ -31,6 +31,10 @@ const OptionDef kOptions[] = {
     {"path", "directory to generate service clients in", &Options::Path},
     {"prune", "remove the generated files of each generated package that this run did not write", nullptr,
      &Options::Prune},
+    {"pruneAll",
+     "the run's models are the whole SDK: -prune, and also remove the package directories under -path that no "
+     "model of the run generates and that hold only generated files (not with SERVICES)",
+     nullptr, &Options::PruneAll},
     {"sessionPath", "generate session service client factories", &Options::SessionPath},
     {"version", "print the version and exit", nullptr, &Options::Version},
 };
@@ -105,9 +109,12 @@ std::string HelpText() {
          "Exit status:\n"
          "  0  every package was generated (with -check: the output is up to date)\n"
          "  1  a package failed to generate (with -compat: its API would lose a feature),\n"
-         "     SERVICES names an unsupported service, or (with -check) a file would be\n"
+         "     SERVICES names an unsupported service, a removal of -pruneAll failed, or\n"
+         "     the -changes file could not be written; with -check only: a file would be\n"
          "     created, changed or removed\n"
-         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded\n"
+         "  2  bad options or SMELTER_JOBS, or a model that could not be loaded; with\n"
+         "     -check also: any other failure, no model given, or a SERVICES name\n"
+         "     that no model generates\n"
          "  128 + the signal (130, 143)  stopped by SIGINT or SIGTERM at a file boundary\n";
 }
 

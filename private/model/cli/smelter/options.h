@@ -1,6 +1,6 @@
 // The command's options: `-api`, `-changes`, `-path` and `-sessionPath`
-// (values), and the switches `-check`, `-compat`, `-goConventions`, `-prune`
-// and `-version`, in the usual flag form.
+// (values), and the switches `-check`, `-compat`, `-goConventions`, `-prune`,
+// `-pruneAll` and `-version`, in the usual flag form.
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ struct Options {
   bool Check = false;          // generate in memory and list what differs from disk
   bool GoConventions = false;  // doc comments and file header in the current Go form
   bool Prune = false;          // remove generated files that this run did not write
+  bool PruneAll = false;       // -prune, and the models are the whole SDK: drop packages no model makes
   bool Version = false;        // print the version and end
   Options();
 };

@@ -1,12 +1,11 @@
 #include "private/model/cli/smelter/pool.h"
 
-#include <thread>
+#include "private/util/hardware_threads.h"
 
 namespace smelter::cli {
 
 std::optional<size_t> JobCount(std::string_view value) {
-  const unsigned hw = std::thread::hardware_concurrency();
-  const size_t cap = hw == 0 ? 1 : hw;
+  const size_t cap = util::UsableHardwareThreads();
   if (value.empty()) return cap;
   size_t n = 0;
   for (char c : value) {

@@ -8,9 +8,9 @@
 namespace smelter::cli {
 
 // The job count that SMELTER_JOBS asks for (its value, empty when unset):
-// the number of hardware threads (at least one) when empty, else the value,
-// a positive whole number, capped at the hardware threads; nothing for any
-// other value. The scheduler runs this many tasks at once.
+// the usable hardware threads (the CPUs the process may run on, fewer under
+// a CPU quota) when empty, else the value, a positive whole number, capped at
+// those threads; nothing for any other value. The scheduler runs this many tasks at once.
 std::optional<size_t> JobCount(std::string_view value);
 
 }  // namespace smelter::cli

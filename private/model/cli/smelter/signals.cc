@@ -31,7 +31,10 @@ void Handle(int sig) {
   struct sigaction sa {};
   sa.sa_handler = OnStopSignal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;  // reads and waits go on; the flag is checked between files
+  // Not restarted: a read that waits is interrupted, and ends when the stop is
+  // asked for (every read and write loop goes on after an interruption
+  // otherwise); the flag is checked between files.
+  sa.sa_flags = 0;
   ::sigaction(sig, &sa, nullptr);
 }
 
@@ -42,6 +45,7 @@ void InstallSignalHandlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, nullptr);
+  util::SetStopCheck([] { return StopSignal() != 0; });
   Handle(SIGTERM);
   Handle(SIGINT);
 }

@@ -13,7 +13,9 @@ namespace smelter::cli {
 // Installs the handlers of SIGTERM and SIGINT (a signal that was ignored when
 // the program started stays ignored, as its starter asked) and ignores
 // SIGPIPE: a message written to a reader that went away fails on its own
-// and stops nothing.
+// and stops nothing. The handlers do not restart what they interrupt: a model
+// file being read when the stop is asked for fails to load (and the run ends
+// as stopped); writes go on to their end.
 void InstallSignalHandlers();
 
 // The signal that asked the run to stop, or 0 while it goes on.

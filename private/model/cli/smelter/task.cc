@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,16 @@ std::string PackageOf(const api::API& a, FilePackage package) {
   return "";
 }
 
+// What keeps this process from adding a file to, or removing one from, an
+// existing directory: the error of the step that would fail, naming the file.
+// Nothing when the directory does not exist (it is made first).
+std::optional<std::string> DirectoryRefuses(const char* op, const std::string& file) {
+  const std::string dir = util::DirName(file);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || ::access(dir.c_str(), W_OK | X_OK) == 0) return std::nullopt;
+  return std::string(op) + " " + util::MessageText(file) + ": " + util::ErrnoText(errno);
+}
+
 void PruneStale(GenerateInfo& job) {
   const std::string dirs[] = {job.PackageDir, util::JoinPath(job.PackageDir, job->InterfacePackageName())};
   for (const std::string& dir : dirs) {
@@ -122,11 +134,14 @@ void PruneStale(GenerateInfo& job) {
       if (std::find(job.Written.begin(), job.Written.end(), path) != job.Written.end()) continue;
       if (!IsGeneratedFile(path)) continue;
       if (job.Check) {
+        Must(DirectoryRefuses("remove", path));
         job.Check->Add(path);
         continue;
       }
-      if (::unlink(path.c_str()) != 0) throw util::Failure("remove " + path + ": " + std::strerror(errno));
-      Print("Removed " + path + "\n");
+      if (::unlink(path.c_str()) != 0) {
+        throw util::Failure("remove " + util::MessageText(path) + ": " + util::ErrnoText(errno));
+      }
+      Print("Removed " + util::MessageText(path) + "\n");
     }
   }
 }
@@ -149,8 +164,8 @@ std::optional<APIListings::Pending> PrepareListing(const GenerateInfo& job, cons
 }
 
 void Report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
-  std::string msg = "Error generating " + filename + "\n";
-  msg.append(text);
+  std::string msg = "Error generating " + util::MessageText(filename) + "\n";
+  msg += ReportText(text);
   msg += "\n";
   msg += util::FormatTrace(trace);
   msg += "\n";
@@ -183,6 +198,13 @@ std::string GoFileSource(std::string_view comment, std::string_view pkg, std::st
 std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& file, std::string_view formatted) {
   job.Written.push_back(file);
   if (job.Check) {
+    // What the write would meet: a directory in the file's place (the
+    // rename over it fails), or a directory this process may not add to.
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      return "rename " + util::MessageText(file) + ": " + util::ErrnoText(EISDIR);
+    }
+    if (std::optional<std::string> refused = DirectoryRefuses("open", file)) return refused;
     if (!SameOnDisk(file, formatted)) job.Check->Add(file);
     return std::nullopt;
   }
@@ -198,6 +220,178 @@ bool IsGeneratedFile(const std::string& path) {
   std::string first;
   if (!in || !std::getline(in, first)) return false;
   return std::find(std::begin(kBanners), std::end(kBanners), first) != std::end(kBanners);
+}
+
+namespace {
+
+// The names in the open directory (not "." and ".."), sorted; nothing when it
+// cannot be read. The descriptor stays open.
+std::optional<std::vector<std::string>> Entries(int dirFd) {
+  const int fd = ::dup(dirFd);
+  if (fd < 0) return std::nullopt;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  ::rewinddir(dir);
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The kind of the entry, not following a link (0 when it cannot be queried).
+mode_t KindAt(int dirFd, const std::string& name) {
+  struct stat st;
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Whether the entry is a regular file (not a link) whose first line is one of
+// the banners; nothing but a regular file is opened.
+bool GeneratedAt(int dirFd, const std::string& name) {
+  if (KindAt(dirFd, name) != S_IFREG) return false;
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  size_t longest = 0;
+  for (std::string_view banner : kBanners) longest = std::max(longest, banner.size());
+  std::string head(longest + 1, '\0');
+  size_t got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    while (got < head.size()) {
+      const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  head.resize(got);
+  const size_t eol = head.find('\n');
+  if (eol == std::string::npos && got > longest) return false;
+  const std::string_view first = std::string_view(head).substr(0, eol);
+  return std::find(std::begin(kBanners), std::end(kBanners), first) != std::end(kBanners);
+}
+
+// A directory opened below an open one, never through a link; -1 otherwise.
+int OpenDirAt(int dirFd, const std::string& name) {
+  return ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool IsPackageFileName(std::string_view name) {
+  return std::any_of(std::begin(kPackageFiles), std::end(kPackageFiles),
+                     [&](const PackageFile& f) { return f.name == name; });
+}
+
+void ReportRemoval(const std::string& path, int err) {
+  PrintError("smelter: remove " + util::MessageText(path) + ": " + util::ErrnoText(err) + "\n");
+}
+
+// One package directory below root: removed (or listed) when it holds only
+// generated files; false when a removal failed.
+bool PruneRemovedPackage(int rootFd, const std::string& root, const std::string& name, CheckList* check) {
+  Fd dir(OpenDirAt(rootFd, name));
+  if (dir.get() < 0) return true;
+  const std::string iface = name + "iface";
+  std::optional<std::vector<std::string>> entries = Entries(dir.get());
+  if (!entries) return true;
+  struct Removal {
+    std::string path;  // as listed and reported
+    bool inInterface;  // in the interface directory, else in the package's
+    std::string name;
+  };
+  std::vector<Removal> files;
+  std::optional<Fd> ifaceDir;
+  for (const std::string& entry : *entries) {
+    if (IsPackageFileName(entry) && GeneratedAt(dir.get(), entry)) {
+      files.push_back({util::JoinPath(util::JoinPath(root, name), entry), false, entry});
+      continue;
+    }
+    if (entry != iface || KindAt(dir.get(), entry) != S_IFDIR) return true;
+    ifaceDir.emplace(OpenDirAt(dir.get(), entry));
+    if (ifaceDir->get() < 0) return true;
+    std::optional<std::vector<std::string>> inner = Entries(ifaceDir->get());
+    if (!inner || inner->size() != 1 || inner->front() != "interface.go" ||
+        !GeneratedAt(ifaceDir->get(), "interface.go")) {
+      return true;
+    }
+    files.push_back(
+        {util::JoinPath(util::JoinPath(util::JoinPath(root, name), iface), "interface.go"), true, "interface.go"});
+  }
+  if (files.empty()) return true;
+  std::sort(files.begin(), files.end(), [](const Removal& a, const Removal& b) { return a.path < b.path; });
+  if (check) {
+    // What the removals would meet, in their order: a directory this process
+    // may not change.
+    auto refuses = [](int fd) { return ::faccessat(fd, ".", W_OK | X_OK, 0) != 0; };
+    for (const Removal& file : files) {
+      if (refuses(file.inInterface ? ifaceDir->get() : dir.get())) {
+        ReportRemoval(file.path, errno);
+        return false;
+      }
+      check->Add(file.path);
+    }
+    if (ifaceDir && refuses(dir.get())) {
+      ReportRemoval(util::JoinPath(util::JoinPath(root, name), iface), errno);
+      return false;
+    }
+    if (refuses(rootFd)) {
+      ReportRemoval(util::JoinPath(root, name), errno);
+      return false;
+    }
+    return true;
+  }
+  for (const Removal& file : files) {
+    if (::unlinkat(file.inInterface ? ifaceDir->get() : dir.get(), file.name.c_str(), 0) != 0) {
+      ReportRemoval(file.path, errno);
+      return false;
+    }
+    Print("Removed " + util::MessageText(file.path) + "\n");
+  }
+  if (ifaceDir && ::unlinkat(dir.get(), iface.c_str(), AT_REMOVEDIR) != 0) {
+    ReportRemoval(util::JoinPath(util::JoinPath(root, name), iface), errno);
+    return false;
+  }
+  if (::unlinkat(rootFd, name.c_str(), AT_REMOVEDIR) != 0) {
+    ReportRemoval(util::JoinPath(root, name), errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PruneRemovedPackages(const std::string& root, const std::set<std::string>& keep, CheckList* check) {
+  Fd rootDir(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (rootDir.get() < 0) return true;  // nothing there
+  std::optional<std::vector<std::string>> entries = Entries(rootDir.get());
+  if (!entries) return true;
+  bool ok = true;
+  for (const std::string& name : *entries) {
+    if (StopSignal()) break;  // asked to stop: no further directory is begun
+    if (keep.count(name) || KindAt(rootDir.get(), name) != S_IFDIR) continue;
+    if (!PruneRemovedPackage(rootDir.get(), root, name, check)) ok = false;
+  }
+  return ok;
 }
 
 void Must(const std::optional<std::string>& err) {
@@ -274,7 +468,7 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
     // written is finished. A checking run keeps standard output for the paths
     // it lists.
     if (!StopSignal()) {
-      const std::string progress = "Generating " + pkg + " (" + model.Metadata.APIVersion + ")...\n";
+      const std::string progress = "Generating " + pkg + " (" + util::MessageText(model.Metadata.APIVersion) + ")...\n";
       job->Check ? PrintError(progress) : Print(progress);
     }
     // The files render and format side by side, each into memory (unless the
@@ -300,6 +494,7 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
       // failure that carries no trace of its own.
       CurrentFile frame(kPackageFiles[i].name.data());
       if (file.failure) std::rethrow_exception(file.failure);
+      Must(kPackageFiles[i].package == FilePackage::kInterface ? job->InterfaceDirError : job->PackageDirError);
       Must(WriteGoFile(*job, file.path, file.text));
       file.text = std::string();
     }

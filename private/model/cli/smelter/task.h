@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,21 @@ bool IsPackageName(std::string_view name);
 // Whether the file is a regular file (not a link) whose first line is one
 // of the banners.
 bool IsGeneratedFile(const std::string& path);
+
+// Removes the packages that the models of the run no longer make: each
+// directory directly below root (not a link) whose name is not in keep and
+// that holds only generated files (regular files, not links, named as a
+// package's files are, whose first line is a banner) and, at most, its
+// interface directory (<name>iface) holding only a generated interface.go;
+// anything else in it keeps the whole directory, and so does an empty one.
+// The files go first ("Removed <path>" on standard output, in path order),
+// then the emptied directories. Nothing is followed out of root: each
+// directory is opened below the one above it, never through a link. With
+// check, nothing is removed: the files that would go are added to the list.
+// A removal that fails (or, with check, would fail) is reported on standard
+// error as "smelter: remove <path>: <reason>" and keeps the rest of that
+// directory. Returns whether nothing failed.
+bool PruneRemovedPackages(const std::string& root, const std::set<std::string>& keep, CheckList* check);
 
 // Raises the error as a failure when there is one.
 void Must(const std::optional<std::string>& err);
