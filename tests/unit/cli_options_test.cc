@@ -75,11 +75,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ThreeDashes", {"---path", "x"}, "bad flag syntax: ---path"},
         BadCase{"NoName", {"-=x"}, "bad flag syntax: -=x"},
         BadCase{"SwitchWithWord", {"-check=yes", "a"}, "invalid boolean value \"yes\" for -check: parse error"},
-        BadCase{"SwitchWithEmptyValue", {"--prune="}, "invalid boolean value \"\" for -prune: parse error"},
-        BadCase{"CompatWithoutAPI", {"-compat", "a"}, "-compat needs -api DIR"},
-        BadCase{"CompatWithEmptyAPI", {"-api=", "-compat", "a"}, "-compat needs -api DIR"},
-        BadCase{"ChangesWithoutAPI", {"-changes", "c.md", "a"}, "-changes needs -api DIR"}),
+        BadCase{"SwitchWithEmptyValue", {"--prune="}, "invalid boolean value \"\" for -prune: parse error"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+// -compat and -changes need -api: the complaint alone, without the summary.
+TEST(CliOptions, CompatAndChangesNeedAPI) {
+  const std::pair<Args, std::string> cases[] = {
+      {{"-compat", "a"}, "smelter: -compat needs -api DIR\n"},
+      {{"-api=", "-compat", "a"}, "smelter: -compat needs -api DIR\n"},
+      {{"-changes", "c.md", "a"}, "smelter: -changes needs -api DIR\n"},
+  };
+  for (const auto& [args, complaint] : cases) {
+    ParsedArgs r = ParseOptions(args);
+    EXPECT_FALSE(r.ok) << args[0];
+    EXPECT_EQ(r.diagnostics, complaint) << args[0];
+  }
+  ParsedArgs r = ParseOptions({"-api", "api", "-compat", "-changes=c.md", "a"});
+  ASSERT_TRUE(r.ok) << r.diagnostics;
+  EXPECT_EQ(r.options.API, "api");
+  EXPECT_TRUE(r.options.Compat);
+  EXPECT_EQ(r.options.Changes, "c.md");
+  EXPECT_EQ(r.paths, Args{"a"});
+}
 
 // The switches: alone, or with a boolean after "="; never the next argument.
 struct SwitchCase {

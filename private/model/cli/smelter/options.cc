@@ -158,9 +158,11 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
     }
     r.options.*opt->text = std::move(value);
   }
-  if (r.options.API.empty()) {
-    if (r.options.Compat) return Fail(r, "-compat needs -api DIR");
-    if (!r.options.Changes.empty()) return Fail(r, "-changes needs -api DIR");
+  // Options that only make sense together: a complaint of its own, without
+  // the summary.
+  if (r.options.API.empty() && (r.options.Compat || !r.options.Changes.empty())) {
+    r.diagnostics = std::string("smelter: ") + (r.options.Compat ? "-compat" : "-changes") + " needs -api DIR\n";
+    return r;
   }
   r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
   r.ok = true;

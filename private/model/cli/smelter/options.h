@@ -27,7 +27,8 @@ struct ParsedArgs {
   Options options;
   std::vector<std::string> paths;  // the arguments after the options
   // When !ok: what goes to standard error (the complaint, if any, then the
-  // help text); the run ends with status 2.
+  // help text; for -compat or -changes without -api, the complaint alone);
+  // the run ends with status 2.
   std::string diagnostics;
 };
 
