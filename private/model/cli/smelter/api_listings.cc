@@ -9,6 +9,7 @@
 #include "private/model/cli/smelter/task.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
+#include "private/util/goquote.h"
 #include "private/util/parallel.h"
 
 namespace smelter::cli {
@@ -59,7 +60,7 @@ APIListings::Pending APIListings::Prepare(std::string_view package, const std::v
     goapi::SortFeatures(lines[i]);
   });
   for (size_t i = 0; i < files.size(); ++i) {
-    if (errors[i]) throw util::Failure("list the API of " + files[i].path + ": " + *errors[i]);
+    if (errors[i]) throw util::Failure("list the API of " + util::MessageText(files[i].path) + ": " + *errors[i]);
   }
   const std::vector<std::string> all = goapi::MergeFeatures(std::move(lines));
 
