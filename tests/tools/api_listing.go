@@ -319,7 +319,7 @@ func (l *lister) value(isConst bool, entry, source *ast.ValueSpec) {
 	}
 }
 
-func (l *lister) typeSpec(t *ast.TypeSpec) {
+func (l *lister) typeEntry(t *ast.TypeSpec) {
 	if !token.IsExported(t.Name.Name) {
 		return
 	}
@@ -395,7 +395,7 @@ func listDir(dir, importPath string, lines []string) ([]string, error) {
 			case *ast.GenDecl:
 				for _, s := range d.Specs {
 					if t, ok := s.(*ast.TypeSpec); ok {
-						l.typeSpec(t)
+						l.typeEntry(t)
 					}
 				}
 				if d.Tok == token.CONST || d.Tok == token.VAR {
