@@ -24,9 +24,16 @@ import tempfile
 
 SUMMARY = (
     "Usage of smelter:\n"
+    "  -api string\n"
+    "    \twrite the exported API of each generated package to DIR/<package>.txt, one feature a line\n"
+    "  -changes string\n"
+    "    \twrite a Markdown summary of the API changes of the run to this file (needs -api)\n"
     "  -check\n"
     "    \twrite nothing; list the files that would be created, changed or removed, and end with status 1 "
     "when there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)\n"
+    "  -compat\n"
+    "    \tfail a package whose API would lose a feature of its listing in the -api directory (but those of "
+    "DIR/except.txt)\n"
     "  -format string\n"
     "    \tthe form of the -vet report: text, json or github (default \"text\")\n"
     "  -goConventions\n"

@@ -78,6 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SwitchWithEmptyValue", {"--prune="}, "invalid boolean value \"\" for -prune: parse error"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
+// -compat and -changes need -api: the complaint alone, without the summary.
+TEST(CliOptions, CompatAndChangesNeedAPI) {
+  const std::pair<Args, std::string> cases[] = {
+      {{"-compat", "a"}, "smelter: -compat needs -api DIR\n"},
+      {{"-api=", "-compat", "a"}, "smelter: -compat needs -api DIR\n"},
+      {{"-changes", "c.md", "a"}, "smelter: -changes needs -api DIR\n"},
+  };
+  for (const auto& [args, complaint] : cases) {
+    ParsedArgs r = ParseOptions(args);
+    EXPECT_FALSE(r.ok) << args[0];
+    EXPECT_EQ(r.diagnostics, complaint) << args[0];
+  }
+  ParsedArgs r = ParseOptions({"-api", "api", "-compat", "-changes=c.md", "a"});
+  ASSERT_TRUE(r.ok) << r.diagnostics;
+  EXPECT_EQ(r.options.API, "api");
+  EXPECT_TRUE(r.options.Compat);
+  EXPECT_EQ(r.options.Changes, "c.md");
+  EXPECT_EQ(r.paths, Args{"a"});
+}
+
 // The switches: alone, or with a boolean after "="; never the next argument.
 struct SwitchCase {
   const char* name;
@@ -121,9 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
   EXPECT_EQ(OptionSummary(),
             "Usage of smelter:\n"
+            "  -api string\n"
+            "    \twrite the exported API of each generated package to DIR/<package>.txt, one feature a line\n"
+            "  -changes string\n"
+            "    \twrite a Markdown summary of the API changes of the run to this file (needs -api)\n"
             "  -check\n"
             "    \twrite nothing; list the files that would be created, changed or removed, and end with status 1 "
             "when there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)\n"
+            "  -compat\n"
+            "    \tfail a package whose API would lose a feature of its listing in the -api directory (but those of "
+            "DIR/except.txt)\n"
             "  -format string\n"
             "    \tthe form of the -vet report: text, json or github (default \"text\")\n"
             "  -goConventions\n"

@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include "private/model/cli/smelter/api_listings.h"
 #include "private/model/cli/smelter/discovery.h"
 #include "private/model/cli/smelter/job.h"
 #include "private/model/cli/smelter/loader.h"
@@ -100,7 +101,9 @@ std::vector<size_t> LargestModels(const std::vector<std::string>& paths, size_t 
 // running ahead are dropped. A stop request (a signal) stops the loading as
 // well, and models not yet begun are not read.
 std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths, const Options& opts,
-                                           const std::shared_ptr<CheckList>& check, Tally& tally, size_t inFlight) {
+                                           const std::shared_ptr<CheckList>& check,
+                                           const std::shared_ptr<APIListings>& listings, Tally& tally,
+                                           size_t inFlight) {
   struct Loaded {
     const std::string* path = nullptr;
     std::shared_ptr<LoadedService> service;
@@ -192,6 +195,7 @@ std::optional<std::string> LoadAndGenerate(const std::vector<std::string>& paths
     }
     loaded.service.reset();
     if (!job) return started;
+    job->Listings = listings;
     const std::string& path = *loaded.path;
     std::string pkg = job->API->PackageName();
     tally.packages.insert(pkg);
@@ -272,10 +276,13 @@ int RunChecked(int argc, char** argv) {
   }
   if (opts.Vet) return RunVet(paths, opts);
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
+  const std::shared_ptr<APIListings> listings = APIListings::ForOptions(opts);
   Tally tally;
-  std::optional<std::string> failure = LoadAndGenerate(paths, opts, check, tally, 2 * *jobs + 2);
+  std::optional<std::string> failure = LoadAndGenerate(paths, opts, check, listings, tally, 2 * *jobs + 2);
   // Stopped by a signal: every task has come to a file boundary.
   if (int sig = StopSignal()) return 128 + sig;
+  const std::optional<std::string> changesError = WriteAPIChanges(opts, listings.get());
+  if (changesError) PrintError("smelter: " + *changesError + "\n");
 
   // With the whole SDK's models, the packages that none of them makes any
   // more go too; not when SERVICES picks some of them, nor after any
@@ -325,7 +332,7 @@ int RunChecked(int argc, char** argv) {
   // A checking run ends with 1 only for files that would change: a package
   // that fails, or nothing to check at all, is 2.
   if (check && (summary || pruneFailed || nothing)) return 2;
-  return summary || pruneFailed || listed ? 1 : 0;
+  return summary || pruneFailed || listed || changesError ? 1 : 0;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 namespace smelter::cli {
 
+class APIListings;
+
 // One file of a package, rendered and formatted in memory.
 struct RenderedFile {
   enum class State {
@@ -61,6 +63,9 @@ struct GenerateInfo {
   // goes to this list instead.
   std::shared_ptr<CheckList> Check;
   std::vector<std::string> Written;  // the files the task wrote (or compared), in order
+  // With -api: the run's listings, which the package's listing joins once
+  // its files are written (see api_listings.h).
+  std::shared_ptr<APIListings> Listings;
   // The package's files, in the order of its table, when they were rendered
   // with the loading (see RenderServiceFiles); the task then only writes them
   // (and API holds only what names the package). Empty otherwise.

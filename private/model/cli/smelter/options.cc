@@ -16,10 +16,16 @@ struct OptionDef {
 
 // In the order of the summary (names in ascending order).
 const OptionDef kOptions[] = {
+    {"api", "write the exported API of each generated package to DIR/<package>.txt, one feature a line", &Options::API},
+    {"changes", "write a Markdown summary of the API changes of the run to this file (needs -api)", &Options::Changes},
     {"check",
      "write nothing; list the files that would be created, changed or removed, and end with status 1 when "
      "there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)",
      nullptr, &Options::Check},
+    {"compat",
+     "fail a package whose API would lose a feature of its listing in the -api directory (but those of "
+     "DIR/except.txt)",
+     nullptr, &Options::Compat},
     {"format", "the form of the -vet report: text, json or github", &Options::Format},
     {"goConventions", "write doc comments and the generated-file header the way current Go tools expect", nullptr,
      &Options::GoConventions},
@@ -107,8 +113,9 @@ std::string HelpText() {
          "\n"
          "Exit status:\n"
          "  0  every package was generated (with -check: the output is up to date)\n"
-         "  1  a package failed to generate, SERVICES names an unsupported service,\n"
-         "     or a removal of -pruneAll failed; with -check only: a file would be\n"
+         "  1  a package failed to generate (with -compat: its API would lose a feature),\n"
+         "     SERVICES names an unsupported service, a removal of -pruneAll failed, or\n"
+         "     the -changes file could not be written; with -check only: a file would be\n"
          "     created, changed or removed\n"
          "  2  bad options or SMELTER_JOBS, or a model that could not be loaded; with\n"
          "     -check also: any other failure, no model given, or a SERVICES name\n"
@@ -156,6 +163,12 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args) {
       value = args[i++];
     }
     r.options.*opt->text = std::move(value);
+  }
+  // Options that only make sense together: a complaint of its own, without
+  // the summary.
+  if (r.options.API.empty() && (r.options.Compat || !r.options.Changes.empty())) {
+    r.diagnostics = std::string("smelter: ") + (r.options.Compat ? "-compat" : "-changes") + " needs -api DIR\n";
+    return r;
   }
   r.paths.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
   if (r.options.Vet && r.options.Format != "text" && r.options.Format != "json" && r.options.Format != "github") {

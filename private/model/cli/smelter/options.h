@@ -1,6 +1,6 @@
-// The command's options: `-path` and `-sessionPath` (values), and the
-// switches `-check`, `-goConventions`, `-prune`, `-pruneAll` and `-version`, in the usual
-// flag form.
+// The command's options: `-api`, `-changes`, `-path` and `-sessionPath`
+// (values), and the switches `-check`, `-compat`, `-goConventions`, `-prune`,
+// `-pruneAll` and `-version`, in the usual flag form.
 #pragma once
 
 #include <string>
@@ -9,6 +9,9 @@
 namespace smelter::cli {
 
 struct Options {
+  std::string API;             // directory of the API listings, one per package; empty: none
+  std::string Changes;         // file for the Markdown summary of the API changes; empty: none
+  bool Compat = false;         // a package whose listing would lose a line fails
   std::string Path;            // root directory of the generated packages
   std::string SessionPath;     // accepted and shown; its value is not used
   bool Check = false;          // generate in memory and list what differs from disk
@@ -26,7 +29,8 @@ struct ParsedArgs {
   Options options;
   std::vector<std::string> paths;  // the arguments after the options
   // When !ok: what goes to standard error (the complaint, if any, then the
-  // help text); the run ends with status 2.
+  // help text; for -compat or -changes without -api, the complaint alone);
+  // the run ends with status 2.
   std::string diagnostics;
 };
 
@@ -35,7 +39,8 @@ struct ParsedArgs {
 // "-name=<boolean>" (1, t, T, TRUE, true, True and the same for false), and
 // never takes the next argument. Options end at the first argument that is
 // not one, or after "--". An unknown option, an option without its value, a
-// switch with a value that is not a boolean and -h/-help are errors.
+// switch with a value that is not a boolean, -compat or -changes without
+// -api, and -h/-help are errors.
 ParsedArgs ParseOptions(const std::vector<std::string>& args);
 
 // "Usage of smelter:" and every option with its help text and default.

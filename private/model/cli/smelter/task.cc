@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "private/model/api/render_names.h"
+#include "private/model/cli/smelter/api_listings.h"
 #include "private/model/cli/smelter/messages.h"
 #include "private/model/cli/smelter/signals.h"
 #include "private/model/gen/generators.h"
@@ -143,6 +144,23 @@ void PruneStale(GenerateInfo& job) {
       Print("Removed " + util::MessageText(path) + "\n");
     }
   }
+}
+
+// The package's API listing, from its files but the tests; none when a file
+// failed or was not rendered (the package then leaves its listing alone).
+std::optional<APIListings::Pending> PrepareListing(const GenerateInfo& job, const std::vector<RenderedFile>& files) {
+  std::vector<APIListings::Source> sources;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].state == RenderedFile::State::kNone) continue;
+    if (files[i].state != RenderedFile::State::kRendered) return std::nullopt;
+    const FilePackage package = kPackageFiles[i].package;
+    if (package == FilePackage::kServiceTest) continue;
+    sources.push_back(
+        {files[i].path, files[i].text,
+         APIListings::ImportPath(job->PackageName(),
+                                 package == FilePackage::kInterface ? job->InterfacePackageName() : std::string())});
+  }
+  return job.Listings->Prepare(job->PackageName(), sources);
 }
 
 void Report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
@@ -460,6 +478,10 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
     std::vector<RenderedFile> files = job->Rendered.empty()
                                           ? RenderServiceFiles(model, job->PackageDir, job->GoConventions, code)
                                           : std::move(job->Rendered);
+    // With -compat, a listing that would lose features fails the package
+    // before any of its files is written.
+    std::optional<APIListings::Pending> listing;
+    if (job->Listings) listing = PrepareListing(*job, files);
     bool complete = true;
     for (size_t i = 0; i < files.size(); ++i) {
       RenderedFile& file = files[i];
@@ -476,6 +498,7 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
       Must(WriteGoFile(*job, file.path, file.text));
       file.text = std::string();
     }
+    if (complete && listing) job->Listings->Finish(*job, filename, std::move(*listing));
     if (complete && job->Prune) PruneStale(*job);
     ok = true;
   } catch (const util::Failure& f) {

@@ -1,0 +1,781 @@
+#include "private/goapi/listing.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+#include "private/gofmt/ast.h"
+#include "private/gofmt/parser.h"
+#include "private/util/unicode_class.h"
+
+namespace smelter::goapi {
+namespace {
+
+using gofmt::As;
+using gofmt::Expr;
+using gofmt::Field;
+using gofmt::FieldList;
+
+// Whether the name starts with an upper-case letter.
+bool IsExported(std::string_view name) {
+  if (name.empty()) return false;
+  size_t len = 0;
+  return util::IsGoUpper(util::DecodeRune(name, 0, &len));
+}
+
+// What the listing reads of a source: the source without its comments,
+// without the bodies of its function declarations and without the
+// declarations of one unexported name (a function, a type, a constant or a
+// variable declared alone, not in a group), which together are most of a
+// generated file and which the listing never looks at. A line comment is
+// dropped (its line break stays), a general comment becomes its line breaks
+// when it spans lines and a carriage return otherwise, a body becomes "{",
+// its line breaks and "}", and a dropped declaration its line breaks: so the
+// tokens that remain, their lines and the semicolons that line breaks imply
+// are as they were (a carriage return is white space that implies nothing).
+// Value texts then see a carriage return where a comment stood, and make
+// that white space one blank.
+//
+// The text is read as Go tokens go: strings, raw strings and runes are
+// copied whole (a comment marker inside one is no comment), and the brackets
+// outside them are counted. A declaration starts at the top level where a
+// statement can (the start, after a semicolon, or after a line break that
+// ends a statement) and ends where the next one starts; the body of a
+// function declaration is the first "{" at the top level after its func
+// that does not open a struct or interface type. A source that is not Go
+// comes out with its tokens as they were, for the parser to reject.
+class Skimmer {
+ public:
+  explicit Skimmer(std::string_view src) : src_(src) { out_.reserve(src.size() / 2); }
+
+  std::string Run() {
+    const size_t n = src_.size();
+    while (i_ < n) {
+      const char c = src_[i_];
+      switch (ClassOf(c)) {
+        case kSpace:
+          ++i_;
+          while (i_ < n && ClassOf(src_[i_]) == kSpace) ++i_;
+          continue;
+        case kNewline:
+          ++i_;
+          sawBreak_ = true;
+          continue;
+        case kWord: {
+          size_t end = i_ + 1;
+          while (end < n && ClassOf(src_[end]) == kWord) ++end;
+          Word(end - i_);
+          continue;
+        }
+        case kSlash:
+          if (!Comment()) Token(1, false);
+          continue;
+        case kQuote: Token(LiteralEnd(i_) - i_, true); continue;
+        case kOpen:
+          if (c == '{') {
+            Boundary();
+            if (inSignature_ && depth_ == 0 && lastWord_ != "struct" && lastWord_ != "interface") {
+              SkipBody();
+              continue;
+            }
+          }
+          Token(1, false);
+          ++depth_;
+          continue;
+        case kClose:
+          Token(1, true);
+          if (depth_ > 0) --depth_;
+          continue;
+        case kSemicolon:
+          Token(1, false);
+          if (depth_ == 0) {
+            afterSemicolon_ = true;
+            inSignature_ = false;
+            if (dropping_) EndDrop();
+          }
+          continue;
+        case kPlusMinus:
+          // "++" and "--" end a statement at a line break.
+          Token(i_ + 1 < n && src_[i_ + 1] == c ? 2 : 1, i_ + 1 < n && src_[i_ + 1] == c);
+          continue;
+        default: Token(1, false); continue;
+      }
+    }
+    Flush();
+    return std::move(out_);
+  }
+
+ private:
+  enum Class : uint8_t { kOther, kSpace, kNewline, kWord, kSlash, kQuote, kOpen, kClose, kSemicolon, kPlusMinus };
+
+  static Class ClassOf(char c) {
+    static constexpr auto kClasses = [] {
+      std::array<Class, 256> t{};
+      for (int b = 0; b < 256; ++b) {
+        t[b] = b >= 0x80 ? kWord : kOther;
+      }
+      for (char b : std::string_view(" \t\r")) t[static_cast<unsigned char>(b)] = kSpace;
+      t['\n'] = kNewline;
+      for (int b = 'a'; b <= 'z'; ++b) t[b] = kWord;
+      for (int b = 'A'; b <= 'Z'; ++b) t[b] = kWord;
+      for (int b = '0'; b <= '9'; ++b) t[b] = kWord;
+      t['_'] = t['.'] = kWord;  // "." joins selectors and numbers, which are no keyword either way
+      t['/'] = kSlash;
+      t['"'] = t['\''] = t['`'] = kQuote;
+      t['('] = t['['] = t['{'] = kOpen;
+      t[')'] = t[']'] = t['}'] = kClose;
+      t[';'] = kSemicolon;
+      t['+'] = t['-'] = kPlusMinus;
+      return t;
+    }();
+    return kClasses[static_cast<unsigned char>(c)];
+  }
+
+  // Whether a line break after the word ends a statement: names and
+  // numbers, and of the keywords only these.
+  static bool WordEndsStatement(std::string_view w) {
+    static constexpr std::string_view kOthers[] = {
+        "case",   "chan",      "const", "default", "defer", "else",   "for",    "func",   "go",   "goto", "if",
+        "import", "interface", "map",   "package", "range", "select", "struct", "switch", "type", "var",
+    };
+    if (w.size() < 2 || w.size() > 9 || w[0] < 'c' || w[0] > 'v') return true;
+    for (std::string_view k : kOthers) {
+      if (w[0] == k[0] && w == k) return false;
+    }
+    return true;
+  }
+
+  // A declaration can start here (top level only).
+  bool AtDeclarationStart() const { return depth_ == 0 && (first_ || afterSemicolon_ || (sawBreak_ && lastEnds_)); }
+
+  // Before the token at i_: a line break before it may have ended a
+  // declaration (a body-less function declaration, a dropped one).
+  void Boundary() {
+    if (depth_ != 0 || !sawBreak_ || !lastEnds_) return;
+    inSignature_ = false;
+    if (dropping_) EndDrop();
+  }
+
+  // Text for the output; of a dropped declaration, only its line breaks.
+  void Out(std::string_view text) {
+    if (dropping_) {
+      out_.append(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), '\n');
+    } else {
+      out_.append(text);
+    }
+  }
+
+  // The source up to i_, not yet copied, goes out as it is.
+  void Flush() {
+    Out(src_.substr(copied_, i_ - copied_));
+    copied_ = i_;
+  }
+
+  void EndDrop() {
+    Flush();
+    dropping_ = false;
+  }
+
+  void Token(size_t n, bool endsStatement) {
+    Boundary();
+    i_ += n;
+    Took(endsStatement, {});
+  }
+
+  void Took(bool endsStatement, std::string_view word) {
+    lastEnds_ = endsStatement;
+    lastWord_ = word;
+    sawBreak_ = false;
+    first_ = false;
+    afterSemicolon_ = false;
+  }
+
+  // Whether the keyword that ends at `end` declares one name, and one that
+  // is unexported for sure (a lower-case ASCII letter or "_" first): a blank,
+  // the name, and after it neither a comma nor a comment.
+  bool DeclaresUnexportedName(size_t end) const {
+    auto blanks = [&](size_t k) {
+      while (k < src_.size() && (src_[k] == ' ' || src_[k] == '\t')) ++k;
+      return k;
+    };
+    size_t k = blanks(end);
+    if (k == end || k == src_.size() || !((src_[k] >= 'a' && src_[k] <= 'z') || src_[k] == '_')) return false;
+    while (k < src_.size() && ClassOf(src_[k]) == kWord) ++k;
+    k = blanks(k);
+    return k == src_.size() || (src_[k] != ',' && src_[k] != '/');  // a comment may hide a comma
+  }
+
+  void Word(size_t n) {
+    const std::string_view w = src_.substr(i_, n);
+    Boundary();
+    if (AtDeclarationStart() && !inSignature_) {
+      const bool isFunc = w == "func";
+      if (isFunc) inSignature_ = true;
+      if ((isFunc || w == "type" || w == "const" || w == "var") && DeclaresUnexportedName(i_ + n)) {
+        Flush();
+        dropping_ = true;
+      }
+    }
+    i_ += n;
+    Took(WordEndsStatement(w), w);
+  }
+
+  // Just after the literal that starts at i: a raw string up to its
+  // backquote, a string or rune up to its unescaped quote or the end of its
+  // line (where it is unterminated).
+  size_t LiteralEnd(size_t i) const {
+    const char q = src_[i];
+    if (q == '`') {
+      const size_t end = src_.find('`', i + 1);
+      return end == std::string_view::npos ? src_.size() : end + 1;
+    }
+    size_t j = i + 1;
+    while (j < src_.size() && src_[j] != q && src_[j] != '\n') j += src_[j] == '\\' ? 2 : 1;
+    return std::min(j + 1, src_.size());
+  }
+
+  // A comment at i_, replaced; false when the slash is no comment.
+  bool Comment() {
+    if (i_ + 1 >= src_.size() || (src_[i_ + 1] != '/' && src_[i_ + 1] != '*')) return false;
+    if (src_[i_ + 1] == '/') {
+      Flush();
+      const size_t end = src_.find('\n', i_);
+      i_ = copied_ = end == std::string_view::npos ? src_.size() : end;
+      return true;
+    }
+    const size_t end = src_.find("*/", i_ + 2);
+    if (end == std::string_view::npos) {  // unterminated: left to the parser
+      i_ = src_.size();
+      return true;
+    }
+    Flush();
+    const std::string_view comment = src_.substr(i_, end - i_);
+    const size_t breaks = static_cast<size_t>(std::count(comment.begin(), comment.end(), '\n'));
+    Out(breaks == 0 ? std::string_view("\r") : std::string(breaks, '\n'));
+    if (breaks > 0) sawBreak_ = true;
+    i_ = copied_ = end + 2;
+    return true;
+  }
+
+  // The body that opens at i_, up to its closing brace, as "{", its line
+  // breaks and "}". Without a closing brace, the rest is left as it is.
+  void SkipBody() {
+    size_t j = i_ + 1;
+    int depth = 1;
+    while (j < src_.size()) {
+      while (j < src_.size() && ClassOf(src_[j]) != kOpen && ClassOf(src_[j]) != kClose && ClassOf(src_[j]) != kQuote &&
+             ClassOf(src_[j]) != kSlash) {
+        ++j;
+      }
+      if (j == src_.size()) break;
+      const char c = src_[j];
+      if (c == '{') {
+        ++depth;
+        ++j;
+      } else if (c == '}') {
+        ++j;
+        if (--depth == 0) break;
+      } else if (c == '"' || c == '\'' || c == '`') {
+        j = LiteralEnd(j);
+      } else if (c == '/' && j + 1 < src_.size() && (src_[j + 1] == '/' || src_[j + 1] == '*')) {
+        size_t end = src_[j + 1] == '/' ? src_.find('\n', j) : src_.find("*/", j + 2);
+        if (end == std::string_view::npos) break;
+        j = src_[j + 1] == '*' ? end + 2 : end;
+      } else {
+        ++j;
+      }
+    }
+    if (depth != 0) {
+      i_ = src_.size();
+      return;
+    }
+    Flush();
+    const std::string_view body = src_.substr(i_, j - i_);
+    std::string replaced = "{";
+    replaced.append(static_cast<size_t>(std::count(body.begin(), body.end(), '\n')), '\n');
+    replaced += '}';
+    Out(replaced);
+    i_ = copied_ = j;
+    inSignature_ = false;
+    Took(true, {});
+  }
+
+  std::string_view src_;
+  std::string out_;
+  size_t i_ = 0;
+  size_t copied_ = 0;            // the source before this has gone out
+  int depth_ = 0;                // brackets open at the top level
+  bool first_ = true;            // no token yet
+  bool afterSemicolon_ = false;  // the last token is a ";" at the top level
+  bool lastEnds_ = false;        // a line break after the last token ends a statement
+  bool sawBreak_ = false;        // a line break since the last token
+  bool inSignature_ = false;     // between a function declaration's func and its body
+  bool dropping_ = false;        // in a declaration that does not go out
+  std::string_view lastWord_;    // the last token, when it is a word
+};
+
+class Lister {
+ public:
+  Lister(std::string_view src, std::string_view importPath, std::vector<std::string>& lines)
+      : src_(src), lines_(lines) {
+    prefix_ = "pkg ";
+    prefix_ += importPath;
+    prefix_ += ", ";
+  }
+
+  void Decl(const gofmt::Decl* d) {
+    if (const auto* f = As<gofmt::FuncDecl>(d)) {
+      Func(*f);
+    } else if (const auto* g = As<gofmt::GenDecl>(d)) {
+      switch (g->tok) {
+        case gofmt::Token::kConst:
+        case gofmt::Token::kVar: Values(*g); break;
+        case gofmt::Token::kType:
+          for (const gofmt::Entry* e : g->entries) {
+            if (const auto* t = As<gofmt::TypeEntry>(e)) Type(*t);
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+
+ private:
+  // A line of the prefix and the parts of a feature, made at once.
+  void Emit(std::initializer_list<std::string_view> parts) {
+    size_t size = prefix_.size();
+    for (std::string_view p : parts) size += p.size();
+    std::string& line = lines_.emplace_back();
+    line.reserve(size);
+    line += prefix_;
+    for (std::string_view p : parts) line += p;
+  }
+
+  // The source text of a node, each run of white space that holds a line
+  // break or a carriage return (where a comment stood) made one space.
+  std::string SourceText(const gofmt::Node* n) const {
+    const std::string_view text = src_.substr(n->Pos().offset, n->End().offset - n->Pos().offset);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+      const char c = text[i];
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+        out += c;
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      bool lineBreak = false;
+      while (j < text.size() && (text[j] == ' ' || text[j] == '\t' || text[j] == '\r' || text[j] == '\n')) {
+        lineBreak = lineBreak || text[j] == '\n' || text[j] == '\r';
+        ++j;
+      }
+      if (lineBreak) {
+        out += ' ';
+      } else {
+        out.append(text.substr(i, j - i));
+      }
+      i = j;
+    }
+    return out;
+  }
+
+  // A field list's types, one for every name (a field without names counts
+  // once), joined with ", ".
+  void AppendTypes(std::string& out, const FieldList* list) const {
+    if (list == nullptr) return;
+    bool first = true;
+    for (const Field* f : list->list) {
+      const size_t n = f->names.empty() ? 1 : f->names.size();
+      for (size_t i = 0; i < n; ++i) {
+        if (!first) out += ", ";
+        first = false;
+        AppendType(out, f->type);
+      }
+    }
+  }
+
+  // Type parameters keep their names: "[K comparable, V any]".
+  void AppendTypeParams(std::string& out, const FieldList* list) const {
+    if (list == nullptr) return;
+    out += '[';
+    bool first = true;
+    for (const Field* f : list->list) {
+      if (!first) out += ", ";
+      first = false;
+      for (size_t i = 0; i < f->names.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += f->names[i]->name;
+      }
+      if (!f->names.empty()) out += ' ';
+      AppendType(out, f->type);
+    }
+    out += ']';
+  }
+
+  // "(T1, T2)" and the results: nothing, " T" or " (T1, T2)".
+  void AppendSignature(std::string& out, const gofmt::FuncType* t) const {
+    out += '(';
+    AppendTypes(out, t->params);
+    out += ')';
+    const int results = t->results == nullptr ? 0 : t->results->NumFields();
+    if (results == 0) return;
+    out += ' ';
+    if (results > 1) out += '(';
+    AppendTypes(out, t->results);
+    if (results > 1) out += ')';
+  }
+
+  void AppendType(std::string& out, const Expr* e) const {
+    using gofmt::NodeKind;
+    switch (e->kind) {
+      case NodeKind::kIdent: out += static_cast<const gofmt::Ident*>(e)->name; return;
+      case NodeKind::kSelectorExpr: {
+        const auto* s = static_cast<const gofmt::SelectorExpr*>(e);
+        AppendType(out, s->x);
+        out += '.';
+        out += s->sel->name;
+        return;
+      }
+      case NodeKind::kStarExpr:
+        out += '*';
+        AppendType(out, static_cast<const gofmt::StarExpr*>(e)->x);
+        return;
+      case NodeKind::kParenExpr:
+        out += '(';
+        AppendType(out, static_cast<const gofmt::ParenExpr*>(e)->x);
+        out += ')';
+        return;
+      case NodeKind::kEllipsis: {
+        const auto* el = static_cast<const gofmt::Ellipsis*>(e);
+        out += "...";
+        if (el->elt != nullptr) AppendType(out, el->elt);
+        return;
+      }
+      case NodeKind::kArrayType: {
+        const auto* a = static_cast<const gofmt::ArrayType*>(e);
+        out += '[';
+        if (a->len != nullptr) AppendType(out, a->len);
+        out += ']';
+        AppendType(out, a->elt);
+        return;
+      }
+      case NodeKind::kMapType: {
+        const auto* m = static_cast<const gofmt::MapType*>(e);
+        out += "map[";
+        AppendType(out, m->key);
+        out += ']';
+        AppendType(out, m->value);
+        return;
+      }
+      case NodeKind::kChanType: {
+        const auto* c = static_cast<const gofmt::ChanType*>(e);
+        switch (c->dir) {
+          case gofmt::ChanDir::kSend: out += "chan<- "; break;
+          case gofmt::ChanDir::kRecv: out += "<-chan "; break;
+          case gofmt::ChanDir::kBoth: out += "chan "; break;
+        }
+        AppendType(out, c->value);
+        return;
+      }
+      case NodeKind::kFuncType: {
+        const auto* f = static_cast<const gofmt::FuncType*>(e);
+        out += "func";
+        AppendTypeParams(out, f->type_params);
+        AppendSignature(out, f);
+        return;
+      }
+      case NodeKind::kStructType: {
+        // One line: "struct{}", or "struct{ A, B int; C string }" (tags left out).
+        const FieldList* fields = static_cast<const gofmt::StructType*>(e)->fields;
+        out += "struct{";
+        for (size_t i = 0; i < fields->list.size(); ++i) {
+          const Field* f = fields->list[i];
+          out += i == 0 ? " " : "; ";
+          for (size_t j = 0; j < f->names.size(); ++j) {
+            if (j > 0) out += ", ";
+            out += f->names[j]->name;
+          }
+          if (!f->names.empty()) out += ' ';
+          AppendType(out, f->type);
+        }
+        out += fields->list.empty() ? "}" : " }";
+        return;
+      }
+      case NodeKind::kInterfaceType: {
+        // One line: "interface{}", or "interface{ M(int) error; io.Reader }".
+        const FieldList* methods = static_cast<const gofmt::InterfaceType*>(e)->methods;
+        out += "interface{";
+        for (size_t i = 0; i < methods->list.size(); ++i) {
+          const Field* f = methods->list[i];
+          out += i == 0 ? " " : "; ";
+          AppendElement(out, f);
+        }
+        out += methods->list.empty() ? "}" : " }";
+        return;
+      }
+      case NodeKind::kIndexExpr: {
+        const auto* x = static_cast<const gofmt::IndexExpr*>(e);
+        AppendType(out, x->x);
+        out += '[';
+        AppendType(out, x->index);
+        out += ']';
+        return;
+      }
+      case NodeKind::kIndexListExpr: {
+        const auto* x = static_cast<const gofmt::IndexListExpr*>(e);
+        AppendType(out, x->x);
+        out += '[';
+        for (size_t i = 0; i < x->indices.size(); ++i) {
+          if (i > 0) out += ", ";
+          AppendType(out, x->indices[i]);
+        }
+        out += ']';
+        return;
+      }
+      case NodeKind::kBinaryExpr: {
+        // A union of constraint terms.
+        const auto* b = static_cast<const gofmt::BinaryExpr*>(e);
+        if (b->op != gofmt::Token::kOr) break;
+        AppendType(out, b->x);
+        out += " | ";
+        AppendType(out, b->y);
+        return;
+      }
+      case NodeKind::kUnaryExpr: {
+        const auto* u = static_cast<const gofmt::UnaryExpr*>(e);
+        if (u->op != gofmt::Token::kTilde) break;
+        out += '~';
+        AppendType(out, u->x);
+        return;
+      }
+      default: break;
+    }
+    // Anything else (an array length, a literal) as the source writes it.
+    out += SourceText(e);
+  }
+
+  // An interface element: a method "M(T) R" or an embedded type.
+  void AppendElement(std::string& out, const Field* f) const {
+    const auto* sig = As<gofmt::FuncType>(f->type);
+    if (f->names.empty() || sig == nullptr) {
+      AppendType(out, f->type);
+      return;
+    }
+    out += f->names[0]->name;
+    AppendSignature(out, sig);
+  }
+
+  std::string TypeText(const Expr* e) const {
+    std::string out;
+    AppendType(out, e);
+    return out;
+  }
+
+  // The name of the type a receiver or an embedded field stands for: T of
+  // T, *T, pkg.T, T[K] and (*T).
+  static std::string_view BaseName(const Expr* e) {
+    for (;;) {
+      if (const auto* s = As<gofmt::StarExpr>(e)) {
+        e = s->x;
+      } else if (const auto* p = As<gofmt::ParenExpr>(e)) {
+        e = p->x;
+      } else if (const auto* x = As<gofmt::IndexExpr>(e)) {
+        e = x->x;
+      } else if (const auto* xs = As<gofmt::IndexListExpr>(e)) {
+        e = xs->x;
+      } else if (const auto* sel = As<gofmt::SelectorExpr>(e)) {
+        return sel->sel->name;
+      } else if (const auto* id = As<gofmt::Ident>(e)) {
+        return id->name;
+      } else {
+        return {};
+      }
+    }
+  }
+
+  void Func(const gofmt::FuncDecl& f) {
+    if (!IsExported(f.name->name)) return;
+    std::string line;
+    if (f.recv != nullptr) {
+      if (f.recv->list.empty()) return;
+      const Expr* recv = f.recv->list[0]->type;
+      if (!IsExported(BaseName(recv))) return;
+      line = "method (";
+      AppendType(line, recv);
+      line += ") ";
+    } else {
+      line = "func ";
+    }
+    line += f.name->name;
+    AppendTypeParams(line, f.type->type_params);
+    AppendSignature(line, f.type);
+    Emit({line});
+  }
+
+  // Constants and variables. A constant without type and value repeats the
+  // ones of the entry before it in its group.
+  void Values(const gofmt::GenDecl& g) {
+    const bool isConst = g.tok == gofmt::Token::kConst;
+    const gofmt::ValueEntry* last = nullptr;
+    for (const gofmt::Entry* e : g.entries) {
+      const auto* v = As<gofmt::ValueEntry>(e);
+      if (v == nullptr) continue;
+      if (isConst && v->type == nullptr && v->values.empty() && last != nullptr) {
+        Value(isConst, *v, *last);
+        continue;
+      }
+      last = v;
+      Value(isConst, *v, *v);
+    }
+  }
+
+  // The names of entry, with the type and values of source.
+  void Value(bool isConst, const gofmt::ValueEntry& entry, const gofmt::ValueEntry& source) {
+    for (size_t i = 0; i < entry.names.size(); ++i) {
+      if (!IsExported(entry.names[i]->name)) continue;
+      std::string line = isConst ? "const " : "var ";
+      line += entry.names[i]->name;
+      if (source.type != nullptr) {
+        line += ' ';
+        AppendType(line, source.type);
+        if (!isConst) {
+          Emit({line});
+          continue;
+        }
+      }
+      if (!source.values.empty()) {
+        line += " = ";
+        if (source.values.size() == entry.names.size()) {
+          line += SourceText(source.values[i]);
+        } else {
+          for (size_t j = 0; j < source.values.size(); ++j) {
+            if (j > 0) line += ", ";
+            line += SourceText(source.values[j]);
+          }
+        }
+      }
+      Emit({line});
+    }
+  }
+
+  void Type(const gofmt::TypeEntry& t) {
+    if (!IsExported(t.name->name)) return;
+    std::string head = "type ";
+    head += t.name->name;
+    AppendTypeParams(head, t.type_params);
+    if (t.assign.IsValid()) {
+      Emit({head, " = ", TypeText(t.type)});
+      return;
+    }
+    if (const auto* s = As<gofmt::StructType>(t.type)) {
+      head += " struct";
+      Emit({head});
+      head += ", ";
+      for (const Field* f : s->fields->list) {
+        if (f->names.empty()) {
+          if (IsExported(BaseName(f->type))) Emit({head, "embedded ", TypeText(f->type)});
+          continue;
+        }
+        const std::string type = TypeText(f->type);
+        for (const gofmt::Ident* name : f->names) {
+          if (IsExported(name->name)) Emit({head, name->name, " ", type});
+        }
+      }
+      return;
+    }
+    if (const auto* i = As<gofmt::InterfaceType>(t.type)) {
+      head += " interface";
+      Emit({head});
+      head += ", ";
+      for (const Field* f : i->methods->list) {
+        if (f->names.empty() || As<gofmt::FuncType>(f->type) == nullptr) {
+          Emit({head, "embedded ", TypeText(f->type)});
+          continue;
+        }
+        if (!IsExported(f->names[0]->name)) continue;
+        std::string line = head;
+        AppendElement(line, f);
+        Emit({line});
+      }
+      return;
+    }
+    Emit({head, " ", TypeText(t.type)});
+  }
+
+  std::string_view src_;
+  std::vector<std::string>& lines_;
+  std::string prefix_;
+};
+
+}  // namespace
+
+std::optional<std::string> AppendFileFeatures(std::string_view source, std::string_view importPath,
+                                              std::vector<std::string>& lines) {
+  const std::string code = Skimmer(source).Run();
+  gofmt::ParseResult parsed = gofmt::ParseFile(code, gofmt::SourceUse::kBorrow);
+  if (!parsed.Ok()) return parsed.error;
+  Lister lister(code, importPath, lines);
+  for (const gofmt::Decl* d : parsed.file->decls) lister.Decl(d);
+  return std::nullopt;
+}
+
+void SortFeatures(std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  if (std::is_sorted(lines.begin(), lines.end())) {  // a listing read back
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return;
+  }
+  // The lines of one file share their "pkg <path>, " and often more: the
+  // comparisons start after what all of them share.
+  size_t shared = lines.front().size();
+  for (const std::string& line : lines) {
+    shared = std::min(shared, line.size());
+    shared = static_cast<size_t>(
+        std::mismatch(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(shared), lines.front().begin()).first -
+        line.begin());
+  }
+  std::sort(lines.begin(), lines.end(), [shared](const std::string& a, const std::string& b) {
+    return std::string_view(a).substr(shared) < std::string_view(b).substr(shared);
+  });
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+}
+
+std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sorted) {
+  std::vector<std::string> out;
+  for (std::vector<std::string>& part : sorted) {
+    std::vector<std::string> merged;
+    merged.reserve(out.size() + part.size());
+    std::merge(std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()),
+               std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()), std::back_inserter(merged));
+    out = std::move(merged);
+  }
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::string ListingText(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 1;
+  std::string out;
+  out.reserve(size);
+  for (const std::string& line : lines) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+std::vector<std::string> ListingLines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) lines.emplace_back(line);
+  }
+  return lines;
+}
+
+}  // namespace smelter::goapi

@@ -1,0 +1,45 @@
+// The exported API of a Go package as text: one feature a line, read from the
+// package's source alone (no type checking), in the form of the Go project's
+// own API files. For the package p of qor.example/sdk/service/p:
+//
+//   pkg qor.example/sdk/service/p, const ServiceName = "p"
+//   pkg qor.example/sdk/service/p, func New(client.ConfigProvider, ...*qor.Config) *P
+//   pkg qor.example/sdk/service/p, method (*P) GetThing(*GetThingInput) (*GetThingOutput, error)
+//   pkg qor.example/sdk/service/p, type Thing struct
+//   pkg qor.example/sdk/service/p, type Thing struct, Size *int64
+//   pkg qor.example/sdk/service/p/piface, type PAPI interface, GetThing(*p.GetThingInput) error
+//
+// Types are spelled as the source spells them, with the parameter names of
+// function types dropped; values (of constants, and of variables declared
+// without a type) as the source writes them, without comments, every run of
+// white space that holds a line break or stood around a comment made one
+// space. Unexported names, and the methods of unexported types, are left out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace smelter::goapi {
+
+// Appends the features of one Go source file of the package with this
+// import path, each line "pkg <importPath>, <feature>", in source order.
+// Returns the parser's "line:column: message" when the source is not Go.
+std::optional<std::string> AppendFileFeatures(std::string_view source, std::string_view importPath,
+                                              std::vector<std::string>& lines);
+
+// The lines sorted by byte value, without duplicates.
+void SortFeatures(std::vector<std::string>& lines);
+
+// Sorted listings (SortFeatures) joined into one, sorted and without duplicates.
+std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sorted);
+
+// A listing's text: every line followed by a line break (empty for no line).
+std::string ListingText(const std::vector<std::string>& lines);
+
+// The lines of a listing's text: every line that is not empty, a carriage
+// return before its line break dropped, in the order of the text.
+std::vector<std::string> ListingLines(std::string_view text);
+
+}  // namespace smelter::goapi

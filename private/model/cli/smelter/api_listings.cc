@@ -1,0 +1,109 @@
+#include "private/model/cli/smelter/api_listings.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "private/goapi/listing.h"
+#include "private/model/api/api.h"
+#include "private/model/cli/smelter/messages.h"
+#include "private/model/cli/smelter/task.h"
+#include "private/util/failure.h"
+#include "private/util/fileutil.h"
+#include "private/util/goquote.h"
+#include "private/util/parallel.h"
+
+namespace smelter::cli {
+namespace {
+
+constexpr std::string_view kExceptionsFile = "except.txt";
+
+// The file's text, or nothing when there is no such file.
+std::optional<std::string> ReadIfThere(const std::string& path) {
+  bool notExist = false;
+  if (util::StatFile(path, &notExist) && notExist) return std::nullopt;
+  return util::ReadFile(path);
+}
+
+}  // namespace
+
+APIListings::APIListings(std::string dir, bool compat, std::set<std::string> exceptions)
+    : dir_(std::move(dir)), compat_(compat), exceptions_(std::move(exceptions)) {}
+
+std::shared_ptr<APIListings> APIListings::ForOptions(const Options& opts) {
+  if (opts.API.empty()) return nullptr;
+  std::set<std::string> exceptions;
+  if (opts.Compat) {
+    if (std::optional<std::string> text = ReadIfThere(util::JoinPath(opts.API, kExceptionsFile))) {
+      exceptions = goapi::ExceptionLines(*text);
+    }
+  }
+  return std::make_shared<APIListings>(opts.API, opts.Compat, std::move(exceptions));
+}
+
+std::string APIListings::ImportPath(std::string_view package, std::string_view subpackage) {
+  std::string path(api::kSDKRootPath);
+  path += "/service/";
+  path += package;
+  if (!subpackage.empty()) {
+    path += '/';
+    path += subpackage;
+  }
+  return path;
+}
+
+APIListings::Pending APIListings::Prepare(std::string_view package, const std::vector<Source>& files) const {
+  // The files are read side by side, each into its own lines.
+  std::vector<std::vector<std::string>> lines(files.size());
+  std::vector<std::optional<std::string>> errors(files.size());
+  util::ParallelFor(files.size(), [&](size_t i) {
+    errors[i] = goapi::AppendFileFeatures(files[i].text, files[i].importPath, lines[i]);
+    goapi::SortFeatures(lines[i]);
+  });
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (errors[i]) throw util::Failure("list the API of " + util::MessageText(files[i].path) + ": " + *errors[i]);
+  }
+  const std::vector<std::string> all = goapi::MergeFeatures(std::move(lines));
+
+  Pending pending;
+  pending.path = util::JoinPath(dir_, std::string(package) + ".txt");
+  pending.text = goapi::ListingText(all);
+  if (std::optional<std::string> old = ReadIfThere(pending.path)) {
+    std::vector<std::string> before = goapi::ListingLines(*old);
+    goapi::SortFeatures(before);
+    pending.diff = goapi::DiffListings(before, all);
+    if (compat_) {
+      const std::vector<goapi::LostFeature> lost = goapi::LostFeatures(*pending.diff, exceptions_);
+      if (!lost.empty()) throw util::Failure(goapi::LostFeaturesReport(package, lost));
+    }
+  }
+  return pending;
+}
+
+void APIListings::Finish(GenerateInfo& job, const std::string& modelPath, Pending pending) {
+  // A directory that cannot be made fails the write that follows, which says why.
+  if (!job.Check) static_cast<void>(util::MakeDirs(dir_, 0775));
+  Must(WriteGoFile(job, pending.path, pending.text));
+  if (!pending.diff || pending.diff->Empty()) return;
+  const std::string package = job->PackageName();
+  const std::string line = "API " + package + ": " + std::to_string(pending.diff->added.size()) + " added, " +
+                           std::to_string(pending.diff->removed.size()) + " removed\n";
+  job.Check ? PrintError(line) : Print(line);
+  std::lock_guard<std::mutex> lock(mu_);
+  changes_.emplace_back(modelPath, goapi::PackageChanges{package, std::move(*pending.diff)});
+}
+
+std::string APIListings::ChangesText() {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::sort(changes_.begin(), changes_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<goapi::PackageChanges> packages;
+  packages.reserve(changes_.size());
+  for (const auto& entry : changes_) packages.push_back(entry.second);
+  return goapi::ChangesMarkdown(packages);
+}
+
+std::optional<std::string> WriteAPIChanges(const Options& opts, APIListings* listings) {
+  if (opts.Check || opts.Changes.empty() || listings == nullptr) return std::nullopt;
+  return util::WriteFileAtomic(opts.Changes, listings->ChangesText(), 0664);
+}
+
+}  // namespace smelter::cli
