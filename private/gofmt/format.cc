@@ -138,8 +138,8 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
   // The trees below are dropped before the texts they are parsed from, so
   // they view those texts rather than copies.
   if (!format.allow_fragment || StartsWithPackageClause(source)) {
-    ParseResult parsed = ParseFile(source, SourceUse::kBorrow);
-    if (!parsed.Ok()) return {false, {}, parsed.error};
+    ParseResult parsed = ParseFile(source, SourceUse::kBorrow, format.all_errors);
+    if (!parsed.Ok()) return {false, {}, parsed.error, std::move(parsed.errors)};
     ApplyPasses(parsed.file.get(), format);
     return {true, LayoutFile(*parsed.file, options), {}};
   }
@@ -171,7 +171,7 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
       return Reframe(frame, body, source);
     }
   }
-  ParseResult parsed = ParseDeclList(source);
+  ParseResult parsed = ParseDeclList(source, format.all_errors);
   if (!parsed.Ok() && parsed.error.find("expected declaration") != std::string::npos) {
     // Not declarations: a list of statements, read as the body of a function
     // (the positions of errors are those in that function, as the
@@ -179,11 +179,11 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
     std::string wrapped;
     wrapped.reserve(source.size() + 32);
     wrapped.append(kStatementsPrefix).append(source).append("\n\n}");
-    parsed = ParseFile(wrapped);
+    parsed = ParseFile(wrapped, SourceUse::kCopy, format.all_errors);
     options.statement_list = true;
     --options.indent;  // the body's own level makes up for it
   }
-  if (!parsed.Ok()) return {false, {}, parsed.error};
+  if (!parsed.Ok()) return {false, {}, parsed.error, std::move(parsed.errors)};
   ApplyPasses(parsed.file.get(), format);
   std::string code = LayoutFile(*parsed.file, options);
   if (options.statement_list) {

@@ -13,7 +13,8 @@
 
 namespace smelter::gofmt::internal {
 
-// Thrown to unwind once the first error is recorded.
+// Thrown to give up on a source: past the errors worth reporting, or nested
+// too deeply to go on.
 struct ParseAbort {};
 
 // Collects a list of nodes on a stack shared by all lists being built (they
@@ -47,7 +48,7 @@ class ListBuilder {
 
 class Parser {
  public:
-  Parser(std::string_view src, bool decl_list, SourceUse use = SourceUse::kCopy);
+  Parser(std::string_view src, bool decl_list, SourceUse use = SourceUse::kCopy, bool all_errors = false);
   ParseResult Run();
 
  private:
@@ -58,8 +59,18 @@ class Parser {
   void Next();
   void NextToken();  // one scanner token, no comment handling
   CommentGroup* ConsumeCommentGroup(int n, int* end_line);
-  [[noreturn]] void Error(Position pos, const std::string& msg);
-  [[noreturn]] void ErrorExpected(Position pos, const std::string& what);
+  // Records an error and goes on (see Run for which are reported).
+  void Error(Position pos, const std::string& msg);
+  void ErrorExpected(Position pos, const std::string& what);
+  // Records an error and gives up.
+  [[noreturn]] void Fatal(Position pos, const std::string& msg);
+  // Skips tokens up to one that may start a declaration, a statement, or
+  // follow an expression.
+  void SkipToDecl();
+  void SkipToStmt();
+  void SkipToExprEnd();
+  // Stands in for a missing or malformed expression or type.
+  Expr* BadExpr(Position pos);
   Position Expect(Token t);
   Position ExpectClosing(Token t, const char* context);
   void ExpectSemi();
@@ -197,8 +208,11 @@ class Parser {
   int depth_ = 0;
   int levels_ = 0;            // see kMaxLevels
   uintptr_t stack_base_ = 0;  // frame address when parsing began
-  std::string error_;
-  Position error_pos_;
+  bool all_errors_ = false;
+  std::vector<ScanError> errors_;  // the parser's own, in the order found
+  size_t last_scanned_ = 0;        // scanner errors when the last was recorded
+  int stalls_ = 0;                 // errors in a row at one token
+  int32_t stall_offset_ = -1;
 };
 
 // Counts nesting while it lives; fails cleanly past kMaxNestingDepth (or
@@ -228,7 +242,7 @@ class Levels {
   Levels& operator=(const Levels&) = delete;
   void Add() {
     ++n_;
-    if (++p_->levels_ > kMaxLevels) p_->Error(p_->pos_, "exceeded max nesting depth");
+    if (++p_->levels_ > kMaxLevels) p_->Fatal(p_->pos_, "exceeded max nesting depth");
   }
 
  private:

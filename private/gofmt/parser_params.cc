@@ -85,7 +85,10 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
   Expr* t = TryIdentOrType();
   if (t == nullptr) {
     if (type_params && tok_ == Token::kTilde) return {nullptr, ParseTypeElem()};
-    ErrorExpected(pos_, type_params ? "type parameter" : "')'");
+    Position pos = pos_;
+    ErrorExpected(pos, type_params ? "type parameter" : "')'");
+    SkipToExprEnd();
+    return {nullptr, nullptr};  // left out of the list
   }
   return {nullptr, type_params ? ParseUnionRest(t) : t};
 }
@@ -105,6 +108,7 @@ void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, T
 }
 
 void Parser::GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries, bool type_params) {
+  std::erase_if(entries, [](const auto& e) { return e.first == nullptr && e.second == nullptr; });
   if (entries.empty()) return;
   size_t named = 0;
   for (auto& e : entries) named += e.first != nullptr && e.second != nullptr;

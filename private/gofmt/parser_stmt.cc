@@ -136,7 +136,13 @@ Stmt* Parser::ParseStmt() {
       e->implicit = true;
       return e;
     }
-    default: ErrorExpected(pos_, "statement");
+    default: {
+      auto* e = New<EmptyStmt>();
+      e->semicolon = pos_;
+      ErrorExpected(pos_, "statement");
+      SkipToStmt();
+      return e;
+    }
   }
 }
 
@@ -194,6 +200,7 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
         return l;
       }
       Error(pos_, "illegal label declaration");
+      break;  // the colon is left to fail as the statement's end
     case Token::kArrow: {
       auto* s = New<SendStmt>();
       s->chan = lhs.front();
@@ -224,6 +231,7 @@ Expr* Parser::MakeExpr(Stmt* s, const char* want) {
   const char* found = s->kind == NodeKind::kAssignStmt ? "assignment" : "simple statement";
   Error(s->Pos(),
         std::string("expected ") + want + ", found " + found + " (missing parentheses around composite literal?)");
+  return BadExpr(s->Pos());
 }
 
 Stmt* Parser::ParseGoDefer(Token keyword) {
