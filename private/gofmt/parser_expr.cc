@@ -37,6 +37,10 @@ Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
     b->op = tok_;
     Next();
     b->y = ParseBinaryExpr(nullptr, prec + 1);
+    if (check_operands_) {
+      CheckExpr(b->x);
+      CheckExpr(b->y);
+    }
     x = b;
   }
 }
@@ -55,6 +59,7 @@ Expr* Parser::ParseUnaryExpr() {
       u->op = tok_;
       Next();
       u->x = ParseUnaryExpr();
+      if (u->op != Token::kTilde) CheckExpr(u->x);
       return u;
     }
     case Token::kArrow: {
@@ -314,7 +319,6 @@ CallExpr* Parser::ParseCall(Expr* fun) {
 
 Expr* Parser::ParseElement() {
   DepthGuard guard(this, false);
-  RhsScope rhs(this, true);
   Expr* x = tok_ == Token::kLBrace ? ParseLiteralValue(nullptr) : ParseExpr();
   CheckExpr(x);
   if (tok_ != Token::kColon) return x;

@@ -176,8 +176,9 @@ class Parser {
   CommentGroup* lead_comment_ = nullptr;  // group ending on the line before the token
   CommentGroup* line_comment_ = nullptr;  // group after the previous token on its line
 
-  int expr_lev_ = 0;     // < 0 in control clause headers, > 0 inside brackets
-  bool in_rhs_ = false;  // parsing a value: '=' there is taken for a mistyped '=='
+  int expr_lev_ = 0;            // < 0 in control clause headers, > 0 inside brackets
+  bool in_rhs_ = false;         // parsing a value: '=' there is taken for a mistyped '=='
+  bool check_operands_ = true;  // operands of binary operators must be values
 
   // Sets in_rhs_ while it lives.
   class RhsScope {

@@ -200,7 +200,8 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
         return l;
       }
       Error(pos_, "illegal label declaration");
-      break;  // the colon is left to fail as the statement's end
+      Next();  // the colon
+      break;
     case Token::kArrow: {
       auto* s = New<SendStmt>();
       s->chan = lhs.front();
@@ -270,16 +271,24 @@ Stmt* Parser::ParseIfStmt() {
   }
   if (tok_ != Token::kSemicolon) init = ParseSimpleStmt(kBasic, nullptr);
   Stmt* cond = nullptr;
-  if (tok_ != Token::kSemicolon && tok_ != Token::kLBrace) ErrorExpected(pos_, "';'");
-  if (tok_ == Token::kSemicolon) {
-    Position semi = pos_;
-    bool newline = lit_ == "\n";
-    Next();
-    if (tok_ == Token::kLBrace) {
-      if (newline) Error(semi, "unexpected newline, expecting { after if clause");
-      Error(pos_, "missing condition in if statement");
+  if (tok_ != Token::kLBrace) {
+    if (tok_ == Token::kSemicolon) {
+      Position semi = pos_;
+      bool newline = lit_ == "\n";
+      Next();
+      if (tok_ == Token::kLBrace && newline) {
+        Error(semi, "unexpected newline, expecting { after if clause");
+      } else if (tok_ == Token::kLBrace) {
+        Error(pos_, "missing condition in if statement");
+      }
+    } else {
+      ErrorExpected(pos_, "';'");
+      Next();  // taken for the semicolon
+      if (tok_ == Token::kLBrace) Error(pos_, "missing condition in if statement");
     }
-    cond = ParseSimpleStmt(kBasic, nullptr);
+    if (tok_ != Token::kLBrace) {
+      cond = ParseSimpleStmt(kBasic, nullptr);
+    }
   } else {
     cond = init;
     init = nullptr;
