@@ -147,6 +147,14 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
   if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:11: illegal byte order mark"};  // after "package p;"
   FragmentFrame frame = FrameOf(source);
   if (frame.blank) return {true, std::string(source), {}};
+  {
+    // What is not a file for a reason other than a missing package clause
+    // (an error in its first token) fails as the file it is.
+    ParseResult file = ParseFile(source, SourceUse::kBorrow, format.all_errors);
+    if (!file.Ok() && file.error.find("expected 'package'") == std::string::npos) {
+      return {false, {}, file.error, std::move(file.errors)};
+    }
+  }
   options.sort_imports = false;
   options.indent = frame.indent;
   {

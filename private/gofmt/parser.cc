@@ -288,10 +288,14 @@ NodeList<Ident*> Parser::ParseIdentList() {
 
 void Parser::ParseFileBody() {
   if (!decl_list_) {
+    // Past an error in the first token or in the package clause, the source
+    // is hardly Go: nothing more is read.
+    if (!scanner_.Errors().empty()) return;
     file_->doc = lead_comment_;
     file_->package_pos = Expect(Token::kPackage);
     file_->name = ParseIdent();
     ExpectSemi();
+    if (!errors_.empty() || !scanner_.Errors().empty()) return;
   }
   while (tok_ == Token::kImport) file_->decls.push_back(ParseGenDecl(Token::kImport));
   while (tok_ != Token::kEOF) {

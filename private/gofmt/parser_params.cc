@@ -99,10 +99,10 @@ void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, T
     if (tok_ == close) return;
     entries->push_back(ParseParamDecl(type_params));
   }
-  for (;;) {
+  while (tok_ != Token::kEOF) {
     if (!AtComma(context, close)) break;
     Next();
-    if (tok_ == close) break;
+    if (tok_ == close || tok_ == Token::kEOF) break;
     entries->push_back(ParseParamDecl(type_params));
   }
 }

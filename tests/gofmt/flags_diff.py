@@ -15,7 +15,8 @@ exit status of both programs:
             anything for them);
   mutated   standard library files broken by deterministic mutations (a
             token deleted, duplicated or swapped with the next, a line cut,
-            an unterminated literal) on standard input: identical status
+            an unterminated literal) on standard input, every fourth also
+            with -e: identical status
             for all, identical error lines (every one, position and
             message) for at least --min-errors percent; the others are
             listed with their first differing line.
@@ -180,6 +181,15 @@ STDIN_CASES = [
     (['-l=maybe'], b''),
     (['-r'], b''),
     (['-h'], b''),
+    # Errors that end reading early (in the first token, in the package
+    # clause) or at the end of the text, with and without -e.
+    ([], b"'ab\nvar x = 1\n"),
+    (['-e'], b'/*ab\n'),
+    (['-e'], b'x := \'ab\n'),
+    (['-e'], b'package p q\nfunc f() { x := }\n'),
+    (['-e'], b'package p\nfunc f(a b\n'),
+    (['-e'], b'package p\nfunc f() {\n\tif !.C(&n.key, 0) {\n\t}\n}\n'),
+    ([], b'package p\nvar _ = a == []int\nvar _ = -chan int\ntype T[P *struct{} | int] struct{}\n'),
 ]
 
 
@@ -231,15 +241,18 @@ def mutated_inputs(files, contents, count):
         if len(contents[f]) > 200000:
             continue
         kind = kinds[len(inputs) % len(kinds)]
-        inputs.append(('%s (%s #%d)' % (os.path.relpath(f, ARGS.root), kind, len(inputs)),
+        inputs.append(('%s (%s #%d)' % (os.path.relpath(f, ARGS.root), kind, len(inputs)), [],
                        mutate(contents[f], rnd, kind)))
+    # Every fourth input also with -e (every error, not only the first ones
+    # on different lines).
+    inputs += [(what + ' -e', ['-e'], data) for what, _, data in inputs[::4]]
     return inputs
 
 
 def mutated_check(item):
-    what, data = item
-    ours = cached_run(ARGS.fmt, [], data)
-    theirs = cached_run(ARGS.stock, [], data)
+    what, flags, data = item
+    ours = cached_run(ARGS.fmt, flags, data)
+    theirs = cached_run(ARGS.stock, flags, data)
     same = ours[2] == theirs[2]
     apart = '' if same else first_lines_apart(ours[2], theirs[2])
     if ARGS.dump and not same:
