@@ -103,7 +103,7 @@ Expr* Parser::ParseUnaryExpr() {
   }
 }
 
-void Parser::CheckExpr(Expr* x) {
+void Parser::CheckExprSlow(Expr* x) {
   const Expr* t = x;
   while (auto* p = As<ParenExpr>(t)) t = p->x;
   switch (t->kind) {

@@ -60,10 +60,10 @@ class Parser {
   void NextToken();  // one scanner token, no comment handling
   CommentGroup* ConsumeCommentGroup(int n, int* end_line);
   // Records an error and goes on (see Run for which are reported).
-  void Error(Position pos, const std::string& msg);
-  void ErrorExpected(Position pos, const std::string& what);
+  [[gnu::cold]] void Error(Position pos, const std::string& msg);
+  [[gnu::cold]] void ErrorExpected(Position pos, const std::string& what);
   // Records an error and gives up.
-  [[noreturn]] void Fatal(Position pos, const std::string& msg);
+  [[noreturn, gnu::cold]] void Fatal(Position pos, const std::string& msg);
   // Skips tokens up to one that may start a declaration, a statement, or
   // follow an expression.
   void SkipToDecl();
@@ -144,7 +144,21 @@ class Parser {
   Expr* ParseElement();
   NodeList<Expr*> ParseExprList();
   bool IsLiteralType(Expr* x) const;
-  void CheckExpr(Expr* x);  // fails for a type where a value must be
+  // Fails for a type where a value must be.
+  void CheckExpr(Expr* x) {
+    switch (x->kind) {
+      case NodeKind::kIdent:
+      case NodeKind::kBasicLit:
+      case NodeKind::kCallExpr:
+      case NodeKind::kSelectorExpr:
+      case NodeKind::kBinaryExpr:
+      case NodeKind::kUnaryExpr:
+      case NodeKind::kIndexExpr:
+      case NodeKind::kCompositeLit: return;  // the common values
+      default: CheckExprSlow(x);
+    }
+  }
+  void CheckExprSlow(Expr* x);
 
   // ---- statements (parser_stmt.cc)
   Stmt* ParseStmt();
