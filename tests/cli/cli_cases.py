@@ -381,9 +381,15 @@ def name_clash_fails_the_package(w):
         "ops": {"metadata": {"apiVersion": "1", "serviceAbbreviation": "Ops"},
                 "operations": {"ListItems": {"name": "ListItems"}, "OpsListItems": {"name": "OpsListItems"}}},
     }
-    for name, model in models.items():
-        write(w, "models/%s/1/api-2.json" % name, json.dumps(model))
+    texts = {name: json.dumps(model) for name, model in models.items()}
+    for name, text in texts.items():
+        write(w, "models/%s/1/api-2.json" % name, text)
     r = w.run("-path", "out", "models/members/1/api-2.json", "models/ops/1/api-2.json", TINY)
+    # Each report points at the two keys (one line of JSON: column = offset + 1).
+    for name, keys in (("members", ['"Status": {"shape": "State"}', '"status"']),
+                       ("ops", ['"ListItems": {', '"OpsListItems": {'])):
+        at = "".join("  at models/%s/1/api-2.json:1:%d\n" % (name, texts[name].index(k) + 1) for k in keys)
+        check(at in r.err, "the report of %s points at both keys" % name, r)
     check(r.rc == 1, "a name clash fails its package, not the run", r)
     summary_last(r, "smelter: 2 of 3 packages failed to generate")
     check('Error generating models/members/1/api-2.json\nmember "Status" of shape "Thing" and member "status" of '

@@ -227,6 +227,7 @@ struct API {
   struct NameClash {
     std::string message;
     std::string frame;
+    std::vector<util::SourcePos> at;  // the keys of the two, in the message's order
   };
   std::optional<NameClash> nameClash;
   std::string path;  // directory of the definition file last attached

@@ -142,7 +142,8 @@ void RenameOperations(API& api, Fn newName) {
           api.nameClash =
               API::NameClash{Describe("operation", other) + " and " + Describe("operation", key) + " both declare " +
                                  API::ExportableName(n) + " in the methods of the client type " + api.StructName(),
-                             ""};
+                             "",
+                             {taken->second->NameAt, op->NameAt}};
         }
       }
       api.RekeyOperation(key, n);
@@ -238,7 +239,8 @@ void API::RenameExportable() {
           // One of the two fields vanishes from the structure.
           nameClash = NameClash{MemberOf(exp, *shape) + " and " + MemberOf(name, *shape) + " both declare " + exp +
                                     " in structure " + shape->ShapeName,
-                                "shape " + shape->ShapeName};
+                                "shape " + shape->ShapeName,
+                                {shape->MemberRefs[exp]->NameAt, ref->NameAt}};
         }
         std::unique_ptr<ShapeRef> owned = std::move(it->second);
         shape->MemberRefs.erase(it);

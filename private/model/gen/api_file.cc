@@ -143,7 +143,9 @@ std::string RenderAPIGoCode(const API& a, bool formatDeclarations) {
     // no file of the package may stand for the model.
     std::optional<util::TraceFrame> frame;
     if (!a.nameClash->frame.empty()) frame.emplace(a.nameClash->frame);
-    throw util::Failure(a.nameClash->message);
+    util::Failure failure(a.nameClash->message);
+    for (const util::SourcePos& at : a.nameClash->at) failure.At(at);
+    throw failure;
   }
   const std::string root(api::kSDKRootPath);
   const std::vector<Operation*> operations = a.OperationList();
