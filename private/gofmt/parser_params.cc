@@ -96,10 +96,10 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
 void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close, bool type_params) {
   const char* context = "parameter list";
   if (entries->empty()) {
-    if (tok_ == close) return;
+    if (tok_ == close || tok_ == Token::kEOF) return;
     entries->push_back(ParseParamDecl(type_params));
   }
-  while (tok_ != Token::kEOF) {
+  for (;;) {
     if (!AtComma(context, close)) break;
     Next();
     if (tok_ == close || tok_ == Token::kEOF) break;

@@ -443,8 +443,7 @@ Stmt* Parser::ParseForStmt() {
       s1 = s2;
       s2 = nullptr;
       if (tok_ != Token::kSemicolon) s2 = ParseSimpleStmt(kBasic, nullptr);
-      if (tok_ != Token::kSemicolon) ErrorExpected(pos_, "';'");
-      Next();
+      ExpectSemi();
       if (tok_ != Token::kLBrace) s3 = ParseSimpleStmt(kBasic, nullptr);
     }
   }

@@ -189,6 +189,8 @@ STDIN_CASES = [
     (['-e'], b'package p q\nfunc f() { x := }\n'),
     (['-e'], b'package p\nfunc f(a b\n'),
     (['-e'], b'package p\nfunc f() {\n\tif !.C(&n.key, 0) {\n\t}\n}\n'),
+    (['-e'], b'package p\nfunc f() {\n\tfor i := 0; i < n i++ {\n\t}\n\tfor a; b c; d {\n\t}\n}\n'),
+    (['-e'], b'package p\nfunc f f(*note) {\n}\n\nfunc g() {}\n'),
     ([], b'package p\nvar _ = a == []int\nvar _ = -chan int\ntype T[P *struct{} | int] struct{}\n'),
 ]
 
