@@ -501,8 +501,13 @@ FuncDecl* Parser::ParseFuncDecl() {
     expr_lev_ = outer;
   } else if (tok_ == Token::kSemicolon && lit_ == "\n") {
     Next();
-    if (tok_ == Token::kLBrace) Error(pos_, "unexpected semicolon or newline before {");
-    return d;
+    if (tok_ != Token::kLBrace) return d;
+    Error(pos_, "unexpected semicolon or newline before {");
+    // The block is read as the body all the same.
+    int outer = expr_lev_;
+    expr_lev_ = 0;
+    d->body = ParseBlock();
+    expr_lev_ = outer;
   }
   ExpectSemi();
   return d;

@@ -158,7 +158,7 @@ Expr* Parser::ParsePrimaryExpr(Expr* x) {
         } else {
           ErrorExpected(pos_, "selector or type assertion");
           x = BadExpr(pos_);
-          Next();  // the token that should have been the selector
+          if (tok_ != Token::kRBrace) Next();  // what should have been the selector; a '}' still closes
         }
         break;
       }

@@ -130,6 +130,7 @@ Expr* Parser::ParseArrayType(Position lbrack, Expr* len) {
     } else {
       ++expr_lev_;
       len = ParseRhs();
+      CheckExpr(len);
       --expr_lev_;
     }
   }

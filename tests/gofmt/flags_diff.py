@@ -191,6 +191,9 @@ STDIN_CASES = [
     (['-e'], b'package p\nfunc f() {\n\tif !.C(&n.key, 0) {\n\t}\n}\n'),
     (['-e'], b'package p\nfunc f() {\n\tfor i := 0; i < n i++ {\n\t}\n\tfor a; b c; d {\n\t}\n}\n'),
     (['-e'], b'package p\nfunc f f(*note) {\n}\n\nfunc g() {}\n'),
+    (['-e'], b'package p\nfunc f()\n{\n}\nfunc g() { x := }\n'),
+    (['-e'], b'package p\nfunc f() {\n\tx = w.\n}\n'),
+    ([], b'package p\nvar a [[]int]int\n'),
     ([], b'package p\nvar _ = a == []int\nvar _ = -chan int\ntype T[P *struct{} | int] struct{}\n'),
 ]
 
