@@ -414,14 +414,15 @@ ImportEntry* Parser::ParseImportEntry(CommentGroup* doc) {
     s->name = NewIdent(pos_, ".");
     Next();
   }
-  if (tok_ != Token::kString) ErrorExpected(pos_, "'STRING'");
+  bool is_string = tok_ == Token::kString;
+  if (!is_string) ErrorExpected(pos_, "'STRING'");
   auto* path = New<BasicLit>();
   path->value_pos = pos_;
   path->end_ = end_;
   path->tok = Token::kString;
   path->value = lit_;
   if (end_.offset - pos_.offset != static_cast<int32_t>(lit_.size())) stripped_literals_.push_back(path);
-  if (!ValidImportPath(path->value)) Error(pos_, "invalid import path: " + std::string(path->value));
+  if (is_string && !ValidImportPath(path->value)) Error(pos_, "invalid import path: " + std::string(path->value));
   Next();
   s->path = path;
   s->end_pos = path->end_;

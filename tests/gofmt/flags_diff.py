@@ -194,6 +194,7 @@ STDIN_CASES = [
     (['-e'], b'package p\nfunc f()\n{\n}\nfunc g() { x := }\n'),
     (['-e'], b'package p\nfunc f() {\n\tx = w.\n}\n'),
     ([], b'package p\nvar a [[]int]int\n'),
+    (['-e'], b'package p\nimport (\n\t"a"\n\tb c\n)\nimport x\n'),
     ([], b'package p\nvar _ = a == []int\nvar _ = -chan int\ntype T[P *struct{} | int] struct{}\n'),
 ]
 
