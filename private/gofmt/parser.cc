@@ -130,7 +130,8 @@ void Parser::Next() {
 
 void Parser::Error(Position pos, const std::string& msg) {
   // An error on the line of the one before is taken as a consequence of it
-  // (unless all are asked for); past ten, the rest are not worth reading.
+  // (unless all are asked for); once more than ten are known, the rest are
+  // not worth reading.
   // Recovery moves on; should it not, give up rather than loop.
   if (pos_.offset == stall_offset_) {
     if (++stalls_ > 1000) throw ParseAbort{};
@@ -143,10 +144,7 @@ void Parser::Error(Position pos, const std::string& msg) {
     const ScanError* last = errors_.empty() ? nullptr : &errors_.back();
     if (!scanned.empty() && (last == nullptr || last_scanned_ < scanned.size())) last = &scanned.back();
     if (last != nullptr && last->pos.line == pos.line) return;
-    if (errors_.size() + scanned.size() >= 10) {
-      errors_.push_back(ScanError{pos, msg});
-      throw ParseAbort{};
-    }
+    if (errors_.size() + scanned.size() > 10) throw ParseAbort{};
   }
   last_scanned_ = scanned.size();
   errors_.push_back(ScanError{pos, msg});
