@@ -129,16 +129,17 @@ void Parser::Next() {
 // ---------------------------------------------------------------- errors
 
 void Parser::Error(Position pos, const std::string& msg) {
-  // An error on the line of the one before is taken as a consequence of it
-  // (unless all are asked for); once more than ten are known, the rest are
-  // not worth reading.
-  // Recovery moves on; should it not, give up rather than loop.
+  // Recovery moves on from an error; should it not, give up rather than
+  // loop.
   if (pos_.offset == stall_offset_) {
     if (++stalls_ > 1000) throw ParseAbort{};
   } else {
     stall_offset_ = pos_.offset;
     stalls_ = 0;
   }
+  // Unless all are asked for, an error on the line of the one found before
+  // it is taken as a consequence of it, and once more than ten are known
+  // the rest are not worth reading.
   const std::vector<ScanError>& scanned = scanner_.Errors();
   if (!all_errors_) {
     const ScanError* last = errors_.empty() ? nullptr : &errors_.back();
