@@ -383,29 +383,27 @@ class TextReader {
   size_t errorOffset_ = 0;
 };
 
-bool Parse(std::string_view text, rapidjson::Document& doc, JsonSyntaxError* error, size_t* end) {
-  TextReader reader(text);
+// Fills the document from the reader; on a syntax error the document is
+// null and the error says where.
+bool Populate(std::string_view text, TextReader& reader, rapidjson::Document& doc, JsonSyntaxError* error) {
   doc.SetNull();
   doc.Populate(reader);
-  if (!reader.Error().empty()) {
-    if (error) *error = JsonSyntaxError::Make(text, reader.ErrorOffset(), reader.Error());
-    doc.SetNull();
-    return false;
-  }
+  if (reader.Error().empty()) return true;
+  if (error) *error = JsonSyntaxError::Make(text, reader.ErrorOffset(), reader.Error());
+  doc.SetNull();
+  return false;
+}
+
+bool Parse(std::string_view text, rapidjson::Document& doc, JsonSyntaxError* error, size_t* end) {
+  TextReader reader(text);
+  if (!Populate(text, reader, doc, error)) return false;
   if (end) *end = reader.end();
   return true;
 }
 
 bool ParseInto(std::string_view text, JsonDocument* store, rapidjson::Document& doc, JsonSyntaxError* error) {
   TextReader reader(text, store);
-  doc.SetNull();
-  doc.Populate(reader);
-  if (!reader.Error().empty()) {
-    if (error) *error = JsonSyntaxError::Make(text, reader.ErrorOffset(), reader.Error());
-    doc.SetNull();
-    return false;
-  }
-  return true;
+  return Populate(text, reader, doc, error);
 }
 
 // The short form of a syntax error: the text, and the byte offset unless the
