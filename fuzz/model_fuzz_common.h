@@ -9,7 +9,7 @@
 #include <string>
 
 #include "private/model/api/api.h"
-#include "private/model/gen/generators.h"
+#include "private/model/gen/package.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 
@@ -52,19 +52,17 @@ inline std::string WriteInput(const char* name, const uint8_t* data, size_t size
   return path;
 }
 
-// Renders every file of the service; failures are expected outcomes.
+// Renders every file of the service's package; failures of the model's own
+// kind are expected outcomes, anything else is a finding.
 inline void RenderAll(const api::API& a) {
-  auto guard = [](auto&& f) {
+  const gen::Package package = gen::RenderPackage(a, gen::PackageOptions{}, [] { return false; });
+  for (const gen::RenderedFile& file : package.files) {
+    if (!file.failure) continue;
     try {
-      f();
+      std::rethrow_exception(file.failure);
     } catch (const util::Failure&) {
     }
-  };
-  guard([&] { gen::APIGoCode(a); });
-  guard([&] { gen::ExampleGoCode(a); });
-  guard([&] { gen::ServiceGoCode(a); });
-  guard([&] { gen::InterfaceGoCode(a); });
-  if (!a.Waiters.empty()) guard([&] { gen::WaitersGoCode(a); });
+  }
 }
 
 }  // namespace smelter::fuzz

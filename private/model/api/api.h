@@ -257,10 +257,6 @@ struct API {
   std::string StructName() const;
   std::string PackageName() const;
   std::string InterfacePackageName() const;
-  // A model of the same service holding only its metadata and fixed name:
-  // what names the package, the interface package and the version once the
-  // package's files are rendered.
-  std::unique_ptr<API> NamingCopy() const;
   std::string NiceName() const;
   bool UseInitMethods() const { return !NoInitMethods; }
   std::string ProtocolPackage() const;

@@ -84,7 +84,7 @@ void APIListings::Finish(GenerateInfo& job, const std::string& modelPath, Pendin
   if (!job.Check) static_cast<void>(util::MakeDirs(dir_, 0775));
   Must(WriteGoFile(job, pending.path, pending.text));
   if (!pending.diff || pending.diff->Empty()) return;
-  const std::string package = job->PackageName();
+  const std::string package = job.Id().name;
   const std::string line = "API " + package + ": " + std::to_string(pending.diff->added.size()) + " added, " +
                            std::to_string(pending.diff->removed.size()) + " removed\n";
   job.Check ? PrintError(line) : Print(line);

@@ -13,16 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "private/model/api/render_names.h"
 #include "private/model/cli/smelter/api_listings.h"
 #include "private/model/cli/smelter/messages.h"
 #include "private/model/cli/smelter/signals.h"
-#include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
-#include "private/util/gofmt.h"
 #include "private/util/goquote.h"
-#include "private/util/parallel.h"
 
 namespace smelter::cli {
 namespace {
@@ -68,54 +64,6 @@ bool SameOnDisk(const std::string& path, std::string_view content) {
          std::string_view(buf).substr(0, content.size()) == content;
 }
 
-// The package a file belongs to.
-enum class FilePackage {
-  kService,      // the service package
-  kServiceTest,  // its external test package, in the same directory
-  kInterface,    // the interface package, in <package>iface/
-};
-
-// When a package has a file.
-enum class FileWhen {
-  kAlways,
-  kWithWaiters,  // only a service with waiters
-};
-
-// One file of a service package: its name, its generator, its package, what
-// its package comment says before the service's name (no comment when
-// empty), when the package has it, and what finds the failing part when the
-// whole file does not format (null: the file's own failure is the one to
-// report). The files are written in this order.
-struct PackageFile {
-  std::string_view name;
-  std::function<std::string(const api::API&)> FileCode::*code;
-  FilePackage package;
-  std::string_view comment;
-  FileWhen when;
-  void (*findFormatFailure)(const api::API&);
-};
-
-// The API file's declarations are formatted with the file; a declaration
-// that does not format alone is the failure to report, with its shape.
-constexpr PackageFile kPackageFiles[] = {
-    {"api.go", &FileCode::API, FilePackage::kService, "provides a client for", FileWhen::kAlways,
-     gen::CheckAPIDeclarations},
-    {"examples_test.go", &FileCode::Examples, FilePackage::kServiceTest, "", FileWhen::kAlways, nullptr},
-    {"service.go", &FileCode::Service, FilePackage::kService, "", FileWhen::kAlways, nullptr},
-    {"interface.go", &FileCode::Interface, FilePackage::kInterface, "provides an interface for the", FileWhen::kAlways,
-     nullptr},
-    {"waiters.go", &FileCode::Waiters, FilePackage::kService, "", FileWhen::kWithWaiters, nullptr},
-};
-
-std::string PackageOf(const api::API& a, FilePackage package) {
-  switch (package) {
-    case FilePackage::kService: return a.PackageName();
-    case FilePackage::kServiceTest: return a.PackageName() + "_test";
-    case FilePackage::kInterface: return a.InterfacePackageName();
-  }
-  return "";
-}
-
 // What keeps this process from adding a file to, or removing one from, an
 // existing directory: the error of the step that would fail, naming the file.
 // Nothing when the directory does not exist (it is made first).
@@ -127,10 +75,10 @@ std::optional<std::string> DirectoryRefuses(const char* op, const std::string& f
 }
 
 void PruneStale(GenerateInfo& job) {
-  const std::string dirs[] = {job.PackageDir, util::JoinPath(job.PackageDir, job->InterfacePackageName())};
+  const std::string dirs[] = {job.Id().dir, util::JoinPath(job.Id().dir, job.Id().interfaceName)};
   for (const std::string& dir : dirs) {
-    for (const PackageFile& file : kPackageFiles) {
-      const std::string path = util::JoinPath(dir, file.name);
+    for (std::string_view name : gen::PackageFileNames()) {
+      const std::string path = util::JoinPath(dir, name);
       if (std::find(job.Written.begin(), job.Written.end(), path) != job.Written.end()) continue;
       if (!IsGeneratedFile(path)) continue;
       if (job.Check) {
@@ -148,19 +96,18 @@ void PruneStale(GenerateInfo& job) {
 
 // The package's API listing, from its files but the tests; none when a file
 // failed or was not rendered (the package then leaves its listing alone).
-std::optional<APIListings::Pending> PrepareListing(const GenerateInfo& job, const std::vector<RenderedFile>& files) {
+std::optional<APIListings::Pending> PrepareListing(const GenerateInfo& job) {
   std::vector<APIListings::Source> sources;
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (files[i].state == RenderedFile::State::kNone) continue;
-    if (files[i].state != RenderedFile::State::kRendered) return std::nullopt;
-    const FilePackage package = kPackageFiles[i].package;
-    if (package == FilePackage::kServiceTest) continue;
+  for (const gen::RenderedFile& file : job.Package.files) {
+    if (file.state == gen::RenderedFile::State::kNone) continue;
+    if (file.state != gen::RenderedFile::State::kRendered) return std::nullopt;
+    if (file.package == gen::FilePackage::kServiceTest) continue;
     sources.push_back(
-        {files[i].path, files[i].text,
-         APIListings::ImportPath(job->PackageName(),
-                                 package == FilePackage::kInterface ? job->InterfacePackageName() : std::string())});
+        {file.path, file.text,
+         APIListings::ImportPath(
+             job.Id().name, file.package == gen::FilePackage::kInterface ? job.Id().interfaceName : std::string())});
   }
-  return job.Listings->Prepare(job->PackageName(), sources);
+  return job.Listings->Prepare(job.Id().name, sources);
 }
 
 void Report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
@@ -173,27 +120,6 @@ void Report(const std::string& filename, std::string_view text, const std::vecto
 }
 
 }  // namespace
-
-const FileCode& ModelFileCode() {
-  static const FileCode code{gen::APIGoCodeUnformatted, gen::ExampleGoCode, gen::ServiceGoCode, gen::InterfaceGoCode,
-                             gen::WaitersGoCode};
-  return code;
-}
-
-std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string code, bool goConventions) {
-  const std::string_view banner = kBanners[goConventions ? 1 : 0];
-  std::string head;
-  head.reserve(banner.size() + comment.size() + pkg.size() + 16);
-  head += banner;
-  head += '\n';
-  head += comment;
-  head += "\npackage ";
-  head += pkg;
-  head += "\n\n";
-  code.insert(0, head);
-  code += '\n';
-  return code;
-}
 
 std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& file, std::string_view formatted) {
   job.Written.push_back(file);
@@ -211,15 +137,13 @@ std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& fil
   return util::WriteFileAtomic(file, formatted, 0664);
 }
 
-bool IsPackageName(std::string_view name) { return name != "_" && util::IsGoIdentifier(name); }
-
 bool IsGeneratedFile(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::ifstream in(path, std::ios::binary);
   std::string first;
   if (!in || !std::getline(in, first)) return false;
-  return std::find(std::begin(kBanners), std::end(kBanners), first) != std::end(kBanners);
+  return std::find(std::begin(gen::kBanners), std::end(gen::kBanners), first) != std::end(gen::kBanners);
 }
 
 namespace {
@@ -259,7 +183,7 @@ bool GeneratedAt(int dirFd, const std::string& name) {
   if (fd < 0) return false;
   struct stat st;
   size_t longest = 0;
-  for (std::string_view banner : kBanners) longest = std::max(longest, banner.size());
+  for (std::string_view banner : gen::kBanners) longest = std::max(longest, banner.size());
   std::string head(longest + 1, '\0');
   size_t got = 0;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -275,7 +199,7 @@ bool GeneratedAt(int dirFd, const std::string& name) {
   const size_t eol = head.find('\n');
   if (eol == std::string::npos && got > longest) return false;
   const std::string_view first = std::string_view(head).substr(0, eol);
-  return std::find(std::begin(kBanners), std::end(kBanners), first) != std::end(kBanners);
+  return std::find(std::begin(gen::kBanners), std::end(gen::kBanners), first) != std::end(gen::kBanners);
 }
 
 // A directory opened below an open one, never through a link; -1 otherwise.
@@ -298,8 +222,8 @@ class Fd {
 };
 
 bool IsPackageFileName(std::string_view name) {
-  return std::any_of(std::begin(kPackageFiles), std::end(kPackageFiles),
-                     [&](const PackageFile& f) { return f.name == name; });
+  const std::vector<std::string_view>& names = gen::PackageFileNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void ReportRemoval(const std::string& path, int err) {
@@ -398,103 +322,40 @@ void Must(const std::optional<std::string>& err) {
   if (err) throw util::Failure(*err);
 }
 
-namespace {
-
-// The source formatted; when the package follows the Go conventions, doc
-// comments in canonical form and the code simplified as gofmt -s does.
-std::string FormatGoFile(bool goConventions, std::string_view source) {
-  return util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = goConventions, .simplify = goConventions});
-}
-
-// Renders and formats one file of the package; what either raises is
-// kept, not thrown. The file's frame covers both, so a failure carries it.
-RenderedFile RenderPackageFile(const api::API& model, const std::string& packageDir, bool goConventions,
-                               const PackageFile& file, const FileCode& code) {
-  RenderedFile out;
-  if (file.when == FileWhen::kWithWaiters && model.Waiters.empty()) return out;
-  if (StopSignal()) {
-    out.state = RenderedFile::State::kStopped;
-    return out;
-  }
-  try {
-    util::TraceFrame frame{std::string(file.name)};
-    const std::string pkg = PackageOf(model, file.package);
-    std::string comment;
-    if (!file.comment.empty()) {
-      comment = "\n// Package " + pkg + " " + std::string(file.comment) + " " +
-                api::CommentContinuation(model.Metadata.ServiceFullName) + ".";
-    }
-    const std::string dir = file.package == FilePackage::kInterface ? util::JoinPath(packageDir, pkg) : packageDir;
-    out.path = util::JoinPath(dir, file.name);
-    const std::string source = GoFileSource(comment, pkg, (code.*file.code)(model), goConventions);
-    try {
-      out.text = FormatGoFile(goConventions, source);
-    } catch (const util::Failure&) {
-      if (file.findFormatFailure != nullptr)
-        file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
-      throw;
-    }
-    out.state = RenderedFile::State::kRendered;
-  } catch (...) {
-    out.state = RenderedFile::State::kFailed;
-    out.failure = std::current_exception();
-  }
-  return out;
-}
-
-}  // namespace
-
-std::vector<RenderedFile> RenderServiceFiles(const api::API& model, const std::string& packageDir, bool goConventions,
-                                             const FileCode& code) {
-  std::vector<RenderedFile> out(std::size(kPackageFiles));
-  const std::vector<std::string> trace = util::CurrentTrace();
-  util::ParallelFor(out.size(), [&](size_t i) {
-    util::TraceContext context(trace);
-    out[i] = RenderPackageFile(model, packageDir, goConventions, kPackageFiles[i], code);
-  });
-  return out;
-}
-
-bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& filename, const FileCode& code) {
+bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& filename) {
   t_currentFile = nullptr;
   bool ok = false;
   try {
-    const api::API& model = **job;
-    const std::string pkg = model.PackageName();
-    if (!IsPackageName(pkg)) {
-      throw util::Failure("package name " + util::GoQuote(pkg) + " is not a Go identifier");
+    const gen::PackageId& id = job->Id();
+    if (!gen::IsPackageName(id.name)) {
+      throw util::Failure("package name " + util::GoQuote(id.name) + " is not a Go identifier");
     }
     // Asked to stop (SIGTERM, SIGINT): no new file is started; the one being
     // written is finished. A checking run keeps standard output for the paths
     // it lists.
     if (!StopSignal()) {
-      const std::string progress = "Generating " + pkg + " (" + util::MessageText(model.Metadata.APIVersion) + ")...\n";
+      const std::string progress = "Generating " + id.name + " (" + util::MessageText(id.version) + ")...\n";
       job->Check ? PrintError(progress) : Print(progress);
     }
-    // The files render and format side by side, each into memory (unless the
-    // loading has rendered them already); then they are written one after
-    // the other, in table order, as long as the run is not asked to stop. The first file that failed ends the task with
-    // its failure: the files before it are written, none after it.
-    std::vector<RenderedFile> files = job->Rendered.empty()
-                                          ? RenderServiceFiles(model, job->PackageDir, job->GoConventions, code)
-                                          : std::move(job->Rendered);
+    // The files are written one after the other, in table order, as long as
+    // the run is not asked to stop. The first file that failed ends the task
+    // with its failure: the files before it are written, none after it.
     // With -compat, a listing that would lose features fails the package
     // before any of its files is written.
     std::optional<APIListings::Pending> listing;
-    if (job->Listings) listing = PrepareListing(*job, files);
+    if (job->Listings) listing = PrepareListing(*job);
     bool complete = true;
-    for (size_t i = 0; i < files.size(); ++i) {
-      RenderedFile& file = files[i];
-      if (StopSignal() || file.state == RenderedFile::State::kStopped) {
+    for (gen::RenderedFile& file : job->Package.files) {
+      if (StopSignal() || file.state == gen::RenderedFile::State::kStopped) {
         complete = false;
         break;
       }
-      if (file.state == RenderedFile::State::kNone) continue;
+      if (file.state == gen::RenderedFile::State::kNone) continue;
       // The file's frame covers its writing, and names it in the report of a
       // failure that carries no trace of its own.
-      CurrentFile frame(kPackageFiles[i].name.data());
+      CurrentFile frame(file.name.data());
       if (file.failure) std::rethrow_exception(file.failure);
-      Must(kPackageFiles[i].package == FilePackage::kInterface ? job->InterfaceDirError : job->PackageDirError);
+      Must(file.package == gen::FilePackage::kInterface ? job->InterfaceDirError : job->PackageDirError);
       Must(WriteGoFile(*job, file.path, file.text));
       file.text = std::string();
     }
@@ -511,7 +372,7 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
     Report(filename, "unknown failure", CurrentFileTrace());
   }
   t_currentFile = nullptr;
-  job.reset();  // the model goes with its task
+  job.reset();
   return ok;
 }
 

@@ -1,7 +1,6 @@
 #include "private/model/cli/smelter/vet.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
 #include <map>
 #include <memory>
@@ -13,7 +12,7 @@
 #include "private/model/cli/smelter/loader.h"
 #include "private/model/cli/smelter/messages.h"
 #include "private/model/cli/smelter/signals.h"
-#include "private/model/cli/smelter/task.h"
+#include "private/model/gen/package.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/goquote.h"
@@ -224,7 +223,7 @@ void VetDeclaredElsewhere(const api::API& a, std::vector<Diagnostic>& out) {
 
 bool IsVetFormat(const std::string& format) { return format == "text" || format == "json" || format == "github"; }
 
-std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& opts, std::string* package) {
+std::vector<Diagnostic> VetModel(const std::string& modelFile, const RunConfig& config, std::string* package) {
   std::vector<Diagnostic> out;
   api::VetRecord record;
   auto a = std::make_unique<api::API>();
@@ -239,8 +238,7 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& op
                               "package " + util::GoQuote(pkg) + " is never generated; the run passes it over"));
       return out;
     }
-    const char* services = std::getenv("SERVICES");
-    if (!ServiceSelected(services ? services : "", pkg)) return out;
+    if (!config.Selects(pkg)) return out;
     if (package != nullptr) *package = pkg;
     for (const char* name : {"paginators-1.json", "docs-2.json", "waiters-2.json"}) {
       const std::string path = CompanionPath(modelFile, name);
@@ -263,14 +261,15 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& op
   }
   if (loaded) {
     const std::string pkg = a->PackageName();
-    if (!IsPackageName(pkg)) {
+    if (!gen::IsPackageName(pkg)) {
       AddFailure(out, modelFile, "package name " + util::GoQuote(pkg) + " is not a Go identifier", {}, "generate");
     } else {
       // Of the files that fail at one value, the first in the package's
       // order tells it, as the run would.
       std::vector<Diagnostic> files;
-      for (RenderedFile& f : RenderServiceFiles(*a, util::JoinPath(opts.Path, pkg), opts.GoConventions)) {
-        if (f.state == RenderedFile::State::kFailed) AddException(files, modelFile, f.failure, "generate");
+      for (gen::RenderedFile& f :
+           gen::RenderPackage(*a, config.PackageOptions(), [] { return StopSignal() != 0; }).files) {
+        if (f.state == gen::RenderedFile::State::kFailed) AddException(files, modelFile, f.failure, "generate");
       }
       std::set<std::tuple<std::string, size_t, size_t>> told;
       for (Diagnostic& d : files) {
@@ -324,13 +323,13 @@ std::string FormatDiagnostic(const Diagnostic& d, const std::string& format) {
   return out + " [" + d.rule + "]\n";
 }
 
-int RunVet(const std::vector<std::string>& paths, const Options& opts) {
+int RunVet(const std::vector<std::string>& paths, const RunConfig& config) {
   std::vector<std::vector<Diagnostic>> found(paths.size());
   std::vector<std::string> packages(paths.size());
   util::ParallelFor(paths.size(), [&](size_t i) {
     // A path left empty is an older version of a service given later.
     if (StopSignal() || paths[i].empty()) return;
-    found[i] = VetModel(paths[i], opts, &packages[i]);
+    found[i] = VetModel(paths[i], config, &packages[i]);
   });
   if (int sig = StopSignal()) return 128 + sig;
   // Two service directories that name one package: the run generates the
@@ -356,7 +355,7 @@ int RunVet(const std::vector<std::string>& paths, const Options& opts) {
   std::string text;
   bool bad = false;
   for (const Diagnostic& d : all) {
-    text += FormatDiagnostic(d, opts.Format);
+    text += FormatDiagnostic(d, config.options.Format);
     bad = bad || d.severity != Severity::kNote;
   }
   Print(text);
