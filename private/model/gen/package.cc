@@ -87,7 +87,8 @@ RenderedFile RenderPackageFile(const API& model, const PackageId& id, bool goCon
     try {
       out.text = FormatGoFile(goConventions, source);
     } catch (const util::Failure&) {
-      if (file.findFormatFailure != nullptr) file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
+      if (file.findFormatFailure != nullptr)
+        file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
       throw;
     }
     out.state = RenderedFile::State::kRendered;

@@ -119,8 +119,8 @@ Pipeline::Admitted Pipeline::Admit(Loaded loaded) {
   const std::string& pkg = job->Id().name;
   tally_.packages.insert(pkg);
   if (std::optional<std::string> first = Claim(pkg, path)) {
-    PrintError("smelter: " + util::MessageText(*first) + " and " + util::MessageText(path) +
-               " both generate package " + util::MessageText(pkg) + "; skipping the second\n");
+    PrintError("smelter: " + util::MessageText(*first) + " and " + util::MessageText(path) + " both generate package " +
+               util::MessageText(pkg) + "; skipping the second\n");
     ++tally_.skipped;
     return admitted;
   }
@@ -160,15 +160,15 @@ std::optional<std::string> Pipeline::Run() {
       });
     }
     tbb::parallel_pipeline(
-        inFlight,
-        tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order,
-                                       [this](tbb::flow_control& fc) { return Take(fc); }) &
-            tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel,
-                                             [this](size_t i) { return LoadAndRender(i); }) &
-            tbb::make_filter<Loaded, Admitted>(tbb::filter_mode::serial_in_order,
-                                               [this](Loaded loaded) { return Admit(std::move(loaded)); }) &
-            tbb::make_filter<Admitted, void>(tbb::filter_mode::parallel,
-                                             [this](Admitted admitted) { Write(std::move(admitted)); }));
+        inFlight, tbb::make_filter<void, size_t>(tbb::filter_mode::serial_in_order, [this](tbb::flow_control& fc) {
+                    return Take(fc);
+                  }) & tbb::make_filter<size_t, Loaded>(tbb::filter_mode::parallel, [this](size_t i) {
+                    return LoadAndRender(i);
+                  }) & tbb::make_filter<Loaded, Admitted>(tbb::filter_mode::serial_in_order, [this](Loaded loaded) {
+                    return Admit(std::move(loaded));
+                  }) & tbb::make_filter<Admitted, void>(tbb::filter_mode::parallel, [this](Admitted admitted) {
+                    Write(std::move(admitted));
+                  }));
     for (auto& entry : early_) entry.second->group.wait();
   });
   return failure_;

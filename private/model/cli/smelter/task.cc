@@ -215,7 +215,7 @@ class Fd {
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
+  int Get() const { return fd_; }
 
  private:
   int fd_;
@@ -230,90 +230,113 @@ void ReportRemoval(const std::string& path, int err) {
   PrintError("smelter: remove " + util::MessageText(path) + ": " + util::ErrnoText(err) + "\n");
 }
 
-// One package directory below root: removed (or listed) when it holds only
-// generated files; false when a removal failed.
-bool PruneRemovedPackage(int rootFd, const std::string& root, const std::string& name, CheckList* check) {
-  Fd dir(OpenDirAt(rootFd, name));
-  if (dir.get() < 0) return true;
-  const std::string iface = name + "iface";
-  std::optional<std::vector<std::string>> entries = Entries(dir.get());
-  if (!entries) return true;
-  struct Removal {
-    std::string path;  // as listed and reported
-    bool inInterface;  // in the interface directory, else in the package's
-    std::string name;
-  };
-  std::vector<Removal> files;
-  std::optional<Fd> ifaceDir;
+// A generated file of a package directory that is to go.
+struct Removal {
+  std::string path;  // as listed and reported
+  bool inInterface;  // in the interface directory, else in the package's
+  std::string name;
+};
+
+// A package directory below root, opened, and what of it is to go.
+struct RemovedPackage {
+  std::string path;  // root/name
+  std::string name;
+  std::string iface;  // the interface directory's name
+  std::optional<Fd> dir, ifaceDir;
+  std::vector<Removal> files;  // in path order
+};
+
+// The generated files of the package directory when it holds nothing else
+// (and at most its interface directory, holding only its generated
+// interface.go); nothing when anything else keeps it.
+bool CollectRemovals(RemovedPackage& p) {
+  std::optional<std::vector<std::string>> entries = Entries(p.dir->Get());
+  if (!entries) return false;
   for (const std::string& entry : *entries) {
-    if (IsPackageFileName(entry) && GeneratedAt(dir.get(), entry)) {
-      files.push_back({util::JoinPath(util::JoinPath(root, name), entry), false, entry});
+    if (IsPackageFileName(entry) && GeneratedAt(p.dir->Get(), entry)) {
+      p.files.push_back({util::JoinPath(p.path, entry), false, entry});
       continue;
     }
-    if (entry != iface || KindAt(dir.get(), entry) != S_IFDIR) return true;
-    ifaceDir.emplace(OpenDirAt(dir.get(), entry));
-    if (ifaceDir->get() < 0) return true;
-    std::optional<std::vector<std::string>> inner = Entries(ifaceDir->get());
+    if (entry != p.iface || KindAt(p.dir->Get(), entry) != S_IFDIR) return false;
+    p.ifaceDir.emplace(OpenDirAt(p.dir->Get(), entry));
+    if (p.ifaceDir->Get() < 0) return false;
+    std::optional<std::vector<std::string>> inner = Entries(p.ifaceDir->Get());
     if (!inner || inner->size() != 1 || inner->front() != "interface.go" ||
-        !GeneratedAt(ifaceDir->get(), "interface.go")) {
-      return true;
-    }
-    files.push_back(
-        {util::JoinPath(util::JoinPath(util::JoinPath(root, name), iface), "interface.go"), true, "interface.go"});
-  }
-  if (files.empty()) return true;
-  std::sort(files.begin(), files.end(), [](const Removal& a, const Removal& b) { return a.path < b.path; });
-  if (check) {
-    // What the removals would meet, in their order: a directory this process
-    // may not change.
-    auto refuses = [](int fd) { return ::faccessat(fd, ".", W_OK | X_OK, 0) != 0; };
-    for (const Removal& file : files) {
-      if (refuses(file.inInterface ? ifaceDir->get() : dir.get())) {
-        ReportRemoval(file.path, errno);
-        return false;
-      }
-      check->Add(file.path);
-    }
-    if (ifaceDir && refuses(dir.get())) {
-      ReportRemoval(util::JoinPath(util::JoinPath(root, name), iface), errno);
+        !GeneratedAt(p.ifaceDir->Get(), "interface.go")) {
       return false;
     }
-    if (refuses(rootFd)) {
-      ReportRemoval(util::JoinPath(root, name), errno);
+    p.files.push_back({util::JoinPath(util::JoinPath(p.path, p.iface), "interface.go"), true, "interface.go"});
+  }
+  std::sort(p.files.begin(), p.files.end(), [](const Removal& a, const Removal& b) { return a.path < b.path; });
+  return !p.files.empty();
+}
+
+// What the removals would meet, in their order: a directory this process
+// may not change. Lists the files; false when one would fail.
+bool CheckRemovals(int rootFd, const RemovedPackage& p, CheckList& check) {
+  auto refuses = [](int fd) { return ::faccessat(fd, ".", W_OK | X_OK, 0) != 0; };
+  for (const Removal& file : p.files) {
+    if (refuses(file.inInterface ? p.ifaceDir->Get() : p.dir->Get())) {
+      ReportRemoval(file.path, errno);
       return false;
     }
-    return true;
+    check.Add(file.path);
   }
-  for (const Removal& file : files) {
-    if (::unlinkat(file.inInterface ? ifaceDir->get() : dir.get(), file.name.c_str(), 0) != 0) {
+  if (p.ifaceDir && refuses(p.dir->Get())) {
+    ReportRemoval(util::JoinPath(p.path, p.iface), errno);
+    return false;
+  }
+  if (refuses(rootFd)) {
+    ReportRemoval(p.path, errno);
+    return false;
+  }
+  return true;
+}
+
+// Removes the files, then the emptied directories; false when a removal failed.
+bool RemoveFiles(int rootFd, const RemovedPackage& p) {
+  for (const Removal& file : p.files) {
+    if (::unlinkat(file.inInterface ? p.ifaceDir->Get() : p.dir->Get(), file.name.c_str(), 0) != 0) {
       ReportRemoval(file.path, errno);
       return false;
     }
     Print("Removed " + util::MessageText(file.path) + "\n");
   }
-  if (ifaceDir && ::unlinkat(dir.get(), iface.c_str(), AT_REMOVEDIR) != 0) {
-    ReportRemoval(util::JoinPath(util::JoinPath(root, name), iface), errno);
+  if (p.ifaceDir && ::unlinkat(p.dir->Get(), p.iface.c_str(), AT_REMOVEDIR) != 0) {
+    ReportRemoval(util::JoinPath(p.path, p.iface), errno);
     return false;
   }
-  if (::unlinkat(rootFd, name.c_str(), AT_REMOVEDIR) != 0) {
-    ReportRemoval(util::JoinPath(root, name), errno);
+  if (::unlinkat(rootFd, p.name.c_str(), AT_REMOVEDIR) != 0) {
+    ReportRemoval(p.path, errno);
     return false;
   }
   return true;
+}
+
+// One package directory below root: removed (or listed) when it holds only
+// generated files; false when a removal failed.
+bool PruneRemovedPackage(int rootFd, const std::string& root, const std::string& name, CheckList* check) {
+  RemovedPackage p;
+  p.path = util::JoinPath(root, name);
+  p.name = name;
+  p.iface = name + "iface";
+  p.dir.emplace(OpenDirAt(rootFd, name));
+  if (p.dir->Get() < 0 || !CollectRemovals(p)) return true;
+  return check ? CheckRemovals(rootFd, p, *check) : RemoveFiles(rootFd, p);
 }
 
 }  // namespace
 
 bool PruneRemovedPackages(const std::string& root, const std::set<std::string>& keep, CheckList* check) {
   Fd rootDir(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (rootDir.get() < 0) return true;  // nothing there
-  std::optional<std::vector<std::string>> entries = Entries(rootDir.get());
+  if (rootDir.Get() < 0) return true;  // nothing there
+  std::optional<std::vector<std::string>> entries = Entries(rootDir.Get());
   if (!entries) return true;
   bool ok = true;
   for (const std::string& name : *entries) {
     if (StopSignal()) break;  // asked to stop: no further directory is begun
-    if (keep.count(name) || KindAt(rootDir.get(), name) != S_IFDIR) continue;
-    if (!PruneRemovedPackage(rootDir.get(), root, name, check)) ok = false;
+    if (keep.count(name) || KindAt(rootDir.Get(), name) != S_IFDIR) continue;
+    if (!PruneRemovedPackage(rootDir.Get(), root, name, check)) ok = false;
   }
   return ok;
 }
