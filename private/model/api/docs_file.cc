@@ -134,10 +134,9 @@ void APIDocumentation::Setup() {
   // parallel tasks.
   size_t total = 0;
   for (const auto& t : targets) total += t.second.size();
-  constexpr size_t kParallelFrom = 256 * 1024;
   std::vector<std::string> converted(targets.size());
   auto convert = [&](size_t i) { converted[i] = Docstring(targets[i].second); };
-  if (total >= kParallelFrom) {
+  if (total >= util::kParallelFromBytes) {
     util::ParallelFor(targets.size(), convert);
   } else {
     for (size_t i = 0; i < targets.size(); ++i) convert(i);

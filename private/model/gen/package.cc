@@ -123,9 +123,7 @@ Package RenderPackage(const API& model, const PackageOptions& opts, const std::f
   Package out;
   out.id = IdentifyPackage(model, opts);
   out.files.resize(std::size(kPackageFiles));
-  const std::vector<std::string> trace = util::CurrentTrace();
   util::ParallelFor(out.files.size(), [&](size_t i) {
-    util::TraceContext context(trace);
     out.files[i] = RenderPackageFile(model, out.id, opts.goConventions, kPackageFiles[i], stop);
   });
   return out;
