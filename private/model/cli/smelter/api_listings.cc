@@ -79,6 +79,19 @@ APIListings::Pending APIListings::Prepare(std::string_view package, const std::v
   return pending;
 }
 
+std::optional<APIListings::Pending> APIListings::PrepareFor(const gen::Package& package) const {
+  std::vector<Source> sources;
+  for (const gen::RenderedFile& file : package.files) {
+    if (file.state == gen::RenderedFile::State::kNone) continue;
+    if (file.state != gen::RenderedFile::State::kRendered) return std::nullopt;
+    if (file.package == gen::FilePackage::kServiceTest) continue;
+    sources.push_back(
+        {file.path, file.text,
+         ImportPath(package.id.name, file.package == gen::FilePackage::kInterface ? package.id.interfaceName : "")});
+  }
+  return Prepare(package.id.name, sources);
+}
+
 void APIListings::Finish(GenerateInfo& job, const std::string& modelPath, Pending pending) {
   // A directory that cannot be made fails the write that follows, which says why.
   if (!job.Check) static_cast<void>(util::MakeDirs(dir_, 0775));

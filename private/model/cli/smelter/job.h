@@ -2,6 +2,7 @@
 // what names it and its files), and how the run treats its files.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,11 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "private/goapi/compat.h"
 #include "private/model/gen/package.h"
 
 namespace smelter::cli {
 
 class APIListings;
+
+// A package's new API listing, made with its rendering, not yet written.
+struct PendingListing {
+  std::string path;                        // DIR/<package>.txt
+  std::string text;                        // the new listing
+  std::optional<goapi::ListingDiff> diff;  // against the one on disk; none when there was none
+};
 
 // The paths that a checking run would create, change or remove, gathered
 // from every task and listed in order when the run ends.
@@ -52,6 +61,11 @@ struct GenerateInfo {
   // With -api: the run's listings, which the package's listing joins once
   // its files are written (see api_listings.h).
   std::shared_ptr<APIListings> Listings;
+  // The package's listing, made with the loading (none when a file failed,
+  // or without -api), or what making it raised (with -compat, a listing that
+  // loses features): the package's failure before any file is written.
+  std::optional<PendingListing> Listing;
+  std::exception_ptr ListingFailure;
 
   const gen::PackageId& Id() const { return Package.id; }
 };

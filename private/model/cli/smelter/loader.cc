@@ -46,7 +46,21 @@ std::string CompanionPath(std::string_view modelFile, std::string_view companion
   return out;
 }
 
-LoadedService LoadService(const std::string& modelFile, const RunConfig& config, const std::function<bool()>& halted) {
+namespace {
+
+// The package's listing, made on the loading thread, or what making it raised.
+void PrepareListing(LoadedService& loaded, const APIListings& listings) {
+  try {
+    loaded.listing = listings.PrepareFor(*loaded.package);
+  } catch (...) {
+    loaded.listingFailure = std::current_exception();
+  }
+}
+
+}  // namespace
+
+LoadedService LoadService(const std::string& modelFile, const RunConfig& config, const std::function<bool()>& halted,
+                          const APIListings* listings) {
   LoadedService out;
   try {
     auto a = std::make_unique<api::API>();
@@ -71,6 +85,7 @@ LoadedService LoadService(const std::string& modelFile, const RunConfig& config,
     const std::string pkg = a->PackageName();
     if (!halted() && config.Selects(pkg) && gen::IsPackageName(pkg)) {
       out.package = gen::RenderPackage(*a, opts, halted);
+      if (listings != nullptr) PrepareListing(out, *listings);
     } else {
       out.package = gen::Package{gen::IdentifyPackage(*a, opts), {}};
     }
@@ -95,6 +110,8 @@ std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const RunConfi
 
   auto job = std::make_unique<GenerateInfo>();
   job->Package = std::move(*loaded.package);
+  job->Listing = std::move(loaded.listing);
+  job->ListingFailure = std::move(loaded.listingFailure);
   job->Prune = config.options.Prune || config.options.PruneAll;
   job->Check = std::move(check);
   const gen::PackageId& id = job->Id();

@@ -11,11 +11,13 @@
 // one, applies the filter and creates the directories.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "private/model/cli/smelter/api_listings.h"
 #include "private/model/cli/smelter/job.h"
 #include "private/model/cli/smelter/run_config.h"
 #include "private/util/failure.h"
@@ -29,14 +31,20 @@ struct LoadedService {
   std::optional<gen::Package> package;
   std::string statusLines;               // companion status lines, in order
   std::optional<util::Failure> failure;  // a loading failure, with the frames it was raised in
+  // With -api, the package's listing made from its files, or what making it
+  // raised; told by the task.
+  std::optional<PendingListing> listing;
+  std::exception_ptr listingFailure;
 };
 
 // Steps up to the normalisation pipeline, then the package's files rendered
 // and formatted into memory (below the configured path, in its layout); a
 // file not begun once halted() says so is left unrendered. Never throws,
 // prints nothing, writes nothing: a file's failure is kept with it and told
-// by the task, which only writes the files.
-LoadedService LoadService(const std::string& modelFile, const RunConfig& config, const std::function<bool()>& halted);
+// by the task, which only writes the files. With listings (-api), the
+// package's listing is made too, from its rendered files.
+LoadedService LoadService(const std::string& modelFile, const RunConfig& config, const std::function<bool()>& halted,
+                          const APIListings* listings = nullptr);
 
 // The in-order part: prints the status lines, raises the recorded failure
 // (with the trace it was raised in), and returns the job, or null when the

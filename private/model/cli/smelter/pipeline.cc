@@ -77,7 +77,8 @@ size_t Pipeline::Take(tbb::flow_control& fc) {
 // that loads has its files rendered at once, by the task that read it.
 LoadedService Pipeline::Read(size_t i) {
   if (Halted()) return LoadedService{};
-  return LoadService(paths_[i], config_, [this] { return Halted(); });
+  return LoadService(
+      paths_[i], config_, [this] { return Halted(); }, listings_.get());
 }
 
 Pipeline::Loaded Pipeline::LoadAndRender(size_t i) {

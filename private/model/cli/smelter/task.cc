@@ -94,22 +94,6 @@ void PruneStale(GenerateInfo& job) {
   }
 }
 
-// The package's API listing, from its files but the tests; none when a file
-// failed or was not rendered (the package then leaves its listing alone).
-std::optional<APIListings::Pending> PrepareListing(const GenerateInfo& job) {
-  std::vector<APIListings::Source> sources;
-  for (const gen::RenderedFile& file : job.Package.files) {
-    if (file.state == gen::RenderedFile::State::kNone) continue;
-    if (file.state != gen::RenderedFile::State::kRendered) return std::nullopt;
-    if (file.package == gen::FilePackage::kServiceTest) continue;
-    sources.push_back(
-        {file.path, file.text,
-         APIListings::ImportPath(
-             job.Id().name, file.package == gen::FilePackage::kInterface ? job.Id().interfaceName : std::string())});
-  }
-  return job.Listings->Prepare(job.Id().name, sources);
-}
-
 void Report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
   std::string msg = "Error generating " + util::MessageText(filename) + "\n";
   msg += ReportText(text);
@@ -365,8 +349,11 @@ bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& fil
     // with its failure: the files before it are written, none after it.
     // With -compat, a listing that would lose features fails the package
     // before any of its files is written.
-    std::optional<APIListings::Pending> listing;
-    if (job->Listings) listing = PrepareListing(*job);
+    std::optional<PendingListing> listing;
+    if (job->Listings) {
+      if (job->ListingFailure) std::rethrow_exception(job->ListingFailure);
+      listing = std::move(job->Listing);
+    }
     bool complete = true;
     for (gen::RenderedFile& file : job->Package.files) {
       if (StopSignal() || file.state == gen::RenderedFile::State::kStopped) {
