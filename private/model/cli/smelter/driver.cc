@@ -18,6 +18,7 @@
 #include "private/model/cli/smelter/signals.h"
 #include "private/model/cli/smelter/task.h"
 #include "private/model/cli/smelter/vet.h"
+#include "private/util/fileutil.h"
 #include "private/util/goquote.h"
 #include "private/util/parallel.h"
 #include "private/util/version.h"
@@ -75,6 +76,9 @@ bool PrintCheckList(CheckList* check) {
 // exit status.
 int Generate(const std::vector<std::string>& paths, const RunConfig& config) {
   const Options& opts = config.options;
+  // Each output directory is read once for what killed runs left in it,
+  // not once per file written there.
+  const util::ScanEachDirectoryOnce scans;
   const std::shared_ptr<CheckList> check = opts.Check ? std::make_shared<CheckList>() : nullptr;
   const std::shared_ptr<APIListings> listings = APIListings::ForOptions(opts);
   Tally tally;
