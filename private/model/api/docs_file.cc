@@ -92,10 +92,13 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, APIDocumentation& ou
 
 }  // namespace
 
-void API::AttachDocs(const std::string& filename) {
+void API::AttachDocs(const std::string& filename) { AttachDocsText(filename, util::ReadFile(filename)); }
+
+void API::AttachDocsText(const std::string& filename, std::string text) {
   APIDocumentation d{this, {}, {}, {}};
   ReadAndLinkCompanionFile(
-      *this, filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); }, [&] { d.Setup(); });
+      *this, filename, std::move(text), [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); },
+      [&] { d.Setup(); });
 }
 
 void APIDocumentation::Setup() {
