@@ -6,7 +6,7 @@
 #include "private/goapi/listing.h"
 #include "private/model/api/api.h"
 #include "private/model/cli/smelter/messages.h"
-#include "private/model/cli/smelter/task.h"
+#include "private/model/cli/smelter/writer.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/goquote.h"

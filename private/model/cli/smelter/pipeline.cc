@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "private/model/cli/smelter/signals.h"
-#include "private/model/cli/smelter/task.h"
+#include "private/model/cli/smelter/writer.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
 #include "private/util/parallel.h"

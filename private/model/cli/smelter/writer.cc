@@ -1,4 +1,4 @@
-#include "private/model/cli/smelter/task.h"
+#include "private/model/cli/smelter/writer.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-// The body of one generation task: the progress line, then the files of one
-// service package, rendered in memory with its loading, written whole one
-// after the other in the package's order; any failure is reported and ends
-// only this task.
+// The writer of a package, the body of one generation task: the progress
+// line, then the files of one service package, rendered in memory with its
+// loading, written whole one after the other in the package's order (with
+// -check, compared); any failure is reported and ends only this task.
 #pragma once
 
 #include <memory>

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 #include "private/model/cli/smelter/signals.h"
-#include "private/model/cli/smelter/task.h"
+#include "private/model/cli/smelter/writer.h"
 #include "private/model/gen/generators.h"
 #include "private/model/gen/package.h"
 #include "private/util/failure.h"
@@ -58,7 +58,7 @@ std::exception_ptr Raised(const std::function<void()>& fn) {
   return nullptr;
 }
 
-class CliTask : public testing::Test {
+class CliWriter : public testing::Test {
  protected:
   void SetUp() override {
     root_ = scratch_.Str();
@@ -114,7 +114,7 @@ class CliTask : public testing::Test {
   std::string root_, dir_;
 };
 
-TEST_F(CliTask, WritesEachFileOfThePackage) {
+TEST_F(CliWriter, WritesEachFileOfThePackage) {
   auto [out, err] = Run(Job());
   EXPECT_EQ(out, "Generating widgets (2015-06-30)...\n");
   EXPECT_EQ(err, "");
@@ -165,7 +165,7 @@ TEST(CliLayout, RenderedFilesTakeTheBannerLayout) {
   }
 }
 
-TEST_F(CliTask, RendererFailureIsReportedWithTraceAndStopsLaterFiles) {
+TEST_F(CliWriter, RendererFailureIsReportedWithTraceAndStopsLaterFiles) {
   std::ofstream(dir_ + "/service.go") << "old";
   std::ofstream(dir_ + "/widgetsiface/interface.go") << "old";
   auto job = Job(true);
@@ -189,7 +189,7 @@ TEST_F(CliTask, RendererFailureIsReportedWithTraceAndStopsLaterFiles) {
   EXPECT_TRUE(util::CurrentTrace().empty());
 }
 
-TEST_F(CliTask, AnyExceptionIsContainedAndNamesTheFile) {
+TEST_F(CliWriter, AnyExceptionIsContainedAndNamesTheFile) {
   struct Case {
     const char* name;
     std::function<void()> thrower;
@@ -209,7 +209,7 @@ TEST_F(CliTask, AnyExceptionIsContainedAndNamesTheFile) {
   }
 }
 
-TEST_F(CliTask, WriteFailureNamesThePath) {
+TEST_F(CliWriter, WriteFailureNamesThePath) {
   auto [out, err] = Run(Job(false, root_ + "/missing"));
   EXPECT_EQ(err,
             "Error generating models/apis/widgets/2015-06-30/api-2.json\n"
@@ -217,7 +217,7 @@ TEST_F(CliTask, WriteFailureNamesThePath) {
                 root_ + "/missing/api.go: no such file or directory\n  in api.go\n\n");
 }
 
-TEST_F(CliTask, PackageNameThatIsNotAnIdentifierFailsBeforeAnything) {
+TEST_F(CliWriter, PackageNameThatIsNotAnIdentifierFailsBeforeAnything) {
   auto job = Job();
   job->Package.id.name = "wid-gets";
   auto [out, err] = Run(std::move(job));
@@ -228,7 +228,7 @@ TEST_F(CliTask, PackageNameThatIsNotAnIdentifierFailsBeforeAnything) {
   EXPECT_FALSE(Exists(dir_ + "/api.go"));
 }
 
-TEST_F(CliTask, FormatterRejectionKeepsTheFileUnwritten) {
+TEST_F(CliWriter, FormatterRejectionKeepsTheFileUnwritten) {
   auto job = Job();
   Fail(*job, "examples_test.go", Raised([] {
     util::TraceFrame file("examples_test.go");
@@ -244,7 +244,7 @@ TEST_F(CliTask, FormatterRejectionKeepsTheFileUnwritten) {
 // A stop request (SIGTERM, SIGINT) starts no further file: a task that has
 // not begun prints and writes nothing, and no file is written from the
 // first one that the stop left unrendered on.
-TEST_F(CliTask, StopRequestEndsTheTaskAtAFileBoundary) {
+TEST_F(CliWriter, StopRequestEndsTheTaskAtAFileBoundary) {
   for (int stoppedFrom : {-1, 0, 1, 3, 4}) {
     Clear();
     auto job = Job(/*waiters=*/true);
@@ -286,7 +286,7 @@ TEST_F(CliTask, StopRequestEndsTheTaskAtAFileBoundary) {
 
 // The failure reported is that of the first failing file in table order,
 // whichever failed first: the files before it are written, none after it.
-TEST_F(CliTask, FirstFailingFileInTableOrderIsReported) {
+TEST_F(CliWriter, FirstFailingFileInTableOrderIsReported) {
   struct Case {
     std::vector<std::string> failing;  // in table order
     std::string report;
