@@ -109,7 +109,7 @@ endif()
 # gofmt's flags against the stock gofmt: the toolchain's gofmt test data with
 # the flags of each input's first line, the standard library with -s, -d,
 # -s -d and -d under a table of rewrite rules, and mutated standard library
-# files (statuses and first error lines).
+# files (statuses and every error line).
 if(Python3_Interpreter_FOUND AND EXISTS ${SMELTER_STOCK_GOFMT})
   add_test(NAME gofmt_flags_diff
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/gofmt/flags_diff.py

@@ -138,8 +138,8 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
   // The trees below are dropped before the texts they are parsed from, so
   // they view those texts rather than copies.
   if (!format.allow_fragment || StartsWithPackageClause(source)) {
-    ParseResult parsed = ParseFile(source, SourceUse::kBorrow);
-    if (!parsed.Ok()) return {false, {}, parsed.error};
+    ParseResult parsed = ParseFile(source, SourceUse::kBorrow, format.all_errors);
+    if (!parsed.Ok()) return {false, {}, parsed.error, std::move(parsed.errors)};
     ApplyPasses(parsed.file.get(), format);
     return {true, LayoutFile(*parsed.file, options), {}};
   }
@@ -147,6 +147,14 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
   if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:11: illegal byte order mark"};  // after "package p;"
   FragmentFrame frame = FrameOf(source);
   if (frame.blank) return {true, std::string(source), {}};
+  {
+    // What is not a file for a reason other than a missing package clause
+    // (an error in its first token) fails as the file it is.
+    ParseResult file = ParseFile(source, SourceUse::kBorrow, format.all_errors);
+    if (!file.Ok() && file.error.find("expected 'package'") == std::string::npos) {
+      return {false, {}, file.error, std::move(file.errors)};
+    }
+  }
   options.sort_imports = false;
   options.indent = frame.indent;
   {
@@ -171,7 +179,7 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
       return Reframe(frame, body, source);
     }
   }
-  ParseResult parsed = ParseDeclList(source);
+  ParseResult parsed = ParseDeclList(source, format.all_errors);
   if (!parsed.Ok() && parsed.error.find("expected declaration") != std::string::npos) {
     // Not declarations: a list of statements, read as the body of a function
     // (the positions of errors are those in that function, as the
@@ -179,11 +187,11 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
     std::string wrapped;
     wrapped.reserve(source.size() + 32);
     wrapped.append(kStatementsPrefix).append(source).append("\n\n}");
-    parsed = ParseFile(wrapped);
+    parsed = ParseFile(wrapped, SourceUse::kCopy, format.all_errors);
     options.statement_list = true;
     --options.indent;  // the body's own level makes up for it
   }
-  if (!parsed.Ok()) return {false, {}, parsed.error};
+  if (!parsed.Ok()) return {false, {}, parsed.error, std::move(parsed.errors)};
   ApplyPasses(parsed.file.get(), format);
   std::string code = LayoutFile(*parsed.file, options);
   if (options.statement_list) {

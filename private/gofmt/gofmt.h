@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace smelter::gofmt {
 
@@ -17,6 +18,10 @@ struct FormatResult {
   bool ok = false;
   std::string output;  // the formatted source when ok
   std::string error;   // "line:column: message" of the first syntax error otherwise
+  // Every syntax error reported, in order of position, each as error is
+  // (the first ten on different lines, or all with all_errors); empty when
+  // the failure is not one of syntax.
+  std::vector<std::string> errors = {};
 };
 
 // How the formatter runs work that wants a deep stack (the walks over the
@@ -69,7 +74,8 @@ struct FormatOptions {
   // A rewrite rule applied to the tree before it is simplified and laid out,
   // or null.
   std::shared_ptr<const RewriteRule> rewrite = {};
-  // Report every syntax error found, not only the first.
+  // Report every syntax error found, not only the first ten on different
+  // lines.
   bool all_errors = false;
 };
 

@@ -17,16 +17,17 @@ DepthGuard::DepthGuard(Parser* p, bool level) : p_(p), level_(level ? 1 : 0) {
   uintptr_t used = here < p_->stack_base_ ? p_->stack_base_ - here : here - p_->stack_base_;
   p_->levels_ += level_;
   if (++p_->depth_ > kMaxNestingDepth || used > kMaxStackBytes || p_->levels_ > kMaxLevels) {
-    p_->Error(p_->pos_, "exceeded max nesting depth");
+    p_->Fatal(p_->pos_, "exceeded max nesting depth");
   }
 }
 
-Parser::Parser(std::string_view src, bool decl_list, SourceUse use)
+Parser::Parser(std::string_view src, bool decl_list, SourceUse use, bool all_errors)
     : owned_(std::make_unique<File>()),
       file_(owned_.get()),
       src_(use == SourceUse::kBorrow ? src : file_->KeepSource(src)),
       scanner_(src_),
-      decl_list_(decl_list) {
+      decl_list_(decl_list),
+      all_errors_(all_errors) {
   // A fragment reads as if it followed "package p;" on its first line.
   pos_.line = decl_list ? 1 : 0;
 }
@@ -40,7 +41,26 @@ ParseResult Parser::Run() {
     bool bom = src_.size() >= 3 && src_.substr(0, 3) == "\xEF\xBB\xBF";
     file_->start = bom ? Position{3, 1, 4} : Position{0, 1, 1};
     ParseFileBody();
-    if (!scanner_.Errors().empty()) Error(scanner_.Errors().front().pos, scanner_.Errors().front().message);
+  } catch (const ParseAbort&) {
+  }
+  if (!errors_.empty() || !scanner_.Errors().empty()) {
+    // The scanner's errors and the parser's (see Error for which of those
+    // are kept), in order of position.
+    std::vector<ScanError> all = scanner_.Errors();
+    all.insert(all.end(), errors_.begin(), errors_.end());
+    std::stable_sort(all.begin(), all.end(), [](const ScanError& a, const ScanError& b) {
+      return std::tie(a.pos.line, a.pos.column, a.message) < std::tie(b.pos.line, b.pos.column, b.message);
+    });
+    for (const ScanError& e : all) {
+      int column = e.pos.column;
+      if (decl_list_ && e.pos.line == 1) column += 10;  // the reference's "package p;"
+      r.errors.push_back(std::to_string(e.pos.line) + ":" + std::to_string(column) + ": " + e.message);
+    }
+    r.error = r.errors.front();
+    r.error_pos = all.front().pos;
+    return r;
+  }
+  {
     file_->eof = end_;
     file_->line_starts = scanner_.TakeLineStarts();
     // A comment or raw string that lost carriage returns ends where its
@@ -56,9 +76,6 @@ ParseResult Parser::Run() {
     }
     file_->KeepTexts(scanner_.TakeTexts());
     r.file = std::move(owned_);
-  } catch (const ParseAbort&) {
-    r.error = error_;
-    r.error_pos = error_pos_;
   }
   return r;
 }
@@ -112,26 +129,74 @@ void Parser::Next() {
 // ---------------------------------------------------------------- errors
 
 void Parser::Error(Position pos, const std::string& msg) {
-  // Like the reference: every scanner error counts; a parser error on the
-  // line of the previous error is taken as a consequence of it; the first
-  // error by position wins.
-  if (tok_ == Token::kSemicolon && lit_ == "\n" && pos == pos_ && end_ == pos_) {
-    scanner_.Next();  // the comment behind the semicolon may hold an error at pos
+  // Recovery moves on from an error; should it not, give up rather than
+  // loop.
+  if (pos_.offset == stall_offset_) {
+    if (++stalls_ > 1000) throw ParseAbort{};
+  } else {
+    stall_offset_ = pos_.offset;
+    stalls_ = 0;
   }
-  std::vector<ScanError> errs = scanner_.Errors();
-  if (errs.empty() || errs.back().pos.line != pos.line) errs.push_back(ScanError{pos, msg});
-  const ScanError* best = &errs.front();
-  for (const ScanError& e : errs) {
-    if (std::tie(e.pos.line, e.pos.column, e.message) < std::tie(best->pos.line, best->pos.column, best->message)) {
-      best = &e;
-    }
+  // Unless all are asked for, an error on the line of the one found before
+  // it is taken as a consequence of it, and once more than ten are known
+  // the rest are not worth reading.
+  const std::vector<ScanError>& scanned = scanner_.Errors();
+  if (!all_errors_) {
+    const ScanError* last = errors_.empty() ? nullptr : &errors_.back();
+    if (!scanned.empty() && (last == nullptr || last_scanned_ < scanned.size())) last = &scanned.back();
+    if (last != nullptr && last->pos.line == pos.line) return;
+    if (errors_.size() + scanned.size() > 10) throw ParseAbort{};
   }
-  error_pos_ = best->pos;
-  int column = best->pos.column;
-  if (decl_list_ && best->pos.line == 1) column += 10;  // the reference's "package p;"
-  error_ = std::to_string(best->pos.line) + ":" + std::to_string(column) + ": " + best->message;
+  last_scanned_ = scanned.size();
+  errors_.push_back(ScanError{pos, msg});
+}
+
+void Parser::Fatal(Position pos, const std::string& msg) {
+  errors_.push_back(ScanError{pos, msg});
   throw ParseAbort{};
 }
+
+void Parser::SkipToDecl() {
+  while (tok_ != Token::kEOF && tok_ != Token::kConst && tok_ != Token::kType && tok_ != Token::kVar) Next();
+}
+
+void Parser::SkipToStmt() {
+  for (; tok_ != Token::kEOF; Next()) {
+    switch (tok_) {
+      case Token::kBreak:
+      case Token::kConst:
+      case Token::kContinue:
+      case Token::kDefer:
+      case Token::kFallthrough:
+      case Token::kFor:
+      case Token::kGo:
+      case Token::kGoto:
+      case Token::kIf:
+      case Token::kReturn:
+      case Token::kSelect:
+      case Token::kSwitch:
+      case Token::kType:
+      case Token::kVar: return;
+      default: break;
+    }
+  }
+}
+
+void Parser::SkipToExprEnd() {
+  for (; tok_ != Token::kEOF; Next()) {
+    switch (tok_) {
+      case Token::kComma:
+      case Token::kColon:
+      case Token::kSemicolon:
+      case Token::kRParen:
+      case Token::kRBrack:
+      case Token::kRBrace: return;
+      default: break;
+    }
+  }
+}
+
+Expr* Parser::BadExpr(Position pos) { return NewIdent(pos, "_"); }
 
 void Parser::ErrorExpected(Position pos, const std::string& what) {
   std::string msg = "expected " + what;
@@ -166,8 +231,16 @@ Position Parser::ExpectClosing(Token t, const char* context) {
 
 void Parser::ExpectSemi() {
   if (tok_ == Token::kRParen || tok_ == Token::kRBrace) return;
-  if (tok_ != Token::kSemicolon) ErrorExpected(pos_, "';'");
-  Next();
+  if (tok_ == Token::kSemicolon) {
+    Next();
+    return;
+  }
+  ErrorExpected(pos_, "';'");
+  if (tok_ == Token::kComma) {
+    Next();  // taken for the semicolon
+  } else {
+    SkipToStmt();
+  }
 }
 
 bool Parser::AtComma(const char* context, Token follow) {
@@ -176,6 +249,7 @@ bool Parser::AtComma(const char* context, Token follow) {
     std::string msg = "missing ','";
     if (tok_ == Token::kSemicolon && lit_ == "\n") msg += " before newline";
     Error(pos_, msg + " in " + context);
+    return true;  // as if the comma were there
   }
   return false;
 }
@@ -189,7 +263,11 @@ Ident* Parser::NewIdent(Position pos, std::string_view name) {
 
 Ident* Parser::ParseIdent() {
   Position pos = pos_;
-  if (tok_ != Token::kIdent) ErrorExpected(pos, "'IDENT'");
+  if (tok_ != Token::kIdent) {
+    ErrorExpected(pos, "'IDENT'");
+    Next();
+    return NewIdent(pos, "_");
+  }
   Ident* id = NewIdent(pos, lit_);
   Next();
   return id;
@@ -209,13 +287,19 @@ NodeList<Ident*> Parser::ParseIdentList() {
 
 void Parser::ParseFileBody() {
   if (!decl_list_) {
+    // Past an error in the first token or in the package clause, the source
+    // is hardly Go: nothing more is read.
+    if (!scanner_.Errors().empty()) return;
     file_->doc = lead_comment_;
     file_->package_pos = Expect(Token::kPackage);
     file_->name = ParseIdent();
     ExpectSemi();
+    if (!errors_.empty() || !scanner_.Errors().empty()) return;
   }
   while (tok_ == Token::kImport) file_->decls.push_back(ParseGenDecl(Token::kImport));
-  while (tok_ != Token::kEOF) file_->decls.push_back(ParseDecl());
+  while (tok_ != Token::kEOF) {
+    if (Decl* d = ParseDecl()) file_->decls.push_back(d);
+  }
 }
 
 Decl* Parser::ParseDecl() {
@@ -224,7 +308,10 @@ Decl* Parser::ParseDecl() {
     case Token::kVar:
     case Token::kType: return ParseGenDecl(tok_);
     case Token::kFunc: return ParseFuncDecl();
-    default: ErrorExpected(pos_, "declaration");
+    default:
+      ErrorExpected(pos_, "declaration");
+      SkipToDecl();
+      return nullptr;
   }
 }
 
@@ -326,14 +413,15 @@ ImportEntry* Parser::ParseImportEntry(CommentGroup* doc) {
     s->name = NewIdent(pos_, ".");
     Next();
   }
-  if (tok_ != Token::kString) ErrorExpected(pos_, "'STRING'");
+  bool is_string = tok_ == Token::kString;
+  if (!is_string) ErrorExpected(pos_, "'STRING'");
   auto* path = New<BasicLit>();
   path->value_pos = pos_;
   path->end_ = end_;
   path->tok = Token::kString;
   path->value = lit_;
   if (end_.offset - pos_.offset != static_cast<int32_t>(lit_.size())) stripped_literals_.push_back(path);
-  if (!ValidImportPath(path->value)) Error(pos_, "invalid import path: " + std::string(path->value));
+  if (is_string && !ValidImportPath(path->value)) Error(pos_, "invalid import path: " + std::string(path->value));
   Next();
   s->path = path;
   s->end_pos = path->end_;
@@ -413,8 +501,13 @@ FuncDecl* Parser::ParseFuncDecl() {
     expr_lev_ = outer;
   } else if (tok_ == Token::kSemicolon && lit_ == "\n") {
     Next();
-    if (tok_ == Token::kLBrace) Error(pos_, "unexpected semicolon or newline before {");
-    return d;
+    if (tok_ != Token::kLBrace) return d;
+    Error(pos_, "unexpected semicolon or newline before {");
+    // The block is read as the body all the same.
+    int outer = expr_lev_;
+    expr_lev_ = 0;
+    d->body = ParseBlock();
+    expr_lev_ = outer;
   }
   ExpectSemi();
   return d;
@@ -422,13 +515,13 @@ FuncDecl* Parser::ParseFuncDecl() {
 
 }  // namespace internal
 
-ParseResult ParseFile(std::string_view src, SourceUse use) {
-  internal::Parser p(src, false, use);
+ParseResult ParseFile(std::string_view src, SourceUse use, bool all_errors) {
+  internal::Parser p(src, false, use, all_errors);
   return p.Run();
 }
 
-ParseResult ParseDeclList(std::string_view src) {
-  internal::Parser p(src, true);
+ParseResult ParseDeclList(std::string_view src, bool all_errors) {
+  internal::Parser p(src, true, SourceUse::kCopy, all_errors);
   return p.Run();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "private/gofmt/ast.h"
 
@@ -13,6 +14,9 @@ struct ParseResult {
   std::unique_ptr<File> file;  // set when ok
   std::string error;           // "line:column: message" of the first error otherwise
   Position error_pos;          // where that error is
+  // Every error reported, in order of position, "line:column: message":
+  // at most ten, on different lines, unless all were asked for.
+  std::vector<std::string> errors;
   bool Ok() const { return file != nullptr; }
 };
 
@@ -22,11 +26,13 @@ enum class SourceUse { kCopy, kBorrow };
 
 // Parses a whole file: optional comments, the package clause, imports and
 // top-level declarations.
-ParseResult ParseFile(std::string_view src, SourceUse use = SourceUse::kCopy);
+// With all_errors, every error found is reported, not only the first ten on
+// different lines.
+ParseResult ParseFile(std::string_view src, SourceUse use = SourceUse::kCopy, bool all_errors = false);
 
 // Parses a fragment made only of top-level declarations (imports included),
 // with no package clause. Positions are those of the fragment itself.
-ParseResult ParseDeclList(std::string_view src);
+ParseResult ParseDeclList(std::string_view src, bool all_errors = false);
 
 // Nesting deeper than this (expressions, types, blocks), or nesting that
 // takes more than 1 MiB of stack, is reported as an error rather than

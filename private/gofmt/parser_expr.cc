@@ -28,7 +28,7 @@ Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
     Token op = in_rhs_ && tok_ == Token::kAssign ? Token::kEql : tok_;
     int prec = Precedence(op);
     if (prec < prec1) return x;
-    if (chain >= kMaxChain) Error(pos_, "exceeded max nesting depth");
+    if (chain >= kMaxChain) Fatal(pos_, "exceeded max nesting depth");
     levels.Add();
     if (op != tok_) ErrorExpected(pos_, "'=='");
     auto* b = New<BinaryExpr>();
@@ -37,6 +37,10 @@ Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
     b->op = tok_;
     Next();
     b->y = ParseBinaryExpr(nullptr, prec + 1);
+    if (check_operands_) {
+      CheckExpr(b->x);
+      CheckExpr(b->y);
+    }
     x = b;
   }
 }
@@ -55,6 +59,7 @@ Expr* Parser::ParseUnaryExpr() {
       u->op = tok_;
       Next();
       u->x = ParseUnaryExpr();
+      if (u->op != Token::kTilde) CheckExpr(u->x);
       return u;
     }
     case Token::kArrow: {
@@ -73,7 +78,10 @@ Expr* Parser::ParseUnaryExpr() {
           t->dir = ChanDir::kRecv;
           if (dir == ChanDir::kBoth) break;
           t = As<ChanType>(t->value);
-          if (t == nullptr || t->dir == ChanDir::kRecv) ErrorExpected(next, "'chan'");
+          if (t == nullptr || t->dir == ChanDir::kRecv) {
+            ErrorExpected(next, "'chan'");
+            break;
+          }
           a = next;
         }
         return ct;
@@ -95,7 +103,7 @@ Expr* Parser::ParseUnaryExpr() {
   }
 }
 
-void Parser::CheckExpr(Expr* x) {
+void Parser::CheckExprSlow(Expr* x) {
   const Expr* t = x;
   while (auto* p = As<ParenExpr>(t)) t = p->x;
   switch (t->kind) {
@@ -104,7 +112,7 @@ void Parser::CheckExpr(Expr* x) {
     case NodeKind::kFuncType:
     case NodeKind::kInterfaceType:
     case NodeKind::kMapType:
-    case NodeKind::kChanType: Error(x->Pos(), "expected expression");
+    case NodeKind::kChanType: Error(x->Pos(), "expected expression"); break;
     default: break;
   }
 }
@@ -149,6 +157,8 @@ Expr* Parser::ParsePrimaryExpr(Expr* x) {
           x = ta;
         } else {
           ErrorExpected(pos_, "selector or type assertion");
+          x = BadExpr(pos_);
+          if (tok_ != Token::kRBrace) Next();  // what should have been the selector; a '}' still closes
         }
         break;
       }
@@ -205,7 +215,10 @@ Expr* Parser::ParseOperand() {
     default: break;
   }
   if (Expr* t = TryIdentOrType()) return t;
-  ErrorExpected(pos_, "operand");
+  Position pos = pos_;
+  ErrorExpected(pos, "operand");
+  SkipToStmt();
+  return BadExpr(pos);
 }
 
 Expr* Parser::ParseFuncTypeOrLit() {
@@ -222,7 +235,16 @@ Expr* Parser::ParseFuncTypeOrLit() {
 
 Expr* Parser::ParseIndexOrSlice(Expr* x) {
   Position lbrack = Expect(Token::kLBrack);
-  if (tok_ == Token::kRBrack) ErrorExpected(pos_, "operand");
+  if (tok_ == Token::kRBrack) {
+    auto* ix = New<IndexExpr>();
+    ix->x = x;
+    ix->lbrack = lbrack;
+    ix->index = BadExpr(pos_);
+    ix->rbrack = pos_;
+    ErrorExpected(pos_, "operand");
+    Next();
+    return ix;
+  }
   RhsScope rhs(this, true);
   ++expr_lev_;
   Expr* index[3] = {nullptr, nullptr, nullptr};
@@ -298,7 +320,6 @@ CallExpr* Parser::ParseCall(Expr* fun) {
 
 Expr* Parser::ParseElement() {
   DepthGuard guard(this, false);
-  RhsScope rhs(this, true);
   Expr* x = tok_ == Token::kLBrace ? ParseLiteralValue(nullptr) : ParseExpr();
   CheckExpr(x);
   if (tok_ != Token::kColon) return x;

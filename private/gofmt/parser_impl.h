@@ -13,7 +13,8 @@
 
 namespace smelter::gofmt::internal {
 
-// Thrown to unwind once the first error is recorded.
+// Thrown to give up on a source: past the errors worth reporting, or nested
+// too deeply to go on.
 struct ParseAbort {};
 
 // Collects a list of nodes on a stack shared by all lists being built (they
@@ -47,7 +48,7 @@ class ListBuilder {
 
 class Parser {
  public:
-  Parser(std::string_view src, bool decl_list, SourceUse use = SourceUse::kCopy);
+  Parser(std::string_view src, bool decl_list, SourceUse use = SourceUse::kCopy, bool all_errors = false);
   ParseResult Run();
 
  private:
@@ -58,8 +59,18 @@ class Parser {
   void Next();
   void NextToken();  // one scanner token, no comment handling
   CommentGroup* ConsumeCommentGroup(int n, int* end_line);
-  [[noreturn]] void Error(Position pos, const std::string& msg);
-  [[noreturn]] void ErrorExpected(Position pos, const std::string& what);
+  // Records an error and goes on (see Run for which are reported).
+  [[gnu::cold]] void Error(Position pos, const std::string& msg);
+  [[gnu::cold]] void ErrorExpected(Position pos, const std::string& what);
+  // Records an error and gives up.
+  [[noreturn, gnu::cold]] void Fatal(Position pos, const std::string& msg);
+  // Skips tokens up to one that may start a declaration, a statement, or
+  // follow an expression.
+  void SkipToDecl();
+  void SkipToStmt();
+  void SkipToExprEnd();
+  // Stands in for a missing or malformed expression or type.
+  Expr* BadExpr(Position pos);
   Position Expect(Token t);
   Position ExpectClosing(Token t, const char* context);
   void ExpectSemi();
@@ -133,7 +144,21 @@ class Parser {
   Expr* ParseElement();
   NodeList<Expr*> ParseExprList();
   bool IsLiteralType(Expr* x) const;
-  void CheckExpr(Expr* x);  // fails for a type where a value must be
+  // Fails for a type where a value must be.
+  void CheckExpr(Expr* x) {
+    switch (x->kind) {
+      case NodeKind::kIdent:
+      case NodeKind::kBasicLit:
+      case NodeKind::kCallExpr:
+      case NodeKind::kSelectorExpr:
+      case NodeKind::kBinaryExpr:
+      case NodeKind::kUnaryExpr:
+      case NodeKind::kIndexExpr:
+      case NodeKind::kCompositeLit: return;  // the common values
+      default: CheckExprSlow(x);
+    }
+  }
+  void CheckExprSlow(Expr* x);
 
   // ---- statements (parser_stmt.cc)
   Stmt* ParseStmt();
@@ -165,8 +190,9 @@ class Parser {
   CommentGroup* lead_comment_ = nullptr;  // group ending on the line before the token
   CommentGroup* line_comment_ = nullptr;  // group after the previous token on its line
 
-  int expr_lev_ = 0;     // < 0 in control clause headers, > 0 inside brackets
-  bool in_rhs_ = false;  // parsing a value: '=' there is taken for a mistyped '=='
+  int expr_lev_ = 0;            // < 0 in control clause headers, > 0 inside brackets
+  bool in_rhs_ = false;         // parsing a value: '=' there is taken for a mistyped '=='
+  bool check_operands_ = true;  // operands of binary operators must be values
 
   // Sets in_rhs_ while it lives.
   class RhsScope {
@@ -197,8 +223,11 @@ class Parser {
   int depth_ = 0;
   int levels_ = 0;            // see kMaxLevels
   uintptr_t stack_base_ = 0;  // frame address when parsing began
-  std::string error_;
-  Position error_pos_;
+  bool all_errors_ = false;
+  std::vector<ScanError> errors_;  // the parser's own, in the order found
+  size_t last_scanned_ = 0;        // scanner errors when the last was recorded
+  int stalls_ = 0;                 // errors in a row at one token
+  int32_t stall_offset_ = -1;
 };
 
 // Counts nesting while it lives; fails cleanly past kMaxNestingDepth (or
@@ -228,7 +257,7 @@ class Levels {
   Levels& operator=(const Levels&) = delete;
   void Add() {
     ++n_;
-    if (++p_->levels_ > kMaxLevels) p_->Error(p_->pos_, "exceeded max nesting depth");
+    if (++p_->levels_ > kMaxLevels) p_->Fatal(p_->pos_, "exceeded max nesting depth");
   }
 
  private:

@@ -85,7 +85,10 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
   Expr* t = TryIdentOrType();
   if (t == nullptr) {
     if (type_params && tok_ == Token::kTilde) return {nullptr, ParseTypeElem()};
-    ErrorExpected(pos_, type_params ? "type parameter" : "')'");
+    Position pos = pos_;
+    ErrorExpected(pos, type_params ? "type parameter" : "')'");
+    SkipToExprEnd();
+    return {nullptr, nullptr};  // left out of the list
   }
   return {nullptr, type_params ? ParseUnionRest(t) : t};
 }
@@ -93,18 +96,19 @@ std::pair<Ident*, Expr*> Parser::ParseParamDecl(bool type_params) {
 void Parser::ParseParamEntries(std::vector<std::pair<Ident*, Expr*>>* entries, Token close, bool type_params) {
   const char* context = "parameter list";
   if (entries->empty()) {
-    if (tok_ == close) return;
+    if (tok_ == close || tok_ == Token::kEOF) return;
     entries->push_back(ParseParamDecl(type_params));
   }
   for (;;) {
     if (!AtComma(context, close)) break;
     Next();
-    if (tok_ == close) break;
+    if (tok_ == close || tok_ == Token::kEOF) break;
     entries->push_back(ParseParamDecl(type_params));
   }
 }
 
 void Parser::GroupParams(FieldList* list, std::vector<std::pair<Ident*, Expr*>>& entries, bool type_params) {
+  std::erase_if(entries, [](const auto& e) { return e.first == nullptr && e.second == nullptr; });
   if (entries.empty()) return;
   size_t named = 0;
   for (auto& e : entries) named += e.first != nullptr && e.second != nullptr;
@@ -200,7 +204,9 @@ void Parser::ParseGenericTypeRest(TypeEntry* entry, Position lbrack, Ident* firs
     entries.push_back(named ? std::pair<Ident*, Expr*>{first, t} : std::pair<Ident*, Expr*>{nullptr, t});
   } else {
     ++expr_lev_;
+    check_operands_ = false;  // P *C | D: constraints are types
     Expr* x = ParseBinaryExpr(ParsePrimaryExpr(first), kLowestPrec + 1);
+    check_operands_ = true;
     --expr_lev_;
     auto [name, constraint] = ExtractName(file_, x, tok_ == Token::kComma);
     if (tok_ == Token::kRBrack && (name == nullptr || constraint == nullptr)) {

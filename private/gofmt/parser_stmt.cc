@@ -136,7 +136,13 @@ Stmt* Parser::ParseStmt() {
       e->implicit = true;
       return e;
     }
-    default: ErrorExpected(pos_, "statement");
+    default: {
+      auto* e = New<EmptyStmt>();
+      e->semicolon = pos_;
+      ErrorExpected(pos_, "statement");
+      SkipToStmt();
+      return e;
+    }
   }
 }
 
@@ -194,6 +200,8 @@ Stmt* Parser::ParseSimpleStmt(int mode, bool* is_range) {
         return l;
       }
       Error(pos_, "illegal label declaration");
+      Next();  // the colon
+      break;
     case Token::kArrow: {
       auto* s = New<SendStmt>();
       s->chan = lhs.front();
@@ -224,6 +232,7 @@ Expr* Parser::MakeExpr(Stmt* s, const char* want) {
   const char* found = s->kind == NodeKind::kAssignStmt ? "assignment" : "simple statement";
   Error(s->Pos(),
         std::string("expected ") + want + ", found " + found + " (missing parentheses around composite literal?)");
+  return BadExpr(s->Pos());
 }
 
 Stmt* Parser::ParseGoDefer(Token keyword) {
@@ -262,16 +271,24 @@ Stmt* Parser::ParseIfStmt() {
   }
   if (tok_ != Token::kSemicolon) init = ParseSimpleStmt(kBasic, nullptr);
   Stmt* cond = nullptr;
-  if (tok_ != Token::kSemicolon && tok_ != Token::kLBrace) ErrorExpected(pos_, "';'");
-  if (tok_ == Token::kSemicolon) {
-    Position semi = pos_;
-    bool newline = lit_ == "\n";
-    Next();
-    if (tok_ == Token::kLBrace) {
-      if (newline) Error(semi, "unexpected newline, expecting { after if clause");
-      Error(pos_, "missing condition in if statement");
+  if (tok_ != Token::kLBrace) {
+    if (tok_ == Token::kSemicolon) {
+      Position semi = pos_;
+      bool newline = lit_ == "\n";
+      Next();
+      if (tok_ == Token::kLBrace && newline) {
+        Error(semi, "unexpected newline, expecting { after if clause");
+      } else if (tok_ == Token::kLBrace) {
+        Error(pos_, "missing condition in if statement");
+      }
+    } else {
+      ErrorExpected(pos_, "';'");
+      Next();  // taken for the semicolon
+      if (tok_ == Token::kLBrace) Error(pos_, "missing condition in if statement");
     }
-    cond = ParseSimpleStmt(kBasic, nullptr);
+    if (tok_ != Token::kLBrace) {
+      cond = ParseSimpleStmt(kBasic, nullptr);
+    }
   } else {
     cond = init;
     init = nullptr;
@@ -426,8 +443,7 @@ Stmt* Parser::ParseForStmt() {
       s1 = s2;
       s2 = nullptr;
       if (tok_ != Token::kSemicolon) s2 = ParseSimpleStmt(kBasic, nullptr);
-      if (tok_ != Token::kSemicolon) ErrorExpected(pos_, "';'");
-      Next();
+      ExpectSemi();
       if (tok_ != Token::kLBrace) s3 = ParseSimpleStmt(kBasic, nullptr);
     }
   }

@@ -6,7 +6,12 @@ namespace smelter::gofmt::internal {
 
 Expr* Parser::ParseType() {
   Expr* t = TryIdentOrType();
-  if (t == nullptr) ErrorExpected(pos_, "type");
+  if (t == nullptr) {
+    Position pos = pos_;
+    ErrorExpected(pos, "type");
+    SkipToExprEnd();
+    t = BadExpr(pos);
+  }
   return t;
 }
 
@@ -87,7 +92,10 @@ Expr* Parser::ParseTypeInstance(Expr* x) {
   }
   --expr_lev_;
   Position rbrack = ExpectClosing(Token::kRBrack, "type argument list");
-  if (args.empty()) ErrorExpected(rbrack, "type argument list");
+  if (args.empty()) {
+    ErrorExpected(rbrack, "type argument list");
+    args.push_back(BadExpr(rbrack));
+  }
   return MakeIndex(file_, x, lbrack, std::move(args), rbrack);
 }
 
@@ -122,6 +130,7 @@ Expr* Parser::ParseArrayType(Position lbrack, Expr* len) {
     } else {
       ++expr_lev_;
       len = ParseRhs();
+      CheckExpr(len);
       --expr_lev_;
     }
   }
@@ -253,6 +262,7 @@ InterfaceType* Parser::ParseInterfaceType() {
           if (name != nullptr && type != nullptr) ErrorExpected(type->Pos(), "']'");
           args.push_back(name != nullptr ? name : type);
         }
+        if (args.empty()) args.push_back(BadExpr(rbrack));
         f->type = ParseUnionRest(MakeIndex(file_, id, lbrack, std::move(args), rbrack));
       } else {
         f->type = ParseUnionRest(ParseQualifiedType(id));

@@ -15,9 +15,11 @@ exit status of both programs:
             anything for them);
   mutated   standard library files broken by deterministic mutations (a
             token deleted, duplicated or swapped with the next, a line cut,
-            an unterminated literal) on standard input: identical status
-            for all, identical first error line for at least --min-errors
-            percent; the others are listed.
+            an unterminated literal) on standard input, every fourth also
+            with -e: identical status
+            for all, identical error lines (every one, position and
+            message) for at least --min-errors percent; the others are
+            listed with their first differing line.
 
 The stock gofmt's results are cached under --cache, keyed by its command
 line and the inputs, so a rerun costs only our side. The passes run side by
@@ -179,6 +181,21 @@ STDIN_CASES = [
     (['-l=maybe'], b''),
     (['-r'], b''),
     (['-h'], b''),
+    # Errors that end reading early (in the first token, in the package
+    # clause) or at the end of the text, with and without -e.
+    ([], b"'ab\nvar x = 1\n"),
+    (['-e'], b'/*ab\n'),
+    (['-e'], b'x := \'ab\n'),
+    (['-e'], b'package p q\nfunc f() { x := }\n'),
+    (['-e'], b'package p\nfunc f(a b\n'),
+    (['-e'], b'package p\nfunc f() {\n\tif !.C(&n.key, 0) {\n\t}\n}\n'),
+    (['-e'], b'package p\nfunc f() {\n\tfor i := 0; i < n i++ {\n\t}\n\tfor a; b c; d {\n\t}\n}\n'),
+    (['-e'], b'package p\nfunc f f(*note) {\n}\n\nfunc g() {}\n'),
+    (['-e'], b'package p\nfunc f()\n{\n}\nfunc g() { x := }\n'),
+    (['-e'], b'package p\nfunc f() {\n\tx = w.\n}\n'),
+    ([], b'package p\nvar a [[]int]int\n'),
+    (['-e'], b'package p\nimport (\n\t"a"\n\tb c\n)\nimport x\n'),
+    ([], b'package p\nvar _ = a == []int\nvar _ = -chan int\ntype T[P *struct{} | int] struct{}\n'),
 ]
 
 
@@ -230,17 +247,26 @@ def mutated_inputs(files, contents, count):
         if len(contents[f]) > 200000:
             continue
         kind = kinds[len(inputs) % len(kinds)]
-        inputs.append(('%s (%s #%d)' % (os.path.relpath(f, ARGS.root), kind, len(inputs)),
+        inputs.append(('%s (%s #%d)' % (os.path.relpath(f, ARGS.root), kind, len(inputs)), [],
                        mutate(contents[f], rnd, kind)))
+    # Every fourth input also with -e (every error, not only the first ones
+    # on different lines).
+    inputs += [(what + ' -e', ['-e'], data) for what, _, data in inputs[::4]]
     return inputs
 
 
 def mutated_check(item):
-    what, data = item
-    ours = cached_run(ARGS.fmt, [], data)
-    theirs = cached_run(ARGS.stock, [], data)
-    first = (ours[2].split(b'\n', 1)[0], theirs[2].split(b'\n', 1)[0])
-    return what, ours[0] == theirs[0], first[0] == first[1], first, ours[2] == theirs[2]
+    what, flags, data = item
+    ours = cached_run(ARGS.fmt, flags, data)
+    theirs = cached_run(ARGS.stock, flags, data)
+    same = ours[2] == theirs[2]
+    apart = '' if same else first_lines_apart(ours[2], theirs[2])
+    if ARGS.dump and not same:
+        name = re.sub(r'[^A-Za-z0-9_.#-]+', '_', what)
+        os.makedirs(ARGS.dump, exist_ok=True)
+        with open(os.path.join(ARGS.dump, name + '.go'), 'wb') as f:
+            f.write(data)
+    return what, ours[0] == theirs[0], same, apart
 
 
 def main():
@@ -253,6 +279,8 @@ def main():
     ap.add_argument('--mutations', type=int, default=300)
     ap.add_argument('--min-errors', type=float, default=99.0)
     ap.add_argument('--only', help='run only the checks whose name holds this text')
+    ap.add_argument('--mutated-only', action='store_true', help='run the mutated inputs only')
+    ap.add_argument('--dump', help='write the mutated inputs whose errors differ into this directory')
     ap.add_argument('--jobs', type=int, default=min(8, os.cpu_count()))
     ARGS = ap.parse_args()
     ARGS.fmt = os.path.abspath(ARGS.fmt)
@@ -271,6 +299,8 @@ def main():
     checks += [('stdin %s %r' % (' '.join(flags), data[:30]), flags, data, b'') for flags, data in STDIN_CASES]
     if ARGS.only:
         checks = [c for c in checks if ARGS.only in c[0]]
+    if ARGS.mutated_only:
+        checks = []
     failures = []
     with concurrent.futures.ThreadPoolExecutor(ARGS.jobs) as pool:
         for failure in pool.map(lambda c: compare(*c), checks):
@@ -284,15 +314,13 @@ def main():
     status = 1 if failures else 0
     if mutated:
         bad_status = [m for m in mutated if not m[1]]
-        same_first = sum(1 for m in mutated if m[2])
-        same_all = sum(1 for m in mutated if m[4])
-        pct = 100.0 * same_first / len(mutated)
-        print('mutated: %d inputs, status identical for %d, first error line identical for %d '
-              '(%.1f%%), every error line for %d' % (len(mutated), len(mutated) - len(bad_status),
-                                                      same_first, pct, same_all))
+        same = sum(1 for m in mutated if m[2])
+        pct = 100.0 * same / len(mutated)
+        print('mutated: %d inputs, status identical for %d, every error line identical for %d '
+              '(%.1f%%)' % (len(mutated), len(mutated) - len(bad_status), same, pct))
         for m in mutated:
             if not (m[1] and m[2]):
-                print('  %s: ours %r, gofmt %r' % (m[0], m[3][0][:150], m[3][1][:150]))
+                print('  %s: %s' % (m[0], m[3] if m[1] else 'status differs; ' + m[3]))
         if bad_status or pct < ARGS.min_errors:
             status = 1
     return status

@@ -123,7 +123,8 @@ void Process(const std::string& name, const std::string& path, std::string_view 
              const smelter::gofmt::FormatOptions& format) {
   smelter::gofmt::FormatResult r = smelter::gofmt::Format(text, format);
   if (!r.ok) {
-    Report(name + ":" + r.error);
+    if (r.errors.empty()) Report(name + ":" + r.error);
+    for (const std::string& e : r.errors) Report(name + ":" + e);
     return;
   }
   const bool differs = r.output != text;
