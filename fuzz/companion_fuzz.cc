@@ -6,14 +6,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace smelter;
   api::API a;
-  a.Attach(fuzz::WorkDir() + "/api-2.json");
+  a.AttachText(fuzz::kDefinitionPath, std::string(fuzz::kDefinition));
   try {
 #if SMELTER_FUZZ_COMPANION == 1
-    a.AttachDocs(fuzz::WriteInput("docs-2.json", data, size));
+    a.AttachDocsText("fuzz/widgets/2015-06-30/docs-2.json", fuzz::Input(data, size));
 #elif SMELTER_FUZZ_COMPANION == 2
-    a.AttachPaginators(fuzz::WriteInput("paginators-1.json", data, size));
+    a.AttachPaginatorsText("fuzz/widgets/2015-06-30/paginators-1.json", fuzz::Input(data, size));
 #else
-    a.AttachWaiters(fuzz::WriteInput("waiters-2.json", data, size));
+    a.AttachWaitersText("fuzz/widgets/2015-06-30/waiters-2.json", fuzz::Input(data, size));
 #endif
     a.Setup();
   } catch (const util::Failure&) {

@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace smelter;
   api::API a;
   try {
-    a.Attach(fuzz::WriteInput("fuzzed-api-2.json", data, size));
+    a.AttachText(fuzz::kDefinitionPath, fuzz::Input(data, size));
     a.Setup();
   } catch (const util::Failure&) {
     return 0;

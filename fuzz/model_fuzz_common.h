@@ -1,26 +1,23 @@
-// Shared pieces of the model-file fuzz targets: the fuzz input becomes a file
-// beside an otherwise fixed small service, which the target then loads.
+// Shared pieces of the model-file fuzz targets: the fuzz input is taken as
+// the text of one file of an otherwise fixed small service.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "private/model/api/api.h"
-#include "private/model/gen/generators.h"
+#include "private/model/gen/package.h"
 #include "private/util/failure.h"
-#include "private/util/fileutil.h"
 
 namespace smelter::fuzz {
 
-// A per-process directory holding the fixed definition file.
-inline const std::string& WorkDir() {
-  static const std::string dir = [] {
-    std::string d = "/tmp/smelter-fuzz-" + std::to_string(::getpid());
-    if (!util::MakeDirs(d)) std::abort();
-    util::WriteFileAtomic(d + "/api-2.json", R"json({
+// Where the fuzzed files stand, for their messages: nothing is read from or
+// written to disk.
+inline constexpr char kDefinitionPath[] = "fuzz/widgets/2015-06-30/api-2.json";
+
+// The fixed small service that a companion file is attached to.
+inline constexpr std::string_view kDefinition = R"json({
   "metadata": {"apiVersion": "2015-06-30", "endpointPrefix": "widgets", "protocol": "rest-json",
                "serviceFullName": "Widget Service", "serviceAbbreviation": "Widgets"},
   "operations": {
@@ -40,31 +37,24 @@ inline const std::string& WorkDir() {
     "String": {"type": "string"},
     "Integer": {"type": "integer"}
   }
-})json");
-    return d;
-  }();
-  return dir;
+})json";
+
+// The fuzz input as a file's text.
+inline std::string Input(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-inline std::string WriteInput(const char* name, const uint8_t* data, size_t size) {
-  std::string path = WorkDir() + "/" + name;
-  util::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(data), size));
-  return path;
-}
-
-// Renders every file of the service; failures are expected outcomes.
+// Renders every file of the service's package; failures of the model's own
+// kind are expected outcomes, anything else is a finding.
 inline void RenderAll(const api::API& a) {
-  auto guard = [](auto&& f) {
+  const gen::Package package = gen::RenderPackage(a, gen::PackageOptions{}, [] { return false; });
+  for (const gen::RenderedFile& file : package.files) {
+    if (!file.failure) continue;
     try {
-      f();
+      std::rethrow_exception(file.failure);
     } catch (const util::Failure&) {
     }
-  };
-  guard([&] { gen::APIGoCode(a); });
-  guard([&] { gen::ExampleGoCode(a); });
-  guard([&] { gen::ServiceGoCode(a); });
-  guard([&] { gen::InterfaceGoCode(a); });
-  if (!a.Waiters.empty()) guard([&] { gen::WaitersGoCode(a); });
+  }
 }
 
 }  // namespace smelter::fuzz

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -318,22 +321,61 @@ bool ProcessRuns(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// The names in the directory that may be temporaries of one of its files
+// (".<name>.tmp-<rest>").
+std::vector<std::string> TemporaryCandidates(const std::string& dirPath) {
+  std::vector<std::string> out;
+  DIR* dir = ::opendir(dirPath.c_str());
+  if (dir == nullptr) return out;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name.starts_with('.') && name.find(".tmp-") != std::string_view::npos) out.emplace_back(name);
+  }
+  ::closedir(dir);
+  return out;
+}
+
+// With a ScanEachDirectoryOnce alive: directory -> the candidates its one
+// scan found that no write has taken yet.
+std::mutex g_scanMutex;
+int g_scanOnce = 0;
+std::map<std::string, std::vector<std::string>> g_scanned;
+
+// The candidates of the directory that are temporaries of the target.
+std::vector<std::string> TemporariesOf(const std::string& dir, const std::string& prefix) {
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::mutex> lock(g_scanMutex);
+    if (g_scanOnce > 0) {
+      auto [it, fresh] = g_scanned.try_emplace(dir);
+      if (fresh) it->second = TemporaryCandidates(dir);
+      std::vector<std::string>& left = it->second;
+      auto mine = std::stable_partition(left.begin(), left.end(),
+                                        [&](const std::string& name) { return !name.starts_with(prefix); });
+      names.assign(std::make_move_iterator(mine), std::make_move_iterator(left.end()));
+      left.erase(mine, left.end());
+      return names;
+    }
+  }
+  for (std::string& name : TemporaryCandidates(dir)) {
+    if (name.starts_with(prefix)) names.push_back(std::move(name));
+  }
+  return names;
+}
+
 // Removes the temporaries of the target left by processes that are gone.
 void RemoveStaleTemporaries(const std::string& path) {
   size_t slash = path.rfind('/');
   const std::string prefix = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
-  DIR* dir = ::opendir(DirName(path).c_str());
-  if (dir == nullptr) return;
-  while (const dirent* e = ::readdir(dir)) {
-    std::string_view name = e->d_name;
-    if (!name.starts_with(prefix)) continue;
-    long owner = TempOwner(name.substr(prefix.size()));
+  const std::string dir = DirName(path);
+  for (const std::string& name : TemporariesOf(dir, prefix)) {
+    long owner = TempOwner(std::string_view(name).substr(prefix.size()));
     if (owner < 0 || ProcessRuns(owner)) continue;
+    const std::string file = JoinPath(dir, name);
     struct stat st {};
-    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    ::unlinkat(::dirfd(dir), e->d_name, 0);
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    ::unlink(file.c_str());
   }
-  ::closedir(dir);
 }
 
 std::optional<std::string> Failed(const char* op, const std::string& path, int err) {
@@ -377,6 +419,16 @@ std::optional<std::string> WriteViaNamedTemp(const std::string& path, std::strin
 }
 
 }  // namespace
+
+ScanEachDirectoryOnce::ScanEachDirectoryOnce() {
+  std::lock_guard<std::mutex> lock(g_scanMutex);
+  ++g_scanOnce;
+}
+
+ScanEachDirectoryOnce::~ScanEachDirectoryOnce() {
+  std::lock_guard<std::mutex> lock(g_scanMutex);
+  if (--g_scanOnce == 0) g_scanned.clear();
+}
 
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data, mode_t mode) {
   // The content goes into an anonymous file in the target's directory; only

@@ -64,6 +64,19 @@ std::optional<std::string> CreateDirs(const std::string& path, bool dryRun, mode
 // exactly that pattern whose process is gone.
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data, mode_t mode = 0664);
 
+// While one lives, WriteFileAtomic reads each directory at most once for the
+// temporaries that writes of its files may have left: the first write there
+// finds those of every file, and each later write of a target removes those
+// of its own that were found then. A run that writes many files into one
+// directory (a listing per package) then reads it once, not once per file.
+class ScanEachDirectoryOnce {
+ public:
+  ScanEachDirectoryOnce();
+  ~ScanEachDirectoryOnce();
+  ScanEachDirectoryOnce(const ScanEachDirectoryOnce&) = delete;
+  ScanEachDirectoryOnce& operator=(const ScanEachDirectoryOnce&) = delete;
+};
+
 // Marks a named temporary file of this process for RemoveTemporariesInFlight
 // while it exists (from naming it until it is renamed or removed). Up to a
 // fixed number of writes are marked at once; any beyond that are not.

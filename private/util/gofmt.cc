@@ -4,14 +4,6 @@
 #include "private/util/parallel.h"
 
 namespace smelter::util {
-namespace {
-
-// Files below twice this size are formatted in one piece; larger ones in
-// pieces of about this size, in parallel on the scheduler.
-constexpr size_t kPieceSize = 96 * 1024;
-
-}  // namespace
-
 gofmt::Runner SchedulerRunner() {
   gofmt::Runner r;
   r.deep = [](const std::function<void()>& fn) { RunOnScheduler(fn); };
@@ -22,7 +14,7 @@ gofmt::Runner SchedulerRunner() {
 
 std::string GoFmt(std::string_view source, const gofmt::FormatOptions& options) {
   gofmt::FormatOptions o = options;
-  if (o.piece_bytes == 0) o.piece_bytes = kPieceSize;
+  if (o.piece_bytes == 0) o.piece_bytes = kFormatPieceBytes;
   o.runner = SchedulerRunner();
   gofmt::FormatResult r = gofmt::Format(source, o);
   if (!r.ok) {

@@ -9,6 +9,10 @@
 
 namespace smelter::util {
 
+// Files below twice this size are formatted in one piece; larger ones in
+// pieces of about this size, side by side on the scheduler.
+inline constexpr size_t kFormatPieceBytes = size_t{96} << 10;
+
 // The scheduler as the formatter's runner: its threads' stacks of
 // kSchedulerStackBytes (the caller's, raised to that size, when the
 // scheduler runs on the caller alone), and as many pieces at once as the job

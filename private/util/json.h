@@ -235,6 +235,33 @@ bool ForEachField(JsonReader& r, const JsonNode& v, std::string_view where,
   return true;
 }
 
+// One field of a record read from JSON: its key and what reads the key's
+// value into the record.
+template <typename T>
+struct JsonField {
+  std::string_view name;
+  void (*read)(JsonReader&, const JsonNode&, T&);
+};
+
+// A record's fields, one table: the keys (for the key rule) and their readers.
+template <typename T, size_t N>
+struct JsonFields {
+  std::array<JsonField<T>, N> fields;
+  std::array<std::string_view, N> names{};
+  constexpr explicit JsonFields(const std::array<JsonField<T>, N>& f) : fields(f) {
+    for (size_t i = 0; i < N; ++i) names[i] = f[i].name;
+  }
+};
+
+// Reads the object's members into the record, each with the reader of the
+// field its key names (see ForEachField). Returns false when the node is not
+// an object.
+template <typename T, size_t N>
+bool ReadFields(JsonReader& r, const JsonNode& v, std::string_view where, const JsonFields<T, N>& table, T& out) {
+  return ForEachField(r, v, where, table.names,
+                      [&](int i, const JsonNode& f) { table.fields[static_cast<size_t>(i)].read(r, f, out); });
+}
+
 // A short name of the node's kind, as used in error texts ("string", "number 2.5", ...).
 std::string JsonKindText(const JsonNode& v);
 

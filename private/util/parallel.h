@@ -15,10 +15,14 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "private/util/failure.h"
 
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
@@ -61,10 +65,18 @@ bool OnScheduler();
 // the scheduler has no thread of its own, fn runs on the caller.
 void RunOnScheduler(const std::function<void()>& fn);
 
+// The size of a job (in bytes of the text it works on) from which it is
+// worth splitting into parallel tasks: below it, a loop runs on the caller.
+inline constexpr size_t kParallelFromBytes = size_t{256} << 10;
+
 // Runs fn(i) for every i in [0, n) as tasks on the scheduler and returns when
 // all are done. The calling task waits only for its own pieces (it does not
 // pick up unrelated work meanwhile). With one job, or one piece, the loop
-// runs on the caller. fn must not throw.
+// runs on the caller. Each fn(i) runs under the caller's trace frames (see
+// util::TraceContext), so that a failure raised in it carries the frames it
+// would carry if raised in order. When any fn(i) throws, the first failure
+// in index order is raised here once every piece has ended (run on the
+// caller, the loop ends at the first failure).
 template <typename F>
 void ParallelFor(size_t n, F&& fn) {
   if (n == 0) return;
@@ -72,13 +84,27 @@ void ParallelFor(size_t n, F&& fn) {
     for (size_t i = 0; i < n; ++i) fn(i);
     return;
   }
+  const std::vector<std::string> trace = CurrentTrace();
+  std::vector<std::exception_ptr> failures(n);
   auto loop = [&] {
-    tbb::this_task_arena::isolate([&] { tbb::parallel_for(size_t{0}, n, [&](size_t i) { fn(i); }); });
+    tbb::this_task_arena::isolate([&] {
+      tbb::parallel_for(size_t{0}, n, [&](size_t i) {
+        TraceContext context(trace);
+        try {
+          fn(i);
+        } catch (...) {
+          failures[i] = std::current_exception();
+        }
+      });
+    });
   };
   if (OnScheduler()) {
     loop();
   } else {
     RunOnScheduler(loop);
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "private/model/cli/smelter/discovery.h"
 #include "private/model/cli/smelter/match.h"
+#include "private/model/cli/smelter/run_config.h"
 #include "private/util/fileutil.h"
 #include "tests/unit/scratch_dir.h"
 
@@ -238,7 +239,9 @@ TEST(CliDiscovery, ServiceFilter) {
       {"widgets,", "", true},  // an empty element selects the empty name
       {"widgets", "", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(ServiceSelected(c.services, c.pkg), c.want) << c.services << " / " << c.pkg;
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunConfig(Options(), c.services).Selects(c.pkg), c.want) << c.services << " / " << c.pkg;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "private/model/cli/smelter/driver.h"
 #include "private/model/cli/smelter/pool.h"
+#include "private/util/failure.h"
 #include "private/util/hardware_threads.h"
 #include "private/util/parallel.h"
 
@@ -73,6 +74,36 @@ TEST(Scheduler, ParallelForRunsEachIndexOnceWithinTheJobCount) {
   EXPECT_EQ(inner.load(), 6 * 40);
   EXPECT_LE(c.peak.load(), 4);
   EXPECT_GE(c.peak.load(), 2);
+}
+
+// A piece runs under the caller's frames, and of several failures the first
+// in index order is raised, whichever piece fails first, once all have run.
+TEST(Scheduler, ParallelForCarriesTheTraceAndRaisesTheFirstFailureInOrder) {
+  const unsigned jobs = util::Parallelism();
+  util::StartScheduler(4);
+  util::TraceFrame frame("file api.go");
+  std::atomic<int> ran{0};
+  std::vector<std::string> trace;
+  try {
+    util::ParallelFor(64, [&](size_t i) {
+      ++ran;
+      if (i == 5) {
+        // A later piece fails first.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (ran.load() < 64 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+      }
+      util::TraceFrame piece("piece " + std::to_string(i));
+      if (i == 5 || i == 40) throw util::Failure("failed " + std::to_string(i));
+    });
+    ADD_FAILURE() << "nothing raised";
+  } catch (const util::Failure& f) {
+    EXPECT_STREQ(f.what(), "failed 5");
+    trace = f.Trace();
+  }
+  EXPECT_EQ(ran.load(), 64);
+  EXPECT_EQ(trace, (std::vector<std::string>{"file api.go", "piece 5"}));
+  EXPECT_EQ(util::CurrentTrace(), (std::vector<std::string>{"file api.go"}));
+  util::StartScheduler(jobs);
 }
 
 TEST(Scheduler, OneJobRunsOnTheCaller) {

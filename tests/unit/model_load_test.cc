@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "private/model/api/api.h"
@@ -520,6 +521,13 @@ TEST_F(AttachFile, UnreadableFileIsAFailure) {
   }
   EXPECT_EQ(a.Metadata.APIVersion, "kept");
   EXPECT_EQ(a.path, dir_.parent_path().string());
+}
+
+// A model fixture that does not parse fails its test instead of giving an
+// empty model that the test's checks would pass on.
+TEST(AttachString, MalformedFixtureFailsTheTest) {
+  EXPECT_NONFATAL_FAILURE(testing::LoadModel(testing::WidgetsModel(R"("Ping": {"name": "Ping"},)", "")),
+                          "malformed model fixture");
 }
 
 TEST(AttachString, NeedsExactlyOneValue) {

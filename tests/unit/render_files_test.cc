@@ -8,6 +8,7 @@
 
 #include "private/model/api/api.h"
 #include "private/model/gen/generators.h"
+#include "private/model/gen/package.h"
 #include "private/util/parallel.h"
 #include "tests/unit/render_fixture.h"
 
@@ -259,20 +260,26 @@ TEST(RenderFiles, FilesOfOneModelRenderSideBySide) {
   a->Waiters.push_back(w);
   const API& model = *a;
 
-  std::string (*const files[])(const API&) = {gen::APIGoCode, gen::ServiceGoCode, gen::InterfaceGoCode,
-                                              gen::ExampleGoCode, gen::WaitersGoCode};
-  constexpr size_t kFiles = std::size(files);
-  std::vector<std::string> alone;
-  for (auto* file : files) alone.push_back(file(model));
+  // The package's files, in table order.
+  auto render = [&] {
+    std::vector<std::string> texts;
+    for (const gen::RenderedFile& f : gen::RenderPackage(model, {}, [] { return false; }).files) {
+      EXPECT_EQ(f.state, gen::RenderedFile::State::kRendered) << f.name;
+      texts.push_back(f.text);
+    }
+    return texts;
+  };
+  const std::vector<std::string> alone = render();
+  ASSERT_EQ(alone.size(), 5u);
   EXPECT_NE(alone[0].find("\t\"time\"\n"), std::string::npos) << alone[0];
   EXPECT_NE(alone[0].find("\t\"io\"\n"), std::string::npos) << alone[0];
   EXPECT_NE(alone[0].find("\t\"" + kRoot + "/service/tabulon\"\n"), std::string::npos) << alone[0];
-  EXPECT_NE(alone[3].find("\"" + kRoot + "/service/tabulon\"\n"), std::string::npos) << alone[3];
+  EXPECT_NE(alone[1].find("\"" + kRoot + "/service/tabulon\"\n"), std::string::npos) << alone[1];
 
   constexpr size_t kRounds = 40;
-  std::vector<std::string> together(kFiles * kRounds);
-  util::ParallelFor(together.size(), [&](size_t i) { together[i] = files[i % kFiles](model); });
-  for (size_t i = 0; i < together.size(); ++i) EXPECT_EQ(together[i], alone[i % kFiles]) << "file " << i % kFiles;
+  std::vector<std::vector<std::string>> together(kRounds);
+  util::ParallelFor(together.size(), [&](size_t i) { together[i] = render(); });
+  for (size_t i = 0; i < together.size(); ++i) EXPECT_EQ(together[i], alone) << "round " << i;
 }
 
 // A service of many operations and shapes renders its declarations in chunks

@@ -10,11 +10,18 @@
 #include "private/model/api/api.h"
 #include "private/util/failure.h"
 #include "private/util/gofmt.h"
+#include "private/util/json.h"
 
 namespace smelter::api::testing {
 
-// A service loaded from definition text (the pipeline runs).
+// A service loaded from definition text (the pipeline runs). Text that is
+// not exactly one JSON value fails the test: a fixture that does not parse
+// would leave a model with nothing in it, and the test would test nothing.
 inline std::unique_ptr<API> LoadModel(std::string_view json) {
+  rapidjson::Document doc;
+  std::string error;
+  if (!util::ParseWholeJsonValue(json, doc, &error))
+    ADD_FAILURE() << "malformed model fixture: " << error << "\n" << json;
   auto a = std::make_unique<API>();
   a->AttachString(json);
   return a;

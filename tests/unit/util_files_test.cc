@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -287,6 +288,33 @@ TEST_F(FilesTest, WriteRemovesStaleTemporariesOfItsTarget) {
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(got, want);
+}
+
+// Within a run that reads each directory once, a write still removes the
+// stale temporaries of its target that were there when the directory was
+// first read; one left after that stays for the next run.
+TEST_F(FilesTest, OneScanPerDirectoryRemovesWhatTheFirstScanFound) {
+  const std::string dead = std::to_string(EndedPid());
+  auto stale = [&](const std::string& target, int n) {
+    const std::string name = "." + target + ".tmp-" + dead + "-" + std::to_string(n);
+    std::ofstream(dir_ + "/" + name) << "stale\n";
+    return name;
+  };
+  const std::string a = stale("a.txt", 0), b = stale("b.txt", 1);
+  std::vector<std::string> got;
+  {
+    const ScanEachDirectoryOnce scans;
+    ASSERT_FALSE(WriteFileAtomic(dir_ + "/a.txt", "a\n"));
+    const std::string late = stale("b.txt", 2);
+    ASSERT_FALSE(WriteFileAtomic(dir_ + "/b.txt", "b\n"));
+    got = Entries();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{late, "a.txt", "b.txt"}));
+  }
+  ASSERT_FALSE(WriteFileAtomic(dir_ + "/b.txt", "b\n"));  // out of the run: the directory is read again
+  got = Entries();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(VetModel, FixturesGiveTheSameFindingsInsideTheirFiles) {
     for (const auto& e : fs::recursive_directory_iterator(root / dir)) {
       if (e.path().filename() != "api-2.json") continue;
       ++models;
-      const Options opts;
+      const RunConfig opts{Options()};
       const auto first = VetModel(e.path().string(), opts);
       EXPECT_EQ(first, VetModel(e.path().string(), opts)) << e.path();
       for (const api::Diagnostic& d : first) {

@@ -86,13 +86,6 @@ std::string API::PackageName() const { return ToLowerASCII(StructName()); }
 
 std::string API::InterfacePackageName() const { return PackageName() + "iface"; }
 
-std::unique_ptr<API> API::NamingCopy() const {
-  auto out = std::make_unique<API>();
-  out->Metadata = Metadata;
-  out->name = name;
-  return out;
-}
-
 std::string API::NewAPIGoCodeWithPkgName(const std::string& cfg) const { return PackageName() + ".New(" + cfg + ")"; }
 
 std::string API::NiceName() const {

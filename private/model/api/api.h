@@ -241,8 +241,10 @@ struct API {
   API(const API&) = delete;
   API& operator=(const API&) = delete;
 
-  // Loading.
+  // Loading. Each file is read whole, then taken as the ...Text form takes
+  // a text given in memory under that file's name.
   void Attach(const std::string& filename);
+  void AttachText(const std::string& filename, std::string text);
   void AttachString(std::string_view text);
   void Setup();
 
@@ -250,6 +252,9 @@ struct API {
   void AttachPaginators(const std::string& filename);
   void AttachDocs(const std::string& filename);
   void AttachWaiters(const std::string& filename);
+  void AttachPaginatorsText(const std::string& filename, std::string text);
+  void AttachDocsText(const std::string& filename, std::string text);
+  void AttachWaitersText(const std::string& filename, std::string text);
 
   // Service naming and listings. Setup fixes the struct name from
   // the metadata it finds; before that (or when it found none) the name
@@ -257,10 +262,6 @@ struct API {
   std::string StructName() const;
   std::string PackageName() const;
   std::string InterfacePackageName() const;
-  // A model of the same service holding only its metadata and fixed name:
-  // what names the package, the interface package and the version once the
-  // package's files are rendered.
-  std::unique_ptr<API> NamingCopy() const;
   std::string NiceName() const;
   bool UseInitMethods() const { return !NoInitMethods; }
   std::string ProtocolPackage() const;

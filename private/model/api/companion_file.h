@@ -23,7 +23,7 @@ void LinkCompanionFile(const std::string& filename, Link link) {
   }
 }
 
-// Reads the file and its first JSON value, runs read(reader, value), then
+// Takes the file's text (read by the caller) and its first JSON value, runs read(reader, value), then
 // links as LinkCompanionFile does, while the document still lives (so what
 // was read may be views of its texts).
 // Raised: an open or read error (its text names the path), a malformed value
@@ -33,8 +33,8 @@ void LinkCompanionFile(const std::string& filename, Link link) {
 // The file's text is kept by the API, so that what was read keeps its
 // positions; a failure points at the value it is about.
 template <typename Read, typename Link>
-void ReadAndLinkCompanionFile(API& api, const std::string& filename, Read read, Link link) {
-  auto source = std::make_shared<util::SourceText>(filename, util::ReadFile(filename));
+void ReadAndLinkCompanionFile(API& api, const std::string& filename, std::string text, Read read, Link link) {
+  auto source = std::make_shared<util::SourceText>(filename, std::move(text));
   auto doc = std::make_unique<util::JsonDocument>();
   util::JsonSyntaxError syntax;
   if (!doc->Parse(source, &syntax)) throw util::Failure(syntax.At(filename));
@@ -53,8 +53,8 @@ void ReadAndLinkCompanionFile(API& api, const std::string& filename, Read read, 
 
 // Reads the file as ReadAndLinkCompanionFile does, without a link step.
 template <typename Read>
-void ReadCompanionFile(API& api, const std::string& filename, Read read) {
-  ReadAndLinkCompanionFile(api, filename, read, [] {});
+void ReadCompanionFile(API& api, const std::string& filename, std::string text, Read read) {
+  ReadAndLinkCompanionFile(api, filename, std::move(text), read, [] {});
 }
 
 }  // namespace smelter::api

@@ -92,10 +92,13 @@ void ReadAPIDocumentation(JsonReader& r, const JsonNode& v, APIDocumentation& ou
 
 }  // namespace
 
-void API::AttachDocs(const std::string& filename) {
+void API::AttachDocs(const std::string& filename) { AttachDocsText(filename, util::ReadFile(filename)); }
+
+void API::AttachDocsText(const std::string& filename, std::string text) {
   APIDocumentation d{this, {}, {}, {}};
   ReadAndLinkCompanionFile(
-      *this, filename, [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); }, [&] { d.Setup(); });
+      *this, filename, std::move(text), [&](JsonReader& r, const JsonNode& v) { ReadAPIDocumentation(r, v, d); },
+      [&] { d.Setup(); });
 }
 
 void APIDocumentation::Setup() {
@@ -134,10 +137,9 @@ void APIDocumentation::Setup() {
   // parallel tasks.
   size_t total = 0;
   for (const auto& t : targets) total += t.second.size();
-  constexpr size_t kParallelFrom = 256 * 1024;
   std::vector<std::string> converted(targets.size());
   auto convert = [&](size_t i) { converted[i] = Docstring(targets[i].second); };
-  if (total >= kParallelFrom) {
+  if (total >= util::kParallelFromBytes) {
     util::ParallelFor(targets.size(), convert);
   } else {
     for (size_t i = 0; i < targets.size(); ++i) convert(i);

@@ -8,10 +8,15 @@
 namespace smelter::api {
 
 void API::Attach(const std::string& filename) {
-  path = util::DirName(filename);
+  path = util::DirName(filename);  // also when the file cannot be read
   // A file that cannot be opened or read (a directory) is an error, as
   // malformed content is.
-  auto source = std::make_shared<util::SourceText>(filename, util::ReadFile(filename));
+  AttachText(filename, util::ReadFile(filename));
+}
+
+void API::AttachText(const std::string& filename, std::string fileText) {
+  path = util::DirName(filename);
+  auto source = std::make_shared<util::SourceText>(filename, std::move(fileText));
   const std::string& text = source->Text();
   // The first value of the file must be a well-formed object (what follows
   // it is ignored); inside it, fields of the wrong kind are skipped without a

@@ -45,199 +45,198 @@ void ReadTable(JsonReader& r, const JsonNode& v, std::string_view where, API& ap
       });
 }
 
-constexpr std::array<std::string_view, 10> kAPIFields = {"Metadata",
-                                                         "Operations",
-                                                         "Shapes",
-                                                         "Waiters",
-                                                         "Documentation",
-                                                         "NoRemoveUnusedShapes",
-                                                         "NoRenameToplevelShapes",
-                                                         "NoInitMethods",
-                                                         "NoStringerMethods",
-                                                         "NoConstServiceNames"};
+void ReadMembers(JsonReader& r, const JsonNode& f, Shape& out) {
+  ReadEntries(
+      r, f, "Shape.members",
+      [&](std::string key, const JsonNode& e) {
+        auto ref = std::make_unique<ShapeRef>();
+        ref->NameAt = r.EntryPos();
+        ReadShapeRef(r, e, *ref);
+        auto& slot = out.MemberRefs[std::move(key)];
+        if (slot && out.API) out.API->RetireRef(std::move(slot));
+        slot = std::move(ref);
+      },
+      [&] {
+        if (out.API) {
+          for (auto& [name, ref] : out.MemberRefs) out.API->RetireRef(std::move(ref));
+        }
+        out.MemberRefs.clear();
+      });
+}
 
-constexpr std::array<std::string_view, 9> kMetadataFields = {
-    "APIVersion",  "EndpointPrefix", "SigningName", "ServiceAbbreviation", "ServiceFullName", "SignatureVersion",
-    "JSONVersion", "TargetPrefix",   "Protocol"};
+void ReadEnum(JsonReader& r, const JsonNode& f, Shape& out) {
+  r.StringList(f, out.Enum, "Shape.Enum");
+  if (f.IsArray()) {
+    out.EnumAt.clear();
+    out.EnumAt.reserve(f.Size());
+    for (const auto& e : f.GetArray()) out.EnumAt.push_back(r.Pos(e));
+  } else if (f.IsNull()) {
+    out.EnumAt.clear();
+  }
+}
 
-constexpr std::array<std::string_view, 9> kMetadataWhere = {
-    "Metadata.APIVersion",          "Metadata.EndpointPrefix",  "Metadata.SigningName",
-    "Metadata.ServiceAbbreviation", "Metadata.ServiceFullName", "Metadata.SignatureVersion",
-    "Metadata.JSONVersion",         "Metadata.TargetPrefix",    "Metadata.Protocol"};
+using R = JsonReader;
+using N = JsonNode;
 
-constexpr std::array<std::string_view, 7> kOperationFields = {"ExportedName", "Name",   "Documentation", "HTTP",
-                                                              "input",        "output", "Paginator"};
+constexpr util::JsonFields<API, 10> kAPIFields{{{
+    {"Metadata", [](R& r, const N& f, API& o) { ReadMetadata(r, f, o.Metadata); }},
+    {"Operations",
+     [](R& r, const N& f, API& o) {
+       ReadTable(r, f, "API.Operations", o, ReadOperation, &API::RegisterOperation, &API::RetireOperation,
+                 &API::OperationNames);
+     }},
+    {"Shapes",
+     [](R& r, const N& f, API& o) {
+       ReadTable(r, f, "API.Shapes", o, ReadShape, &API::RegisterShape, &API::RetireShape, &API::ShapeNames);
+     }},
+    {"Waiters", [](R& r, const N& f, API& o) { ReadList(r, f, o.Waiters, "API.Waiters", ReadWaiter); }},
+    {"Documentation", [](R& r, const N& f, API& o) { r.String(f, o.Documentation, "API.Documentation"); }},
+    {"NoRemoveUnusedShapes",
+     [](R& r, const N& f, API& o) { r.Bool(f, o.NoRemoveUnusedShapes, "API.NoRemoveUnusedShapes"); }},
+    {"NoRenameToplevelShapes",
+     [](R& r, const N& f, API& o) { r.Bool(f, o.NoRenameToplevelShapes, "API.NoRenameToplevelShapes"); }},
+    {"NoInitMethods", [](R& r, const N& f, API& o) { r.Bool(f, o.NoInitMethods, "API.NoInitMethods"); }},
+    {"NoStringerMethods", [](R& r, const N& f, API& o) { r.Bool(f, o.NoStringerMethods, "API.NoStringerMethods"); }},
+    {"NoConstServiceNames",
+     [](R& r, const N& f, API& o) { r.Bool(f, o.NoConstServiceNames, "API.NoConstServiceNames"); }},
+}}};
 
-constexpr std::array<std::string_view, 3> kHTTPFields = {"Method", "RequestURI", "ResponseCode"};
+constexpr util::JsonFields<Metadata, 9> kMetadataFields{{{
+    {"APIVersion", [](R& r, const N& f, Metadata& o) { r.String(f, o.APIVersion, "Metadata.APIVersion"); }},
+    {"EndpointPrefix", [](R& r, const N& f, Metadata& o) { r.String(f, o.EndpointPrefix, "Metadata.EndpointPrefix"); }},
+    {"SigningName", [](R& r, const N& f, Metadata& o) { r.String(f, o.SigningName, "Metadata.SigningName"); }},
+    {"ServiceAbbreviation",
+     [](R& r, const N& f, Metadata& o) { r.String(f, o.ServiceAbbreviation, "Metadata.ServiceAbbreviation"); }},
+    {"ServiceFullName",
+     [](R& r, const N& f, Metadata& o) { r.String(f, o.ServiceFullName, "Metadata.ServiceFullName"); }},
+    {"SignatureVersion",
+     [](R& r, const N& f, Metadata& o) { r.String(f, o.SignatureVersion, "Metadata.SignatureVersion"); }},
+    {"JSONVersion", [](R& r, const N& f, Metadata& o) { r.String(f, o.JSONVersion, "Metadata.JSONVersion"); }},
+    {"TargetPrefix", [](R& r, const N& f, Metadata& o) { r.String(f, o.TargetPrefix, "Metadata.TargetPrefix"); }},
+    {"Protocol", [](R& r, const N& f, Metadata& o) { r.String(f, o.Protocol, "Metadata.Protocol"); }},
+}}};
 
-constexpr std::array<std::string_view, 10> kShapeRefFields = {"Documentation", "shape",     "Location",  "LocationName",
-                                                              "QueryName",     "Flattened", "Streaming", "XMLAttribute",
-                                                              "XMLNamespace",  "Payload"};
+constexpr util::JsonFields<Operation, 7> kOperationFields{{{
+    {"ExportedName", [](R& r, const N& f, Operation& o) { r.String(f, o.ExportedName, "Operation.ExportedName"); }},
+    {"Name", [](R& r, const N& f, Operation& o) { r.String(f, o.Name, "Operation.Name"); }},
+    {"Documentation", [](R& r, const N& f, Operation& o) { r.String(f, o.Documentation, "Operation.Documentation"); }},
+    {"HTTP", [](R& r, const N& f, Operation& o) { ReadHTTPInfo(r, f, o.HTTP); }},
+    {"input", [](R& r, const N& f, Operation& o) { ReadShapeRef(r, f, o.InputRef); }},
+    {"output", [](R& r, const N& f, Operation& o) { ReadShapeRef(r, f, o.OutputRef); }},
+    {"Paginator", [](R& r, const N& f, Operation& o) { ReadPaginator(r, f, o.Paginator); }},
+}}};
 
-constexpr std::array<std::string_view, 2> kXMLFields = {"Prefix", "URI"};
+constexpr util::JsonFields<HTTPInfo, 3> kHTTPFields{{{
+    {"Method", [](R& r, const N& f, HTTPInfo& o) { r.String(f, o.Method, "HTTPInfo.Method"); }},
+    {"RequestURI", [](R& r, const N& f, HTTPInfo& o) { r.String(f, o.RequestURI, "HTTPInfo.RequestURI"); }},
+    {"ResponseCode", [](R& r, const N& f, HTTPInfo& o) { r.Uint64(f, o.ResponseCode, "HTTPInfo.ResponseCode"); }},
+}}};
 
-constexpr std::array<std::string_view, 19> kShapeFields = {
-    "ShapeName", "Documentation", "members",      "member", "key",        "value",     "Required",
-    "Payload",   "Type",          "Exception",    "Enum",   "EnumConsts", "Flattened", "Streaming",
-    "Location",  "LocationName",  "XMLNamespace", "Min",    "Max"};
+constexpr util::JsonFields<ShapeRef, 10> kShapeRefFields{{{
+    {"Documentation", [](R& r, const N& f, ShapeRef& o) { r.String(f, o.Documentation, "ShapeRef.Documentation"); }},
+    {"shape",
+     [](R& r, const N& f, ShapeRef& o) {
+       r.String(f, o.ShapeName, "ShapeRef.shape");
+       if (f.IsString()) o.ShapeAt = r.Pos(f);
+     }},
+    {"Location", [](R& r, const N& f, ShapeRef& o) { r.String(f, o.Location, "ShapeRef.Location"); }},
+    {"LocationName", [](R& r, const N& f, ShapeRef& o) { r.String(f, o.LocationName, "ShapeRef.LocationName"); }},
+    {"QueryName", [](R& r, const N& f, ShapeRef& o) { r.String(f, o.QueryName, "ShapeRef.QueryName"); }},
+    {"Flattened", [](R& r, const N& f, ShapeRef& o) { r.Bool(f, o.Flattened, "ShapeRef.Flattened"); }},
+    {"Streaming", [](R& r, const N& f, ShapeRef& o) { r.Bool(f, o.Streaming, "ShapeRef.Streaming"); }},
+    {"XMLAttribute", [](R& r, const N& f, ShapeRef& o) { r.Bool(f, o.XMLAttribute, "ShapeRef.XMLAttribute"); }},
+    {"XMLNamespace", [](R& r, const N& f, ShapeRef& o) { ReadXMLInfo(r, f, o.XMLNamespace); }},
+    {"Payload", [](R& r, const N& f, ShapeRef& o) { r.String(f, o.Payload, "ShapeRef.Payload"); }},
+}}};
 
-constexpr std::array<std::string_view, 4> kPaginatorFields = {"input_token", "output_token", "limit_key",
-                                                              "more_results"};
+constexpr util::JsonFields<XMLInfo, 2> kXMLFields{{{
+    {"Prefix", [](R& r, const N& f, XMLInfo& o) { r.String(f, o.Prefix, "XMLInfo.Prefix"); }},
+    {"URI", [](R& r, const N& f, XMLInfo& o) { r.String(f, o.URI, "XMLInfo.URI"); }},
+}}};
+
+constexpr util::JsonFields<Shape, 19> kShapeFields{{{
+    {"ShapeName", [](R& r, const N& f, Shape& o) { r.String(f, o.ShapeName, "Shape.ShapeName"); }},
+    {"Documentation", [](R& r, const N& f, Shape& o) { r.String(f, o.Documentation, "Shape.Documentation"); }},
+    {"members", ReadMembers},
+    {"member", [](R& r, const N& f, Shape& o) { ReadShapeRef(r, f, o.MemberRef); }},
+    {"key", [](R& r, const N& f, Shape& o) { ReadShapeRef(r, f, o.KeyRef); }},
+    {"value", [](R& r, const N& f, Shape& o) { ReadShapeRef(r, f, o.ValueRef); }},
+    {"Required", [](R& r, const N& f, Shape& o) { r.StringList(f, o.Required, "Shape.Required"); }},
+    {"Payload", [](R& r, const N& f, Shape& o) { r.String(f, o.Payload, "Shape.Payload"); }},
+    {"Type",
+     [](R& r, const N& f, Shape& o) {
+       r.String(f, o.Type, "Shape.Type");
+       if (f.IsString()) o.TypeAt = r.Pos(f);
+     }},
+    {"Exception", [](R& r, const N& f, Shape& o) { r.Bool(f, o.Exception, "Shape.Exception"); }},
+    {"Enum", ReadEnum},
+    {"EnumConsts", [](R& r, const N& f, Shape& o) { r.StringList(f, o.EnumConsts, "Shape.EnumConsts"); }},
+    {"Flattened", [](R& r, const N& f, Shape& o) { r.Bool(f, o.Flattened, "Shape.Flattened"); }},
+    {"Streaming", [](R& r, const N& f, Shape& o) { r.Bool(f, o.Streaming, "Shape.Streaming"); }},
+    {"Location", [](R& r, const N& f, Shape& o) { r.String(f, o.Location, "Shape.Location"); }},
+    {"LocationName", [](R& r, const N& f, Shape& o) { r.String(f, o.LocationName, "Shape.LocationName"); }},
+    {"XMLNamespace", [](R& r, const N& f, Shape& o) { ReadXMLInfo(r, f, o.XMLNamespace); }},
+    {"Min", [](R& r, const N& f, Shape& o) { r.Int64(f, o.Min, "Shape.Min"); }},
+    {"Max", [](R& r, const N& f, Shape& o) { r.Int64(f, o.Max, "Shape.Max"); }},
+}}};
+
+constexpr util::JsonFields<Paginator, 4> kPaginatorFields{{{
+    {"input_token", [](R& r, const N& f, Paginator& o) { r.Any(f, o.InputTokens, "Paginator.input_token"); }},
+    {"output_token", [](R& r, const N& f, Paginator& o) { r.Any(f, o.OutputTokens, "Paginator.output_token"); }},
+    {"limit_key", [](R& r, const N& f, Paginator& o) { r.String(f, o.LimitKey, "Paginator.limit_key"); }},
+    {"more_results", [](R& r, const N& f, Paginator& o) { r.String(f, o.MoreResults, "Paginator.more_results"); }},
+}}};
 
 // OperationName comes before the link, so any spelling but the exact
 // "Operation" fills the name.
-constexpr std::array<std::string_view, 6> kWaiterFields = {"Name",      "Delay",     "MaxAttempts",
-                                                           "operation", "Operation", "Acceptors"};
+constexpr util::JsonFields<Waiter, 6> kWaiterFields{{{
+    {"Name", [](R& r, const N& f, Waiter& o) { r.String(f, o.Name, "Waiter.Name"); }},
+    {"Delay", [](R& r, const N& f, Waiter& o) { r.Int64(f, o.Delay, "Waiter.Delay"); }},
+    {"MaxAttempts", [](R& r, const N& f, Waiter& o) { r.Int64(f, o.MaxAttempts, "Waiter.MaxAttempts"); }},
+    {"operation", [](R& r, const N& f, Waiter& o) { r.String(f, o.OperationName, "Waiter.operation"); }},
+    {"Operation",
+     [](R& r, const N& f, Waiter&) {
+       // The link is set when the waiter is attached, never from the file.
+       Operation throwaway;
+       ReadOperation(r, f, throwaway);
+     }},
+    {"Acceptors",
+     [](R& r, const N& f, Waiter& o) { ReadList(r, f, o.Acceptors, "Waiter.Acceptors", ReadWaitAcceptor); }},
+}}};
 
-constexpr std::array<std::string_view, 4> kAcceptorFields = {"Expected", "Matcher", "State", "Argument"};
+constexpr util::JsonFields<WaitAcceptor, 4> kAcceptorFields{{{
+    {"Expected", [](R& r, const N& f, WaitAcceptor& o) { r.Any(f, o.Expected, "WaitAcceptor.Expected"); }},
+    {"Matcher", [](R& r, const N& f, WaitAcceptor& o) { r.String(f, o.Matcher, "WaitAcceptor.Matcher"); }},
+    {"State", [](R& r, const N& f, WaitAcceptor& o) { r.String(f, o.State, "WaitAcceptor.State"); }},
+    {"Argument", [](R& r, const N& f, WaitAcceptor& o) { r.String(f, o.Argument, "WaitAcceptor.Argument"); }},
+}}};
 
 }  // namespace
 
-void ReadAPI(JsonReader& r, const JsonNode& v, API& out) {
-  util::ForEachField(r, v, "API", kAPIFields, [&](int i, const JsonNode& f) {
-    switch (i) {
-      case 0: ReadMetadata(r, f, out.Metadata); break;
-      case 1:
-        ReadTable(r, f, "API.Operations", out, ReadOperation, &API::RegisterOperation, &API::RetireOperation,
-                  &API::OperationNames);
-        break;
-      case 2:
-        ReadTable(r, f, "API.Shapes", out, ReadShape, &API::RegisterShape, &API::RetireShape, &API::ShapeNames);
-        break;
-      case 3: ReadList(r, f, out.Waiters, "API.Waiters", ReadWaiter); break;
-      case 4: r.String(f, out.Documentation, "API.Documentation"); break;
-      case 5: r.Bool(f, out.NoRemoveUnusedShapes, "API.NoRemoveUnusedShapes"); break;
-      case 6: r.Bool(f, out.NoRenameToplevelShapes, "API.NoRenameToplevelShapes"); break;
-      case 7: r.Bool(f, out.NoInitMethods, "API.NoInitMethods"); break;
-      case 8: r.Bool(f, out.NoStringerMethods, "API.NoStringerMethods"); break;
-      case 9: r.Bool(f, out.NoConstServiceNames, "API.NoConstServiceNames"); break;
-    }
-  });
-}
+void ReadAPI(JsonReader& r, const JsonNode& v, API& out) { util::ReadFields(r, v, "API", kAPIFields, out); }
 
 void ReadMetadata(JsonReader& r, const JsonNode& v, Metadata& out) {
-  std::string* fields[] = {&out.APIVersion,          &out.EndpointPrefix,  &out.SigningName,
-                           &out.ServiceAbbreviation, &out.ServiceFullName, &out.SignatureVersion,
-                           &out.JSONVersion,         &out.TargetPrefix,    &out.Protocol};
-  util::ForEachField(r, v, "Metadata", kMetadataFields,
-                     [&](int i, const JsonNode& f) { r.String(f, *fields[i], kMetadataWhere[i]); });
+  util::ReadFields(r, v, "Metadata", kMetadataFields, out);
 }
 
 void ReadOperation(JsonReader& r, const JsonNode& v, Operation& out) {
-  util::ForEachField(r, v, "Operation", kOperationFields, [&](int i, const JsonNode& f) {
-    switch (i) {
-      case 0: r.String(f, out.ExportedName, "Operation.ExportedName"); break;
-      case 1: r.String(f, out.Name, "Operation.Name"); break;
-      case 2: r.String(f, out.Documentation, "Operation.Documentation"); break;
-      case 3: ReadHTTPInfo(r, f, out.HTTP); break;
-      case 4: ReadShapeRef(r, f, out.InputRef); break;
-      case 5: ReadShapeRef(r, f, out.OutputRef); break;
-      case 6: ReadPaginator(r, f, out.Paginator); break;
-    }
-  });
+  util::ReadFields(r, v, "Operation", kOperationFields, out);
 }
 
 void ReadHTTPInfo(JsonReader& r, const JsonNode& v, HTTPInfo& out) {
-  util::ForEachField(r, v, "HTTPInfo", kHTTPFields, [&](int i, const JsonNode& f) {
-    switch (i) {
-      case 0: r.String(f, out.Method, "HTTPInfo.Method"); break;
-      case 1: r.String(f, out.RequestURI, "HTTPInfo.RequestURI"); break;
-      case 2: r.Uint64(f, out.ResponseCode, "HTTPInfo.ResponseCode"); break;
-    }
-  });
+  util::ReadFields(r, v, "HTTPInfo", kHTTPFields, out);
 }
 
 void ReadShapeRef(JsonReader& r, const JsonNode& v, ShapeRef& out) {
-  util::ForEachField(r, v, "ShapeRef", kShapeRefFields, [&](int i, const JsonNode& f) {
-    switch (i) {
-      case 0: r.String(f, out.Documentation, "ShapeRef.Documentation"); break;
-      case 1:
-        r.String(f, out.ShapeName, "ShapeRef.shape");
-        if (f.IsString()) out.ShapeAt = r.Pos(f);
-        break;
-      case 2: r.String(f, out.Location, "ShapeRef.Location"); break;
-      case 3: r.String(f, out.LocationName, "ShapeRef.LocationName"); break;
-      case 4: r.String(f, out.QueryName, "ShapeRef.QueryName"); break;
-      case 5: r.Bool(f, out.Flattened, "ShapeRef.Flattened"); break;
-      case 6: r.Bool(f, out.Streaming, "ShapeRef.Streaming"); break;
-      case 7: r.Bool(f, out.XMLAttribute, "ShapeRef.XMLAttribute"); break;
-      case 8: ReadXMLInfo(r, f, out.XMLNamespace); break;
-      case 9: r.String(f, out.Payload, "ShapeRef.Payload"); break;
-    }
-  });
+  util::ReadFields(r, v, "ShapeRef", kShapeRefFields, out);
 }
 
-void ReadShape(JsonReader& r, const JsonNode& v, Shape& out) {
-  util::ForEachField(r, v, "Shape", kShapeFields, [&](int i, const JsonNode& f) {
-    switch (i) {
-      case 0: r.String(f, out.ShapeName, "Shape.ShapeName"); break;
-      case 1: r.String(f, out.Documentation, "Shape.Documentation"); break;
-      case 2:
-        ReadEntries(
-            r, f, "Shape.members",
-            [&](std::string key, const JsonNode& e) {
-              auto ref = std::make_unique<ShapeRef>();
-              ref->NameAt = r.EntryPos();
-              ReadShapeRef(r, e, *ref);
-              auto& slot = out.MemberRefs[std::move(key)];
-              if (slot && out.API) out.API->RetireRef(std::move(slot));
-              slot = std::move(ref);
-            },
-            [&] {
-              if (out.API) {
-                for (auto& [name, ref] : out.MemberRefs) out.API->RetireRef(std::move(ref));
-              }
-              out.MemberRefs.clear();
-            });
-        break;
-      case 3: ReadShapeRef(r, f, out.MemberRef); break;
-      case 4: ReadShapeRef(r, f, out.KeyRef); break;
-      case 5: ReadShapeRef(r, f, out.ValueRef); break;
-      case 6: r.StringList(f, out.Required, "Shape.Required"); break;
-      case 7: r.String(f, out.Payload, "Shape.Payload"); break;
-      case 8:
-        r.String(f, out.Type, "Shape.Type");
-        if (f.IsString()) out.TypeAt = r.Pos(f);
-        break;
-      case 9: r.Bool(f, out.Exception, "Shape.Exception"); break;
-      case 10:
-        r.StringList(f, out.Enum, "Shape.Enum");
-        if (f.IsArray()) {
-          out.EnumAt.clear();
-          out.EnumAt.reserve(f.Size());
-          for (const auto& e : f.GetArray()) out.EnumAt.push_back(r.Pos(e));
-        } else if (f.IsNull()) {
-          out.EnumAt.clear();
-        }
-        break;
-      case 11: r.StringList(f, out.EnumConsts, "Shape.EnumConsts"); break;
-      case 12: r.Bool(f, out.Flattened, "Shape.Flattened"); break;
-      case 13: r.Bool(f, out.Streaming, "Shape.Streaming"); break;
-      case 14: r.String(f, out.Location, "Shape.Location"); break;
-      case 15: r.String(f, out.LocationName, "Shape.LocationName"); break;
-      case 16: ReadXMLInfo(r, f, out.XMLNamespace); break;
-      case 17: r.Int64(f, out.Min, "Shape.Min"); break;
-      case 18: r.Int64(f, out.Max, "Shape.Max"); break;
-    }
-  });
-}
+void ReadShape(JsonReader& r, const JsonNode& v, Shape& out) { util::ReadFields(r, v, "Shape", kShapeFields, out); }
 
-void ReadXMLInfo(JsonReader& r, const JsonNode& v, XMLInfo& out) {
-  util::ForEachField(r, v, "XMLInfo", kXMLFields, [&](int i, const JsonNode& f) {
-    if (i == 0) r.String(f, out.Prefix, "XMLInfo.Prefix");
-    if (i == 1) r.String(f, out.URI, "XMLInfo.URI");
-  });
-}
+void ReadXMLInfo(JsonReader& r, const JsonNode& v, XMLInfo& out) { util::ReadFields(r, v, "XMLInfo", kXMLFields, out); }
 
 void ReadPaginator(JsonReader& r, const JsonNode& v, Paginator& out) {
-  util::ForEachField(r, v, "Paginator", kPaginatorFields, [&](int i, const JsonNode& f) {
-    switch (i) {
-      case 0: r.Any(f, out.InputTokens, "Paginator.input_token"); break;
-      case 1: r.Any(f, out.OutputTokens, "Paginator.output_token"); break;
-      case 2: r.String(f, out.LimitKey, "Paginator.limit_key"); break;
-      case 3: r.String(f, out.MoreResults, "Paginator.more_results"); break;
-    }
-  });
+  util::ReadFields(r, v, "Paginator", kPaginatorFields, out);
 }
 
 void ReadPaginator(JsonReader& r, const JsonNode& v, std::optional<Paginator>& out) {
@@ -250,33 +249,10 @@ void ReadPaginator(JsonReader& r, const JsonNode& v, std::optional<Paginator>& o
   ReadPaginator(r, v, *out);
 }
 
-void ReadWaiter(JsonReader& r, const JsonNode& v, Waiter& out) {
-  util::ForEachField(r, v, "Waiter", kWaiterFields, [&](int i, const JsonNode& f) {
-    switch (i) {
-      case 0: r.String(f, out.Name, "Waiter.Name"); break;
-      case 1: r.Int64(f, out.Delay, "Waiter.Delay"); break;
-      case 2: r.Int64(f, out.MaxAttempts, "Waiter.MaxAttempts"); break;
-      case 3: r.String(f, out.OperationName, "Waiter.operation"); break;
-      case 4: {
-        // The link is set when the waiter is attached, never from the file.
-        Operation throwaway;
-        ReadOperation(r, f, throwaway);
-        break;
-      }
-      case 5: ReadList(r, f, out.Acceptors, "Waiter.Acceptors", ReadWaitAcceptor); break;
-    }
-  });
-}
+void ReadWaiter(JsonReader& r, const JsonNode& v, Waiter& out) { util::ReadFields(r, v, "Waiter", kWaiterFields, out); }
 
 void ReadWaitAcceptor(JsonReader& r, const JsonNode& v, WaitAcceptor& out) {
-  util::ForEachField(r, v, "WaitAcceptor", kAcceptorFields, [&](int i, const JsonNode& f) {
-    switch (i) {
-      case 0: r.Any(f, out.Expected, "WaitAcceptor.Expected"); break;
-      case 1: r.String(f, out.Matcher, "WaitAcceptor.Matcher"); break;
-      case 2: r.String(f, out.State, "WaitAcceptor.State"); break;
-      case 3: r.String(f, out.Argument, "WaitAcceptor.Argument"); break;
-    }
-  });
+  util::ReadFields(r, v, "WaitAcceptor", kAcceptorFields, out);
 }
 
 }  // namespace smelter::api

@@ -98,9 +98,11 @@ void ReadPaginationDefinitions(util::JsonReader& r, const util::JsonNode& v, Pag
 
 }  // namespace
 
-void API::AttachPaginators(const std::string& filename) {
+void API::AttachPaginators(const std::string& filename) { AttachPaginatorsText(filename, util::ReadFile(filename)); }
+
+void API::AttachPaginatorsText(const std::string& filename, std::string text) {
   PaginationDefinitions d{this, {}};
-  ReadCompanionFile(*this, filename,
+  ReadCompanionFile(*this, filename, std::move(text),
                     [&](util::JsonReader& r, const util::JsonNode& v) { ReadPaginationDefinitions(r, v, d); });
   LinkCompanionFile(filename, [&] { d.Setup(); });
 }

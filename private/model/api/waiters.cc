@@ -75,9 +75,11 @@ std::string GenericForm(const util::JsonValue& v) {
 
 }  // namespace
 
-void API::AttachWaiters(const std::string& filename) {
+void API::AttachWaiters(const std::string& filename) { AttachWaitersText(filename, util::ReadFile(filename)); }
+
+void API::AttachWaitersText(const std::string& filename, std::string text) {
   WaiterDefinitions d{this, {}};
-  ReadCompanionFile(*this, filename,
+  ReadCompanionFile(*this, filename, std::move(text),
                     [&](util::JsonReader& r, const util::JsonNode& v) { ReadWaiterDefinitions(r, v, d); });
   LinkCompanionFile(filename, [&] { d.Setup(); });
 }

@@ -54,20 +54,12 @@ Declarations RenderedDeclarations(const std::vector<Operation*>& operations, con
   }
   const size_t chunks = (n + kDeclarationChunk - 1) / kDeclarationChunk;
   std::vector<ImportSet> sets(chunks);
-  std::vector<std::exception_ptr> failures(chunks);
-  const std::vector<std::string> trace = util::CurrentTrace();
   util::ParallelFor(chunks, [&](size_t c) {
-    util::TraceContext context(trace);
-    try {
-      const size_t end = std::min(n, (c + 1) * kDeclarationChunk);
-      for (size_t i = c * kDeclarationChunk; i < end; ++i) render(i, imports != nullptr ? &sets[c] : nullptr);
-    } catch (...) {
-      failures[c] = std::current_exception();
-    }
+    const size_t end = std::min(n, (c + 1) * kDeclarationChunk);
+    for (size_t i = c * kDeclarationChunk; i < end; ++i) render(i, imports != nullptr ? &sets[c] : nullptr);
   });
-  for (size_t c = 0; c < chunks; ++c) {
-    if (failures[c]) std::rethrow_exception(failures[c]);
-    if (imports != nullptr) imports->merge(sets[c]);
+  if (imports != nullptr) {
+    for (ImportSet& set : sets) imports->merge(set);
   }
   return out;
 }
@@ -80,10 +72,9 @@ std::vector<std::string> FormattedDeclarations(const std::vector<const Shape*>& 
                                                const std::vector<std::string>& sources) {
   size_t total = 0;
   for (const std::string& source : sources) total += source.size();
-  constexpr size_t kParallelFrom = 256 * 1024;
   std::vector<gofmt::FormatResult> results(sources.size());
   auto format = [&](size_t i) { results[i] = gofmt::Format(sources[i]); };
-  if (total >= kParallelFrom) {
+  if (total >= util::kParallelFromBytes) {
     util::ParallelFor(sources.size(), format);
   } else {
     for (size_t i = 0; i < sources.size(); ++i) format(i);

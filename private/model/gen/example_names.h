@@ -42,10 +42,10 @@ struct ExampleWalker {
   ImportSet* imports = nullptr;
 
   std::string TraverseAny(const Shape* s, bool required, bool payload);
-  std::string TraverseStruct(const Shape* s, bool required, bool payload);
-  std::string TraverseList(const Shape* s, bool required, bool payload);
-  std::string TraverseMap(const Shape* s, bool required, bool payload);
-  std::string TraverseScalar(const Shape* s, bool required, bool payload);
+  std::string TraverseStruct(const Shape* s, bool required);
+  std::string TraverseList(const Shape* s, bool required);
+  std::string TraverseMap(const Shape* s, bool required);
+  std::string TraverseScalar(const Shape* s, bool payload);
 };
 
 }  // namespace smelter::gen

@@ -71,19 +71,19 @@ std::string ExampleWalker::TraverseAny(const Shape* s, bool required, bool paylo
   ++count;
   std::string text;
   if (s->Type == "structure") {
-    text = TraverseStruct(s, required, payload);
+    text = TraverseStruct(s, required);
   } else if (s->Type == "list") {
-    text = TraverseList(s, required, payload);
+    text = TraverseList(s, required);
   } else if (s->Type == "map") {
-    text = TraverseMap(s, required, payload);
+    text = TraverseMap(s, required);
   } else {
-    text = TraverseScalar(s, required, payload);
+    text = TraverseScalar(s, payload);
   }
   --count;
   return text;
 }
 
-std::string ExampleWalker::TraverseStruct(const Shape* s, bool required, bool payload) {
+std::string ExampleWalker::TraverseStruct(const Shape* s, bool required) {
   const std::string pkg = ExamplePackageName(*op->API);
   std::string out = "&";
   out += ExampleStructType(*s, pkg, imports);
@@ -128,15 +128,15 @@ std::string ExampleWalker::TraverseStruct(const Shape* s, bool required, bool pa
   return out;
 }
 
-std::string ExampleWalker::TraverseList(const Shape* s, bool required, bool payload) {
+std::string ExampleWalker::TraverseList(const Shape* s, bool required) {
   return TraverseElements(this, s, s->MemberRef, "", required);
 }
 
-std::string ExampleWalker::TraverseMap(const Shape* s, bool required, bool payload) {
+std::string ExampleWalker::TraverseMap(const Shape* s, bool required) {
   return TraverseElements(this, s, s->ValueRef, "\"Key\": ", required);
 }
 
-std::string ExampleWalker::TraverseScalar(const Shape* s, bool required, bool payload) {
+std::string ExampleWalker::TraverseScalar(const Shape* s, bool payload) {
   const std::string& t = s->Type;
   if (t == "string" || t == "character") return "qor.String(" + util::GoQuote(s->ShapeName) + ")";
   if (t == "blob") return payload ? "bytes.NewReader([]byte(\"PAYLOAD\"))" : "[]byte(\"PAYLOAD\")";

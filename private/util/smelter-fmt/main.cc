@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
   opt.format.runner = smelter::util::SchedulerRunner();
   // A large file is cut into pieces formatted side by side (the same bytes as
   // formatting it whole), so one big file does not hold up a run alone.
-  opt.format.piece_bytes = 256 * 1024;
+  opt.format.piece_bytes = smelter::util::kFormatPieceBytes;
 
   std::string buf;
   if (paths.empty()) {

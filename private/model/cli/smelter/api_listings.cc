@@ -6,7 +6,7 @@
 #include "private/goapi/listing.h"
 #include "private/model/api/api.h"
 #include "private/model/cli/smelter/messages.h"
-#include "private/model/cli/smelter/task.h"
+#include "private/model/cli/smelter/writer.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/goquote.h"
@@ -79,12 +79,25 @@ APIListings::Pending APIListings::Prepare(std::string_view package, const std::v
   return pending;
 }
 
+std::optional<APIListings::Pending> APIListings::PrepareFor(const gen::Package& package) const {
+  std::vector<Source> sources;
+  for (const gen::RenderedFile& file : package.files) {
+    if (file.state == gen::RenderedFile::State::kNone) continue;
+    if (file.state != gen::RenderedFile::State::kRendered) return std::nullopt;
+    if (file.package == gen::FilePackage::kServiceTest) continue;
+    sources.push_back(
+        {file.path, file.text,
+         ImportPath(package.id.name, file.package == gen::FilePackage::kInterface ? package.id.interfaceName : "")});
+  }
+  return Prepare(package.id.name, sources);
+}
+
 void APIListings::Finish(GenerateInfo& job, const std::string& modelPath, Pending pending) {
   // A directory that cannot be made fails the write that follows, which says why.
   if (!job.Check) static_cast<void>(util::MakeDirs(dir_, 0775));
   Must(WriteGoFile(job, pending.path, pending.text));
   if (!pending.diff || pending.diff->Empty()) return;
-  const std::string package = job->PackageName();
+  const std::string package = job.Id().name;
   const std::string line = "API " + package + ": " + std::to_string(pending.diff->added.size()) + " added, " +
                            std::to_string(pending.diff->removed.size()) + " removed\n";
   job.Check ? PrintError(line) : Print(line);

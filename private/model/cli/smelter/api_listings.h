@@ -26,12 +26,7 @@ class APIListings {
     std::string_view text;
     std::string importPath;
   };
-  // A package's new listing, not yet written.
-  struct Pending {
-    std::string path;                        // DIR/<package>.txt
-    std::string text;                        // the new listing
-    std::optional<goapi::ListingDiff> diff;  // against the one on disk; none when there was none
-  };
+  using Pending = PendingListing;
 
   APIListings(std::string dir, bool compat, std::set<std::string> exceptions);
 
@@ -44,6 +39,10 @@ class APIListings {
   // exceptions do not allow raises a Failure naming each of them. Prints and
   // writes nothing.
   Pending Prepare(std::string_view package, const std::vector<Source>& files) const;
+  // The same for a rendered package, from its files but the tests; none
+  // when a file failed or was not rendered (the package then leaves its
+  // listing alone).
+  std::optional<Pending> PrepareFor(const gen::Package& package) const;
 
   // Once the package's files are written: writes the listing (with -check,
   // compares it, see WriteGoFile), raising a Failure when it cannot be

@@ -129,16 +129,4 @@ void SortAndDeduplicate(std::vector<std::string>& paths) {
   }
 }
 
-bool ServiceSelected(std::string_view services, std::string_view packageName) {
-  if (services.empty()) return true;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = services.find(',', start);
-    std::string_view element = services.substr(start, comma == std::string_view::npos ? comma : comma - start);
-    if (element == packageName) return true;
-    if (comma == std::string_view::npos) return false;
-    start = comma + 1;
-  }
-}
-
 }  // namespace smelter::cli

@@ -1,6 +1,6 @@
 // From command-line arguments to the list of model files to load: wildcard
-// expansion, the guard against unsupported services, sorting, one path per
-// service, and the package filter.
+// expansion, the guard against unsupported services, sorting, and one path per
+// service.
 #pragma once
 
 #include <optional>
@@ -34,10 +34,5 @@ std::string ServiceKey(std::string_view path);
 // path that sorts after it, so only the last (newest version) stays. Paths
 // too short to name a service only compete with the same path.
 void SortAndDeduplicate(std::vector<std::string>& paths);
-
-// Whether the package passes the SERVICES filter: an empty value lets every
-// package through; otherwise one of its ","-separated elements (not trimmed)
-// must equal the package name.
-bool ServiceSelected(std::string_view services, std::string_view packageName);
 
 }  // namespace smelter::cli

@@ -1,5 +1,5 @@
-// One generation job: a loaded service model, where its package goes, and how
-// the run treats its files.
+// One generation job: a service package rendered in memory (no model: only
+// what names it and its files), and how the run treats its files.
 #pragma once
 
 #include <exception>
@@ -10,24 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "private/model/api/api.h"
+#include "private/goapi/compat.h"
+#include "private/model/gen/package.h"
 
 namespace smelter::cli {
 
 class APIListings;
 
-// One file of a package, rendered and formatted in memory.
-struct RenderedFile {
-  enum class State {
-    kNone,      // the package has no such file
-    kStopped,   // not rendered: the run was asked to stop first
-    kRendered,  // `text` is the formatted file, to be written to `path`
-    kFailed,    // `failure` is what rendering or formatting raised
-  };
-  State state = State::kNone;
-  std::string path;
-  std::string text;
-  std::exception_ptr failure;
+// A package's new API listing, made with its rendering, not yet written.
+struct PendingListing {
+  std::string path;                        // DIR/<package>.txt
+  std::string text;                        // the new listing
+  std::optional<goapi::ListingDiff> diff;  // against the one on disk; none when there was none
 };
 
 // The paths that a checking run would create, change or remove, gathered
@@ -49,11 +43,12 @@ class CheckList {
 };
 
 struct GenerateInfo {
-  std::unique_ptr<api::API> API;  // owned by the job, and so by its task
-  std::string PackageDir;         // output directory of the service's package
+  // What names the package and its files, rendered and formatted in memory
+  // with the loading, in the order of the package's table; the task only
+  // writes them.
+  gen::Package Package;
 
-  bool GoConventions = false;  // doc comments and file header in the current Go form
-  bool Prune = false;          // remove the package's generated files that the task did not write
+  bool Prune = false;  // remove the package's generated files that the task did not write
   // Why the package directory, or the interface directory, could not be
   // created (with Check: why its creation would fail); the first file to go
   // there fails with it.
@@ -66,14 +61,13 @@ struct GenerateInfo {
   // With -api: the run's listings, which the package's listing joins once
   // its files are written (see api_listings.h).
   std::shared_ptr<APIListings> Listings;
-  // The package's files, in the order of its table, when they were rendered
-  // with the loading (see RenderServiceFiles); the task then only writes them
-  // (and API holds only what names the package). Empty otherwise.
-  std::vector<RenderedFile> Rendered;
+  // The package's listing, made with the loading (none when a file failed,
+  // or without -api), or what making it raised (with -compat, a listing that
+  // loses features): the package's failure before any file is written.
+  std::optional<PendingListing> Listing;
+  std::exception_ptr ListingFailure;
 
-  // The job stands for its model, which is only read once loaded.
-  const api::API* operator->() const { return API.get(); }
-  const api::API& operator*() const { return *API; }
+  const gen::PackageId& Id() const { return Package.id; }
 };
 
 }  // namespace smelter::cli

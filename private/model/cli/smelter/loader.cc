@@ -1,12 +1,10 @@
 #include "private/model/cli/smelter/loader.h"
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "private/model/cli/smelter/discovery.h"
 #include "private/model/cli/smelter/messages.h"
-#include "private/model/cli/smelter/task.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 
@@ -32,17 +30,6 @@ bool CompanionPresent(const std::string& path, std::string_view name, IfMissing 
   return false;
 }
 
-// The package of a loaded model when SERVICES selects it, else nothing.
-std::optional<std::string> SelectedPackage(const api::API& a) {
-  const char* services = std::getenv("SERVICES");
-  std::string pkg = a.PackageName();
-  if (!ServiceSelected(services ? services : "", pkg)) return std::nullopt;
-  return pkg;
-}
-
-// Where the package's files go, for its rendering and its writing alike.
-std::string PackageDir(const Options& opts, const std::string& pkg) { return util::JoinPath(opts.Path, pkg); }
-
 }  // namespace
 
 std::string CompanionPath(std::string_view modelFile, std::string_view companionName) {
@@ -59,7 +46,21 @@ std::string CompanionPath(std::string_view modelFile, std::string_view companion
   return out;
 }
 
-LoadedService LoadService(const std::string& modelFile) {
+namespace {
+
+// The package's listing, made on the loading thread, or what making it raised.
+void PrepareListing(LoadedService& loaded, const APIListings& listings) {
+  try {
+    loaded.listing = listings.PrepareFor(*loaded.package);
+  } catch (...) {
+    loaded.listingFailure = std::current_exception();
+  }
+}
+
+}  // namespace
+
+LoadedService LoadService(const std::string& modelFile, const RunConfig& config, const std::function<bool()>& halted,
+                          const APIListings* listings) {
   LoadedService out;
   try {
     auto a = std::make_unique<api::API>();
@@ -80,7 +81,17 @@ LoadedService LoadService(const std::string& modelFile) {
     }
 
     a->Setup();
-    out.API = std::move(a);
+    const gen::PackageOptions opts = config.PackageOptions();
+    const std::string pkg = a->PackageName();
+    if (!halted() && config.Selects(pkg) && gen::IsPackageName(pkg)) {
+      out.package = gen::RenderPackage(*a, opts, halted);
+      if (listings != nullptr) PrepareListing(out, *listings);
+    } else {
+      out.package = gen::Package{gen::IdentifyPackage(*a, opts), {}};
+    }
+    // The model goes here, on the thread that built it: freeing its many
+    // small records from another thread, while this one allocates for the
+    // next model, has both threads queue on the allocator's lock.
   } catch (const util::Failure& f) {
     out.failure = f;
   } catch (const std::exception& e) {
@@ -91,32 +102,20 @@ LoadedService LoadService(const std::string& modelFile) {
   return out;
 }
 
-void RenderAhead(LoadedService& loaded, const Options& opts) {
-  if (loaded.failure || !loaded.API) return;
-  const std::optional<std::string> pkg = SelectedPackage(*loaded.API);
-  if (!pkg || !IsPackageName(*pkg)) return;
-  loaded.rendered = RenderServiceFiles(*loaded.API, PackageDir(opts, *pkg), opts.GoConventions);
-  // The model goes here, on the thread that built it: freeing its many small
-  // records from another thread, while this one allocates for the next
-  // model, has both threads queue on the allocator's lock.
-  loaded.API = loaded.API->NamingCopy();
-}
-
-std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const Options& opts,
+std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const RunConfig& config,
                                             std::shared_ptr<CheckList> check) {
   if (!loaded.statusLines.empty()) check ? PrintError(loaded.statusLines) : Print(loaded.statusLines);
   if (loaded.failure) throw *loaded.failure;
-  if (!loaded.API) return nullptr;
-
-  const std::optional<std::string> pkg = SelectedPackage(*loaded.API);
-  if (!pkg) return nullptr;
+  if (!loaded.package || !config.Selects(loaded.package->id.name)) return nullptr;
 
   auto job = std::make_unique<GenerateInfo>();
-  job->PackageDir = PackageDir(opts, *pkg);
-  job->GoConventions = opts.GoConventions;
-  job->Prune = opts.Prune || opts.PruneAll;
+  job->Package = std::move(*loaded.package);
+  job->Listing = std::move(loaded.listing);
+  job->ListingFailure = std::move(loaded.listingFailure);
+  job->Prune = config.options.Prune || config.options.PruneAll;
   job->Check = std::move(check);
-  if (IsPackageName(*pkg)) {
+  const gen::PackageId& id = job->Id();
+  if (gen::IsPackageName(id.name)) {
     // A directory that cannot be created is not reported here: the task's
     // first file in it fails with the step that failed and the system's
     // reason ("mkdir <dir>: <reason>"), and that is the package's one failure
@@ -124,12 +123,9 @@ std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const Options&
     // written. A checking run creates nothing and finds out what the creation
     // would meet.
     const bool dryRun = job->Check != nullptr;
-    job->PackageDirError = util::CreateDirs(job->PackageDir, dryRun);
-    job->InterfaceDirError =
-        util::CreateDirs(util::JoinPath(job->PackageDir, loaded.API->InterfacePackageName()), dryRun);
+    job->PackageDirError = util::CreateDirs(id.dir, dryRun);
+    job->InterfaceDirError = util::CreateDirs(util::JoinPath(id.dir, id.interfaceName), dryRun);
   }
-  job->API = std::move(loaded.API);
-  job->Rendered = std::move(loaded.rendered);
   return job;
 }
 

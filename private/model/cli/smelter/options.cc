@@ -124,45 +124,64 @@ std::string HelpText() {
          "  128 + the signal (130, 143)  stopped by SIGINT or SIGTERM at a file boundary\n";
 }
 
+namespace {
+
+// What reading one argument came to.
+struct Step {
+  enum Kind { kApplied, kEnd, kBad } kind = kApplied;
+  std::string complaint;  // kBad: what is wrong; empty for -h and -help
+};
+
+// The switch or option at args[i]: applied to opts and i moved past it and
+// its value; kEnd when args[i] is not an option (i past it when it is "--").
+Step ParseOne(const std::vector<std::string>& args, size_t& i, Options& opts) {
+  const std::string& arg = args[i];
+  if (arg.size() < 2 || arg[0] != '-') return {Step::kEnd, ""};  // "-" alone is a path too
+  const size_t dashes = arg[1] == '-' ? 2 : 1;
+  if (dashes == 2 && arg.size() == 2) {  // "--" ends the options
+    ++i;
+    return {Step::kEnd, ""};
+  }
+  std::string_view name = std::string_view(arg).substr(dashes);
+  if (name.empty() || name[0] == '-' || name[0] == '=') return {Step::kBad, "bad flag syntax: " + arg};
+  std::string value;
+  bool hasValue = false;
+  if (size_t eq = name.find('='); eq != std::string_view::npos) {
+    value = std::string(name.substr(eq + 1));
+    name = name.substr(0, eq);
+    hasValue = true;
+  }
+  const OptionDef* opt = FindOption(name);
+  if (opt == nullptr) {
+    if (name == "h" || name == "help") return {Step::kBad, ""};
+    return {Step::kBad, "flag provided but not defined: -" + std::string(name)};
+  }
+  ++i;
+  if (opt->flag) {
+    bool on = true;
+    if (hasValue && !ParseBool(value, on)) {
+      return {Step::kBad, "invalid boolean value " + Quote(value) + " for -" + std::string(name) + ": parse error"};
+    }
+    opts.*opt->flag = on;
+    return {};
+  }
+  if (!hasValue) {
+    if (i == args.size()) return {Step::kBad, "flag needs an argument: -" + std::string(name)};
+    value = args[i++];
+  }
+  opts.*opt->text = std::move(value);
+  return {};
+}
+
+}  // namespace
+
 ParsedArgs ParseOptions(const std::vector<std::string>& args) {
   ParsedArgs r;
   size_t i = 0;
   while (i < args.size()) {
-    const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') break;  // "-" alone is a path too
-    size_t dashes = arg[1] == '-' ? 2 : 1;
-    if (dashes == 2 && arg.size() == 2) {  // "--" ends the options
-      ++i;
-      break;
-    }
-    std::string_view name = std::string_view(arg).substr(dashes);
-    if (name.empty() || name[0] == '-' || name[0] == '=') return Fail(r, "bad flag syntax: " + arg);
-    std::string value;
-    bool hasValue = false;
-    if (size_t eq = name.find('='); eq != std::string_view::npos) {
-      value = std::string(name.substr(eq + 1));
-      name = name.substr(0, eq);
-      hasValue = true;
-    }
-    const OptionDef* opt = FindOption(name);
-    if (opt == nullptr) {
-      if (name == "h" || name == "help") return Fail(r, "");
-      return Fail(r, "flag provided but not defined: -" + std::string(name));
-    }
-    ++i;
-    if (opt->flag) {
-      bool on = true;
-      if (hasValue && !ParseBool(value, on)) {
-        return Fail(r, "invalid boolean value " + Quote(value) + " for -" + std::string(name) + ": parse error");
-      }
-      r.options.*opt->flag = on;
-      continue;
-    }
-    if (!hasValue) {
-      if (i == args.size()) return Fail(r, "flag needs an argument: -" + std::string(name));
-      value = args[i++];
-    }
-    r.options.*opt->text = std::move(value);
+    Step step = ParseOne(args, i, r.options);
+    if (step.kind == Step::kEnd) break;
+    if (step.kind == Step::kBad) return Fail(r, step.complaint);
   }
   // Options that only make sense together: a complaint of its own, without
   // the summary.

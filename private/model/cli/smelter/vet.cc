@@ -1,7 +1,6 @@
 #include "private/model/cli/smelter/vet.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
 #include <map>
 #include <memory>
@@ -13,7 +12,7 @@
 #include "private/model/cli/smelter/loader.h"
 #include "private/model/cli/smelter/messages.h"
 #include "private/model/cli/smelter/signals.h"
-#include "private/model/cli/smelter/task.h"
+#include "private/model/gen/package.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/goquote.h"
@@ -166,6 +165,28 @@ util::SourcePos ShapeAt(const api::API& a, const api::Shape& s) {
   return {};
 }
 
+// An operation whose input reaches a structure that another package declares.
+void VetSiblingInput(const api::Operation& op, const std::string& file, std::vector<Diagnostic>& out) {
+  std::vector<const api::Shape*> todo = {op.InputRef.Shape};
+  std::set<const api::Shape*> seen;
+  while (!todo.empty()) {
+    const api::Shape* s = todo.back();
+    todo.pop_back();
+    if (s == nullptr || !seen.insert(s).second) continue;
+    if (s->Type == "structure" && !s->resolvePkg.empty()) {
+      out.push_back(api::MakeDiagnostic(op.NameAt, file, Severity::kWarning, "sibling-input",
+                                        "the input of operation " + util::GoQuote(op.ExportedName) +
+                                            " reaches structure " + util::GoQuote(s->ShapeName) + ", which " +
+                                            s->resolvePkg + " declares"));
+    }
+    for (const auto& [m, ref] : s->MemberRefs) {
+      if (ref) todo.push_back(ref->Shape);
+    }
+    todo.push_back(s->MemberRef.Shape);
+    todo.push_back(s->ValueRef.Shape);
+  }
+}
+
 // Shapes another package declares (see the customizations): a structure
 // whose members differ from that package's, and an operation whose input
 // reaches such a structure.
@@ -198,25 +219,44 @@ void VetDeclaredElsewhere(const api::API& a, std::vector<Diagnostic>& out) {
                                           ", which the package uses"));
   }
   for (const auto& [name, op] : a.Operations) {
-    if (!op || op->InputRef.Shape == nullptr) continue;
-    std::vector<const api::Shape*> todo = {op->InputRef.Shape};
-    std::set<const api::Shape*> seen;
-    while (!todo.empty()) {
-      const api::Shape* s = todo.back();
-      todo.pop_back();
-      if (s == nullptr || !seen.insert(s).second) continue;
-      if (s->Type == "structure" && !s->resolvePkg.empty()) {
-        out.push_back(api::MakeDiagnostic(op->NameAt, file, Severity::kWarning, "sibling-input",
-                                          "the input of operation " + util::GoQuote(op->ExportedName) +
-                                              " reaches structure " + util::GoQuote(s->ShapeName) + ", which " +
-                                              s->resolvePkg + " declares"));
-      }
-      for (const auto& [m, ref] : s->MemberRefs) {
-        if (ref) todo.push_back(ref->Shape);
-      }
-      todo.push_back(s->MemberRef.Shape);
-      todo.push_back(s->ValueRef.Shape);
+    if (op && op->InputRef.Shape != nullptr) VetSiblingInput(*op, file, out);
+  }
+}
+
+// Attaches the companion files of the model that exist; a status query that
+// fails for another reason than a missing file is a finding.
+void AttachCompanions(api::API& a, const std::string& modelFile, std::vector<Diagnostic>& out) {
+  for (const char* name : {"paginators-1.json", "docs-2.json", "waiters-2.json"}) {
+    const std::string path = CompanionPath(modelFile, name);
+    bool notExist = false;
+    if (std::optional<std::string> err = util::StatFile(path, &notExist)) {
+      if (!notExist) AddFailure(out, path, *err, {}, "load");
+      continue;
     }
+    const std::string_view n(name);
+    if (n == "paginators-1.json") a.AttachPaginators(path);
+    if (n == "docs-2.json") a.AttachDocs(path);
+    if (n == "waiters-2.json") a.AttachWaiters(path);
+  }
+}
+
+// The rendering of a loaded model's package: each file's failure a finding.
+void VetRendering(const api::API& a, const std::string& modelFile, const RunConfig& config,
+                  std::vector<Diagnostic>& out) {
+  const std::string pkg = a.PackageName();
+  if (!gen::IsPackageName(pkg)) {
+    AddFailure(out, modelFile, "package name " + util::GoQuote(pkg) + " is not a Go identifier", {}, "generate");
+    return;
+  }
+  // Of the files that fail at one value, the first in the package's order
+  // tells it, as the run would.
+  std::vector<Diagnostic> files;
+  for (gen::RenderedFile& f : gen::RenderPackage(a, config.PackageOptions(), [] { return StopSignal() != 0; }).files) {
+    if (f.state == gen::RenderedFile::State::kFailed) AddException(files, modelFile, f.failure, "generate");
+  }
+  std::set<std::tuple<std::string, size_t, size_t>> told;
+  for (Diagnostic& d : files) {
+    if (told.emplace(d.file, d.line, d.column).second || d.line == 0) out.push_back(std::move(d));
   }
 }
 
@@ -224,7 +264,7 @@ void VetDeclaredElsewhere(const api::API& a, std::vector<Diagnostic>& out) {
 
 bool IsVetFormat(const std::string& format) { return format == "text" || format == "json" || format == "github"; }
 
-std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& opts, std::string* package) {
+std::vector<Diagnostic> VetModel(const std::string& modelFile, const RunConfig& config, std::string* package) {
   std::vector<Diagnostic> out;
   api::VetRecord record;
   auto a = std::make_unique<api::API>();
@@ -239,21 +279,9 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& op
                               "package " + util::GoQuote(pkg) + " is never generated; the run passes it over"));
       return out;
     }
-    const char* services = std::getenv("SERVICES");
-    if (!ServiceSelected(services ? services : "", pkg)) return out;
+    if (!config.Selects(pkg)) return out;
     if (package != nullptr) *package = pkg;
-    for (const char* name : {"paginators-1.json", "docs-2.json", "waiters-2.json"}) {
-      const std::string path = CompanionPath(modelFile, name);
-      bool notExist = false;
-      if (std::optional<std::string> err = util::StatFile(path, &notExist)) {
-        if (!notExist) AddFailure(out, path, *err, {}, "load");
-        continue;
-      }
-      const std::string_view n(name);
-      if (n == "paginators-1.json") a->AttachPaginators(path);
-      if (n == "docs-2.json") a->AttachDocs(path);
-      if (n == "waiters-2.json") a->AttachWaiters(path);
-    }
+    AttachCompanions(*a, modelFile, out);
     a->Setup();
     loaded = true;
   } catch (...) {
@@ -261,23 +289,7 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const Options& op
     // cannot leave it out.
     AddException(out, modelFile, std::current_exception(), "load");
   }
-  if (loaded) {
-    const std::string pkg = a->PackageName();
-    if (!IsPackageName(pkg)) {
-      AddFailure(out, modelFile, "package name " + util::GoQuote(pkg) + " is not a Go identifier", {}, "generate");
-    } else {
-      // Of the files that fail at one value, the first in the package's
-      // order tells it, as the run would.
-      std::vector<Diagnostic> files;
-      for (RenderedFile& f : RenderServiceFiles(*a, util::JoinPath(opts.Path, pkg), opts.GoConventions)) {
-        if (f.state == RenderedFile::State::kFailed) AddException(files, modelFile, f.failure, "generate");
-      }
-      std::set<std::tuple<std::string, size_t, size_t>> told;
-      for (Diagnostic& d : files) {
-        if (told.emplace(d.file, d.line, d.column).second || d.line == 0) out.push_back(std::move(d));
-      }
-    }
-  }
+  if (loaded) VetRendering(*a, modelFile, config, out);
   // The checks' own errors are for what the run did not reach; where the
   // run failed, its reason is the one told.
   std::set<std::tuple<std::string, size_t, size_t>> failed;
@@ -324,13 +336,13 @@ std::string FormatDiagnostic(const Diagnostic& d, const std::string& format) {
   return out + " [" + d.rule + "]\n";
 }
 
-int RunVet(const std::vector<std::string>& paths, const Options& opts) {
+int RunVet(const std::vector<std::string>& paths, const RunConfig& config) {
   std::vector<std::vector<Diagnostic>> found(paths.size());
   std::vector<std::string> packages(paths.size());
   util::ParallelFor(paths.size(), [&](size_t i) {
     // A path left empty is an older version of a service given later.
     if (StopSignal() || paths[i].empty()) return;
-    found[i] = VetModel(paths[i], opts, &packages[i]);
+    found[i] = VetModel(paths[i], config, &packages[i]);
   });
   if (int sig = StopSignal()) return 128 + sig;
   // Two service directories that name one package: the run generates the
@@ -356,7 +368,7 @@ int RunVet(const std::vector<std::string>& paths, const Options& opts) {
   std::string text;
   bool bad = false;
   for (const Diagnostic& d : all) {
-    text += FormatDiagnostic(d, opts.Format);
+    text += FormatDiagnostic(d, config.options.Format);
     bad = bad || d.severity != Severity::kNote;
   }
   Print(text);

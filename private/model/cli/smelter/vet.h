@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "private/model/api/vet.h"
-#include "private/model/cli/smelter/options.h"
+#include "private/model/cli/smelter/run_config.h"
 
 namespace smelter::cli {
 
@@ -20,7 +20,7 @@ bool IsVetFormat(const std::string& format);
 // model checks; sorted by file, line and column. Empty for a model whose
 // package is excluded or that SERVICES does not select.
 // *package gets the package's name when the definition could be read.
-std::vector<api::Diagnostic> VetModel(const std::string& modelFile, const Options& opts,
+std::vector<api::Diagnostic> VetModel(const std::string& modelFile, const RunConfig& config,
                                       std::string* package = nullptr);
 
 // One finding in the given form, ended by a line feed:
@@ -33,6 +33,6 @@ std::string FormatDiagnostic(const api::Diagnostic& d, const std::string& format
 // Vets the models (already expanded, sorted and de-duplicated) on the
 // scheduler and prints the findings on standard output, in path order;
 // returns 1 when any is an error or a warning, else 0.
-int RunVet(const std::vector<std::string>& paths, const Options& opts);
+int RunVet(const std::vector<std::string>& paths, const RunConfig& config);
 
 }  // namespace smelter::cli

@@ -1,0 +1,389 @@
+#include "private/model/cli/smelter/writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "private/model/cli/smelter/api_listings.h"
+#include "private/model/cli/smelter/messages.h"
+#include "private/model/cli/smelter/signals.h"
+#include "private/util/failure.h"
+#include "private/util/fileutil.h"
+#include "private/util/goquote.h"
+
+namespace smelter::cli {
+namespace {
+
+// The file a task is working on, for reports of failures that carry no trace
+// of their own (anything that is not a util::Failure). Left set when an
+// exception unwinds through the file's scope, so the task's handler sees it.
+thread_local const char* t_currentFile = nullptr;
+
+class CurrentFile {
+ public:
+  explicit CurrentFile(const char* name)
+      : frame_(name), previous_(t_currentFile), unwinding_(std::uncaught_exceptions()) {
+    t_currentFile = name;
+  }
+  ~CurrentFile() {
+    if (std::uncaught_exceptions() == unwinding_) t_currentFile = previous_;
+  }
+
+ private:
+  util::TraceFrame frame_;
+  const char* previous_;
+  int unwinding_;
+};
+
+std::vector<std::string> CurrentFileTrace() {
+  if (t_currentFile == nullptr) return {};
+  return {t_currentFile};
+}
+
+// Whether the file holds exactly this content (a file that cannot be read
+// does not). Only a regular file can: writing replaces anything else, a
+// symbolic link included, with a regular file.
+bool SameOnDisk(const std::string& path, std::string_view content) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string buf(content.size() + 1, '\0');
+  in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+  if (in.bad()) return false;
+  return static_cast<size_t>(in.gcount()) == content.size() &&
+         std::string_view(buf).substr(0, content.size()) == content;
+}
+
+// What keeps this process from adding a file to, or removing one from, an
+// existing directory: the error of the step that would fail, naming the file.
+// Nothing when the directory does not exist (it is made first).
+std::optional<std::string> DirectoryRefuses(const char* op, const std::string& file) {
+  const std::string dir = util::DirName(file);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || ::access(dir.c_str(), W_OK | X_OK) == 0) return std::nullopt;
+  return std::string(op) + " " + util::MessageText(file) + ": " + util::ErrnoText(errno);
+}
+
+void PruneStale(GenerateInfo& job) {
+  const std::string dirs[] = {job.Id().dir, util::JoinPath(job.Id().dir, job.Id().interfaceName)};
+  for (const std::string& dir : dirs) {
+    for (std::string_view name : gen::PackageFileNames()) {
+      const std::string path = util::JoinPath(dir, name);
+      if (std::find(job.Written.begin(), job.Written.end(), path) != job.Written.end()) continue;
+      if (!IsGeneratedFile(path)) continue;
+      if (job.Check) {
+        Must(DirectoryRefuses("remove", path));
+        job.Check->Add(path);
+        continue;
+      }
+      if (::unlink(path.c_str()) != 0) {
+        throw util::Failure("remove " + util::MessageText(path) + ": " + util::ErrnoText(errno));
+      }
+      Print("Removed " + util::MessageText(path) + "\n");
+    }
+  }
+}
+
+void Report(const std::string& filename, std::string_view text, const std::vector<std::string>& trace) {
+  std::string msg = "Error generating " + util::MessageText(filename) + "\n";
+  msg += ReportText(text);
+  msg += "\n";
+  msg += util::FormatTrace(trace);
+  msg += "\n";
+  PrintError(msg);
+}
+
+}  // namespace
+
+std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& file, std::string_view formatted) {
+  job.Written.push_back(file);
+  if (job.Check) {
+    // What the write would meet: a directory in the file's place (the
+    // rename over it fails), or a directory this process may not add to.
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      return "rename " + util::MessageText(file) + ": " + util::ErrnoText(EISDIR);
+    }
+    if (std::optional<std::string> refused = DirectoryRefuses("open", file)) return refused;
+    if (!SameOnDisk(file, formatted)) job.Check->Add(file);
+    return std::nullopt;
+  }
+  return util::WriteFileAtomic(file, formatted, 0664);
+}
+
+bool IsGeneratedFile(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  if (!in || !std::getline(in, first)) return false;
+  return std::find(std::begin(gen::kBanners), std::end(gen::kBanners), first) != std::end(gen::kBanners);
+}
+
+namespace {
+
+// The names in the open directory (not "." and ".."), sorted; nothing when it
+// cannot be read. The descriptor stays open.
+std::optional<std::vector<std::string>> Entries(int dirFd) {
+  const int fd = ::dup(dirFd);
+  if (fd < 0) return std::nullopt;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  ::rewinddir(dir);
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The kind of the entry, not following a link (0 when it cannot be queried).
+mode_t KindAt(int dirFd, const std::string& name) {
+  struct stat st;
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Whether the entry is a regular file (not a link) whose first line is one of
+// the banners; nothing but a regular file is opened.
+bool GeneratedAt(int dirFd, const std::string& name) {
+  if (KindAt(dirFd, name) != S_IFREG) return false;
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  size_t longest = 0;
+  for (std::string_view banner : gen::kBanners) longest = std::max(longest, banner.size());
+  std::string head(longest + 1, '\0');
+  size_t got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    while (got < head.size()) {
+      const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  head.resize(got);
+  const size_t eol = head.find('\n');
+  if (eol == std::string::npos && got > longest) return false;
+  const std::string_view first = std::string_view(head).substr(0, eol);
+  return std::find(std::begin(gen::kBanners), std::end(gen::kBanners), first) != std::end(gen::kBanners);
+}
+
+// A directory opened below an open one, never through a link; -1 otherwise.
+int OpenDirAt(int dirFd, const std::string& name) {
+  return ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool IsPackageFileName(std::string_view name) {
+  const std::vector<std::string_view>& names = gen::PackageFileNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void ReportRemoval(const std::string& path, int err) {
+  PrintError("smelter: remove " + util::MessageText(path) + ": " + util::ErrnoText(err) + "\n");
+}
+
+// A generated file of a package directory that is to go.
+struct Removal {
+  std::string path;  // as listed and reported
+  bool inInterface;  // in the interface directory, else in the package's
+  std::string name;
+};
+
+// A package directory below root, opened, and what of it is to go.
+struct RemovedPackage {
+  std::string path;  // root/name
+  std::string name;
+  std::string iface;  // the interface directory's name
+  std::optional<Fd> dir, ifaceDir;
+  std::vector<Removal> files;  // in path order
+};
+
+// The generated files of the package directory when it holds nothing else
+// (and at most its interface directory, holding only its generated
+// interface.go); nothing when anything else keeps it.
+bool CollectRemovals(RemovedPackage& p) {
+  std::optional<std::vector<std::string>> entries = Entries(p.dir->Get());
+  if (!entries) return false;
+  for (const std::string& entry : *entries) {
+    if (IsPackageFileName(entry) && GeneratedAt(p.dir->Get(), entry)) {
+      p.files.push_back({util::JoinPath(p.path, entry), false, entry});
+      continue;
+    }
+    if (entry != p.iface || KindAt(p.dir->Get(), entry) != S_IFDIR) return false;
+    p.ifaceDir.emplace(OpenDirAt(p.dir->Get(), entry));
+    if (p.ifaceDir->Get() < 0) return false;
+    std::optional<std::vector<std::string>> inner = Entries(p.ifaceDir->Get());
+    if (!inner || inner->size() != 1 || inner->front() != "interface.go" ||
+        !GeneratedAt(p.ifaceDir->Get(), "interface.go")) {
+      return false;
+    }
+    p.files.push_back({util::JoinPath(util::JoinPath(p.path, p.iface), "interface.go"), true, "interface.go"});
+  }
+  std::sort(p.files.begin(), p.files.end(), [](const Removal& a, const Removal& b) { return a.path < b.path; });
+  return !p.files.empty();
+}
+
+// What the removals would meet, in their order: a directory this process
+// may not change. Lists the files; false when one would fail.
+bool CheckRemovals(int rootFd, const RemovedPackage& p, CheckList& check) {
+  auto refuses = [](int fd) { return ::faccessat(fd, ".", W_OK | X_OK, 0) != 0; };
+  for (const Removal& file : p.files) {
+    if (refuses(file.inInterface ? p.ifaceDir->Get() : p.dir->Get())) {
+      ReportRemoval(file.path, errno);
+      return false;
+    }
+    check.Add(file.path);
+  }
+  if (p.ifaceDir && refuses(p.dir->Get())) {
+    ReportRemoval(util::JoinPath(p.path, p.iface), errno);
+    return false;
+  }
+  if (refuses(rootFd)) {
+    ReportRemoval(p.path, errno);
+    return false;
+  }
+  return true;
+}
+
+// Removes the files, then the emptied directories; false when a removal failed.
+bool RemoveFiles(int rootFd, const RemovedPackage& p) {
+  for (const Removal& file : p.files) {
+    if (::unlinkat(file.inInterface ? p.ifaceDir->Get() : p.dir->Get(), file.name.c_str(), 0) != 0) {
+      ReportRemoval(file.path, errno);
+      return false;
+    }
+    Print("Removed " + util::MessageText(file.path) + "\n");
+  }
+  if (p.ifaceDir && ::unlinkat(p.dir->Get(), p.iface.c_str(), AT_REMOVEDIR) != 0) {
+    ReportRemoval(util::JoinPath(p.path, p.iface), errno);
+    return false;
+  }
+  if (::unlinkat(rootFd, p.name.c_str(), AT_REMOVEDIR) != 0) {
+    ReportRemoval(p.path, errno);
+    return false;
+  }
+  return true;
+}
+
+// One package directory below root: removed (or listed) when it holds only
+// generated files; false when a removal failed.
+bool PruneRemovedPackage(int rootFd, const std::string& root, const std::string& name, CheckList* check) {
+  RemovedPackage p;
+  p.path = util::JoinPath(root, name);
+  p.name = name;
+  p.iface = name + "iface";
+  p.dir.emplace(OpenDirAt(rootFd, name));
+  if (p.dir->Get() < 0 || !CollectRemovals(p)) return true;
+  return check ? CheckRemovals(rootFd, p, *check) : RemoveFiles(rootFd, p);
+}
+
+}  // namespace
+
+bool PruneRemovedPackages(const std::string& root, const std::set<std::string>& keep, CheckList* check) {
+  Fd rootDir(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (rootDir.Get() < 0) return true;  // nothing there
+  std::optional<std::vector<std::string>> entries = Entries(rootDir.Get());
+  if (!entries) return true;
+  bool ok = true;
+  for (const std::string& name : *entries) {
+    if (StopSignal()) break;  // asked to stop: no further directory is begun
+    if (keep.count(name) || KindAt(rootDir.Get(), name) != S_IFDIR) continue;
+    if (!PruneRemovedPackage(rootDir.Get(), root, name, check)) ok = false;
+  }
+  return ok;
+}
+
+void Must(const std::optional<std::string>& err) {
+  if (err) throw util::Failure(*err);
+}
+
+bool WriteServiceFiles(std::unique_ptr<GenerateInfo> job, const std::string& filename) {
+  t_currentFile = nullptr;
+  bool ok = false;
+  try {
+    const gen::PackageId& id = job->Id();
+    if (!gen::IsPackageName(id.name)) {
+      throw util::Failure("package name " + util::GoQuote(id.name) + " is not a Go identifier");
+    }
+    // Asked to stop (SIGTERM, SIGINT): no new file is started; the one being
+    // written is finished. A checking run keeps standard output for the paths
+    // it lists.
+    if (!StopSignal()) {
+      const std::string progress = "Generating " + id.name + " (" + util::MessageText(id.version) + ")...\n";
+      job->Check ? PrintError(progress) : Print(progress);
+    }
+    // The files are written one after the other, in table order, as long as
+    // the run is not asked to stop. The first file that failed ends the task
+    // with its failure: the files before it are written, none after it.
+    // With -compat, a listing that would lose features fails the package
+    // before any of its files is written.
+    std::optional<PendingListing> listing;
+    if (job->Listings) {
+      if (job->ListingFailure) std::rethrow_exception(job->ListingFailure);
+      listing = std::move(job->Listing);
+    }
+    bool complete = true;
+    for (gen::RenderedFile& file : job->Package.files) {
+      if (StopSignal() || file.state == gen::RenderedFile::State::kStopped) {
+        complete = false;
+        break;
+      }
+      if (file.state == gen::RenderedFile::State::kNone) continue;
+      // The file's frame covers its writing, and names it in the report of a
+      // failure that carries no trace of its own.
+      CurrentFile frame(file.name.data());
+      if (file.failure) std::rethrow_exception(file.failure);
+      Must(file.package == gen::FilePackage::kInterface ? job->InterfaceDirError : job->PackageDirError);
+      Must(WriteGoFile(*job, file.path, file.text));
+      file.text = std::string();
+    }
+    if (complete && listing) job->Listings->Finish(*job, filename, std::move(*listing));
+    if (complete && job->Prune) PruneStale(*job);
+    ok = true;
+  } catch (const util::Failure& f) {
+    Report(filename, f.what(), f.Trace());
+  } catch (const std::exception& e) {
+    // Not raised through the model's failure type (out of memory, a library
+    // error): the frames are gone, but the file being worked on is known.
+    Report(filename, e.what(), CurrentFileTrace());
+  } catch (...) {
+    Report(filename, "unknown failure", CurrentFileTrace());
+  }
+  t_currentFile = nullptr;
+  job.reset();
+  return ok;
+}
+
+}  // namespace smelter::cli
