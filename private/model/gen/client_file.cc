@@ -80,15 +80,25 @@ std::string ServiceGoCode(const API& a) {
 
   const std::string s = a.StructName();
   const std::string pkg = a.PackageName();
-  const std::string serviceName = a.NoConstServiceNames ? util::GoQuote(m.EndpointPrefix) : "ServiceName";
+  const std::string serviceName =
+      a.NoConstServiceNames ? util::GoQuote(m.EndpointPrefix) : std::string(ClientName("ServiceName"));
 
   util::Printer& p = f.out;
-  util::Printer::Scope vars(p, {{"S", s}});
+  // The names the file declares come from its table of names, which the
+  // API file's check declares.
+  util::Printer::Scope vars(p, {{"S", s},
+                                {"New", ClientName("New")},
+                                {"newClient", ClientName("newClient")},
+                                {"ServiceName", ClientName("ServiceName")},
+                                {"initClient", ClientName("initClient")},
+                                {"initRequest", ClientName("initRequest")},
+                                {"Client", ClientName("Client")},
+                                {"newRequest", ClientName("newRequest")}});
   p.Emit(R"go(
 $DOC$//The service client's operations are safe to be used concurrently.
 // It is not safe to mutate any of the client's properties though.
 type $S$ struct {
-	*client.Client
+	*client.$Client$
 }
 )go",
          {{"DOC", CommentFormOf(a.Documentation)}});
@@ -97,10 +107,10 @@ type $S$ struct {
     p.Emit(R"go(
 
 // Used for custom client initialization logic
-var initClient func(*client.Client)
+var $initClient$ func(*client.Client)
 
 // Used for custom request initialization logic
-var initRequest func(*request.Request)
+var $initRequest$ func(*request.Request)
 )go");
   }
 
@@ -108,7 +118,7 @@ var initRequest func(*request.Request)
     p.Emit(R"go(
 
 // A ServiceName is the name of the service the client will make API calls to.
-const ServiceName = $EP$
+const $ServiceName$ = $EP$
 )go",
            {{"EP", util::GoQuote(m.EndpointPrefix)}});
   }
@@ -125,13 +135,13 @@ const ServiceName = $EP$
 //
 //     // Create a $S$ client with additional configuration
 //     svc := $P$.New(mySession, qor.NewConfig().WithRegion("rg-north-1"))
-func New(p client.ConfigProvider, cfgs ...*qor.Config) *$S$ {
+func $New$(p client.ConfigProvider, cfgs ...*qor.Config) *$S$ {
 	c := p.ClientConfig($X$, cfgs...)
-	return newClient(*c.Config, c.Handlers, c.Endpoint, c.SigningRegion)
+	return $newClient$(*c.Config, c.Handlers, c.Endpoint, c.SigningRegion)
 }
 
 // newClient creates, initializes and returns a new service client instance.
-func newClient(cfg qor.Config, handlers request.Handlers, endpoint, signingRegion string) *$S$ {
+func $newClient$(cfg qor.Config, handlers request.Handlers, endpoint, signingRegion string) *$S$ {
 	svc := &$S${
 		Client: client.New(
 			cfg,
@@ -159,7 +169,7 @@ $HANDLERS$)go",
 
 // newRequest creates a new request for a $S$ operation and runs any
 // custom request initialization.
-func (c *$S$) newRequest(op *request.Operation, params, data interface{}) *request.Request {
+func (c *$S$) $newRequest$(op *request.Operation, params, data interface{}) *request.Request {
 	req := c.NewRequest(op, params, data)
 )go");
 

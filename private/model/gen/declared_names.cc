@@ -39,13 +39,32 @@ std::string OpWho(const char* part, const Operation& op) {
 
 // The names of the methods an operation adds to a method set (the client
 // type, or the interface).
-void DeclareOperationMethods(NameScope& methods, const Operation& op) {
-  methods.Declare(op.ExportedName, [&] { return Describe("operation", op.ExportedName); });
-  methods.Declare(op.ExportedName + "Request", [&] { return OpWho("the request builder of ", op); });
-  if (op.Paginator) methods.Declare(op.ExportedName + "Pages", [&] { return OpWho("the page walker of ", op); });
+void DeclareOperationMethods(NameScope& methods, const Operation& op, OperationNames& names) {
+  methods.Declare(std::move(names.method), [&] { return Describe("operation", op.ExportedName); });
+  methods.Declare(std::move(names.request), [&] { return OpWho("the request builder of ", op); });
+  if (op.Paginator) methods.Declare(std::move(names.pages), [&] { return OpWho("the page walker of ", op); });
 }
 
 }  // namespace
+
+OperationNames NamesOf(const Operation& op) {
+  OperationNames names{"op" + op.ExportedName, op.ExportedName, op.ExportedName + "Request", ""};
+  if (op.Paginator) names.pages = op.ExportedName + "Pages";
+  return names;
+}
+
+std::string WaitMethodName(const Waiter& w) { return "WaitUntil" + w.Name; }
+
+std::string InterfaceTypeName(const API& a) { return a.StructName() + "API"; }
+
+bool Declares(const API& a, const ClientFileName& name) {
+  switch (name.when) {
+    case ClientFileName::When::kAlways: return true;
+    case ClientFileName::When::kServiceNameConstant: return !a.NoConstServiceNames;
+    case ClientFileName::When::kInitMethods: return a.UseInitMethods();
+  }
+  return false;
+}
 
 void NameScope::Start(bool full, std::string title) {
   full_ = full;
@@ -155,10 +174,6 @@ void DeclareEnumeration(DeclaredNames& names, const Shape& s) {
   }
 }
 
-auto Text(const char* t) {
-  return [t] { return std::string(t); };
-}
-
 }  // namespace
 
 void DeclaredNames::Start(bool full) {
@@ -166,7 +181,7 @@ void DeclaredNames::Start(bool full) {
   const std::string s = full ? api_.StructName() : std::string();
   package_.Start(full, full ? "package " + api_.PackageName() : std::string());
   client_.Start(full, full ? "the methods of the client type " + s : std::string());
-  interface_.Start(full, full ? "the interface " + s + "API" : std::string());
+  interface_.Start(full, full ? "the interface " + InterfaceTypeName(api_) : std::string());
   structure_.Start(full, std::string());
 }
 
@@ -197,22 +212,18 @@ void DeclaredNames::Declare(const APIFileNames& file) {
 
   // What the client file declares and uses on the client type.
   pkg.Declare(s, [&] { return Describe("client type", s); });
-  pkg.Declare("New", Text("the client constructor New"));
-  pkg.Declare("newClient", Text("the client constructor newClient"));
-  if (!a.NoConstServiceNames) pkg.Declare("ServiceName", Text("the service name constant ServiceName"));
-  if (a.UseInitMethods()) {
-    pkg.Declare("initClient", Text("the client initialization hook initClient"));
-    pkg.Declare("initRequest", Text("the request initialization hook initRequest"));
+  for (const ClientFileName& name : kClientFileNames) {
+    if (!gen::Declares(a, name)) continue;
+    (name.in == ClientFileName::In::kPackage ? pkg : methods).Declare(std::string(name.name), [&] {
+      return std::string(name.who);
+    });
   }
-  methods.Declare("Client", Text("the client type's embedded field Client"));
-  methods.Declare("Handlers", Text("the client type's field Handlers"));
-  methods.Declare("NewRequest", Text("the client type's method NewRequest"));
-  methods.Declare("newRequest", Text("the client type's request factory newRequest"));
 
   for (const Operation* op : file.operations) {
     CheckOperationName(*op);
-    pkg.Declare("op" + op->ExportedName, [&] { return OpWho("the name constant of ", *op); });
-    DeclareOperationMethods(methods, *op);
+    OperationNames names = NamesOf(*op);
+    pkg.Declare(std::move(names.constant), [&] { return OpWho("the name constant of ", *op); });
+    DeclareOperationMethods(methods, *op, names);
   }
   for (const Shape* sh : file.shapes) {
     if (sh->IsInternal() && sh->Type == "structure") DeclareStructure(*this, *sh);
@@ -222,9 +233,11 @@ void DeclaredNames::Declare(const APIFileNames& file) {
   }
   // The waiter file's methods share the method set; the package name it
   // imports may not be declared in the package.
-  if (!a.Waiters.empty()) pkg.Declare("waiter", Text("the waiter file's import of the waiter package"));
+  if (!a.Waiters.empty()) {
+    pkg.Declare(std::string(kWaiterPackage), [] { return "the waiter file's import of the waiter package"; });
+  }
   for (const Waiter& w : a.Waiters) {
-    methods.Declare("WaitUntil" + w.Name, [&] { return Describe("waiter", w.Name); });
+    methods.Declare(WaitMethodName(w), [&] { return Describe("waiter", w.Name); });
   }
 }
 
@@ -240,7 +253,8 @@ void DeclaredNames::Declare(const InterfaceFileNames& file) {
   DeclareServiceNames();
   for (const Operation* op : file.operations) {
     CheckOperationName(*op);
-    DeclareOperationMethods(interface_, *op);
+    OperationNames names = NamesOf(*op);
+    DeclareOperationMethods(interface_, *op, names);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -16,6 +17,65 @@ namespace smelter::gen {
 
 // `operation "E"` must be a name the code can refer to.
 void CheckOperationName(const api::Operation& op);
+
+// The names that the generated files declare are spelled here, once: the
+// templates that declare them and the checks below take them from here.
+
+// What an operation's code declares: its name constant in the package, its
+// methods on the client type and in the interface.
+struct OperationNames {
+  std::string constant;  // op<Name>
+  std::string method;    // <Name>
+  std::string request;   // <Name>Request, the request builder
+  std::string pages;     // <Name>Pages, the page walker; empty without a paginator
+};
+OperationNames NamesOf(const api::Operation& op);
+
+// The wait method of a waiter on the client type, WaitUntil<Name>.
+std::string WaitMethodName(const api::Waiter& w);
+
+// The interface type of the client, <client type>API.
+std::string InterfaceTypeName(const api::API& a);
+
+// The names the client file declares besides the client type (whose name is
+// the service's), and those the client type takes from the client it embeds:
+// where each is, who it is in a failure, and which models have it. The API
+// file's check declares them in this order.
+struct ClientFileName {
+  enum class In { kPackage, kClientType };
+  enum class When { kAlways, kServiceNameConstant, kInitMethods };
+  In in;
+  std::string_view name;
+  std::string_view who;
+  When when = When::kAlways;
+};
+inline constexpr ClientFileName kClientFileNames[] = {
+    {ClientFileName::In::kPackage, "New", "the client constructor New"},
+    {ClientFileName::In::kPackage, "newClient", "the client constructor newClient"},
+    {ClientFileName::In::kPackage, "ServiceName", "the service name constant ServiceName",
+     ClientFileName::When::kServiceNameConstant},
+    {ClientFileName::In::kPackage, "initClient", "the client initialization hook initClient",
+     ClientFileName::When::kInitMethods},
+    {ClientFileName::In::kPackage, "initRequest", "the request initialization hook initRequest",
+     ClientFileName::When::kInitMethods},
+    {ClientFileName::In::kClientType, "Client", "the client type's embedded field Client"},
+    {ClientFileName::In::kClientType, "Handlers", "the client type's field Handlers"},
+    {ClientFileName::In::kClientType, "NewRequest", "the client type's method NewRequest"},
+    {ClientFileName::In::kClientType, "newRequest", "the client type's request factory newRequest"},
+};
+// Whether the model's client file has the name.
+bool Declares(const api::API& a, const ClientFileName& name);
+// A name of the table, as the client file's templates write it: a template
+// that names one the table does not list does not compile.
+consteval std::string_view ClientName(std::string_view name) {
+  for (const ClientFileName& n : kClientFileNames) {
+    if (n.name == name) return n.name;
+  }
+  throw "the client file's names do not list this one";
+}
+
+// The import name of the waiter package, which the waiter file uses.
+inline constexpr std::string_view kWaiterPackage = "waiter";
 
 // The names that one file declares in one scope (the package, the client
 // type's methods, the interface's methods, one structure's fields and

@@ -29,13 +29,13 @@ std::string InterfaceGoCode(const API& a) {
 
   util::Printer& p = f.out;
   p.Emit(R"go(
-// $S$API is the interface type for $P$.$S$.
-type $S$API interface {
+// $I$ is the interface type for $P$.$S$.
+type $I$ interface {
 $METHODS$}
 
-var _ $S$API = (*$P$.$S$)(nil)
+var _ $I$ = (*$P$.$S$)(nil)
 )go",
-         {{"S", s}, {"P", pkg}, {"METHODS", methods}});
+         {{"I", InterfaceTypeName(a)}, {"S", s}, {"P", pkg}, {"METHODS", methods}});
   std::string out = f.ImportsGoCode();
   out += util::TrimSpace(p.Str());
   return out;

@@ -11,13 +11,13 @@
 namespace smelter::gen {
 namespace {
 
-std::string RequestOperation(const Operation& op) {
+std::string RequestOperation(const Operation& op, const std::string& constant) {
   util::Printer p;
   p.Emit(R"go(
 	op := &request.Operation{
-		Name: op$E$,
+		Name: $CONST$,
 )go",
-         {{"E", op.ExportedName}});
+         {{"CONST", constant}});
   if (!op.HTTP.Method.empty()) {
     p.Emit(R"go(
 		HTTPMethod: $M$,
@@ -53,19 +53,20 @@ std::string StructName(const Operation& op) { return op.API != nullptr ? op.API-
 }  // namespace
 
 std::string OperationGoCode(const Operation& op, ImportSet* imports) {
+  // The names are those the file's context checked.
   util::TraceFrame frame("operation " + op.ExportedName);
-  CheckOperationName(op);
+  const OperationNames names = NamesOf(op);
   const std::string in = op.InputRef.GoType(imports);
   const std::string out = op.OutputRef.GoType(imports);
   const std::string s = StructName(op);
 
   util::Printer p;
-  util::Printer::Scope vars(p, {{"E", op.ExportedName}, {"S", s}, {"IN", in}, {"OUT", out}});
+  util::Printer::Scope vars(p, {{"E", names.method}, {"REQUEST", names.request}, {"S", s}, {"IN", in}, {"OUT", out}});
   p.Emit(R"go(
-const op$E$ = $N$
+const $CONST$ = $N$
 
-// $E$Request generates a request for the $E$ operation.
-func (c *$S$) $E$Request(input $IN$) (req *request.Request, output $OUT$) {
+// $REQUEST$ generates a request for the $E$ operation.
+func (c *$S$) $REQUEST$(input $IN$) (req *request.Request, output $OUT$) {
 $OP$
 	if input == nil {
 		input = &$INE${}
@@ -78,49 +79,54 @@ $OP$
 }
 
 $DOC$func (c *$S$) $E$(input $IN$) ($OUT$, error) {
-	req, out := c.$E$Request(input)
+	req, out := c.$REQUEST$(input)
 	err := req.Send()
 	return out, err
 }
 )go",
-         {{"N", util::GoQuote(op.Name)},
+         {{"CONST", names.constant},
+          {"N", util::GoQuote(op.Name)},
           {"INE", op.InputRef.GoTypeElem(imports)},
           {"OUTE", op.OutputRef.GoTypeElem(imports)},
-          {"OP", RequestOperation(op)},
+          {"OP", RequestOperation(op, names.constant)},
           {"DOC", CommentFormOf(op.Documentation)}});
 
   if (op.Paginator) {
     p.Emit(R"go(
 
-func (c *$S$) $E$Pages(input $IN$, fn func(p $OUT$, lastPage bool) (shouldContinue bool)) error {
-	page, _ := c.$E$Request(input)
+func (c *$S$) $PAGES$(input $IN$, fn func(p $OUT$, lastPage bool) (shouldContinue bool)) error {
+	page, _ := c.$REQUEST$(input)
 	return page.EachPage(func(p interface{}, lastPage bool) bool {
 		return fn(p.($OUT$), lastPage)
 	})
 }
-)go");
+)go",
+           {{"PAGES", names.pages}});
   }
   return std::string(util::TrimSpace(p.Str()));
 }
 
 std::string InterfaceSignature(const Operation& op, ImportSet* imports) {
+  // The names are those the file's context checked.
   util::TraceFrame frame("operation " + op.ExportedName);
-  CheckOperationName(op);
+  const OperationNames names = NamesOf(op);
   const std::string in = op.InputRef.GoTypeWithPkgName(imports);
   const std::string out = op.OutputRef.GoTypeWithPkgName(imports);
 
   util::Printer p;
-  util::Printer::Scope vars(p, {{"E", op.ExportedName}, {"IN", in}, {"OUT", out}});
+  util::Printer::Scope vars(p, {{"IN", in}, {"OUT", out}});
   p.Emit(R"go(
-	$E$Request($IN$) (*request.Request, $OUT$)
+	$REQUEST$($IN$) (*request.Request, $OUT$)
 
 	$E$($IN$) ($OUT$, error)
-)go");
+)go",
+         {{"REQUEST", names.request}, {"E", names.method}});
   if (op.Paginator) {
     p.Emit(R"go(
 
-	$E$Pages($IN$, func($OUT$, bool) bool) error
-)go");
+	$PAGES$($IN$, func($OUT$, bool) bool) error
+)go",
+           {{"PAGES", names.pages}});
   }
   return std::string(util::TrimSpace(p.Str()));
 }

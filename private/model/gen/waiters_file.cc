@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "private/model/gen/declared_names.h"
 #include "private/model/gen/generators.h"
 #include "private/util/failure.h"
 #include "private/util/goquote.h"
@@ -75,7 +76,7 @@ std::string WaiterGoCode(const Waiter& w, ImportSet* imports) {
   // The configuration is made by each call: the method shares nothing that
   // it writes, so waiters may run from several goroutines at once.
   p.Emit(R"go(
-func (c *$S$) WaitUntil$N$(input $IN$) error {
+func (c *$S$) $METHOD$(input $IN$) error {
 	w := waiter.Waiter{
 		Client: c,
 		Input:  input,
@@ -90,7 +91,7 @@ $ACCEPTORS$			},
 	return w.Wait()
 }
 )go",
-         {{"N", w.Name},
+         {{"METHOD", WaitMethodName(w)},
           {"S", w.Operation->API->StructName()},
           {"IN", w.Operation->InputRef.GoType(imports)},
           {"OP", util::GoQuote(w.OperationName)},
