@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace smelter::gofmt {
 namespace {
@@ -50,161 +52,119 @@ size_t RuneCount(std::string_view s) {
   return n;
 }
 
-struct Tabwriter::Scratch {
-  std::string buf;
-  std::vector<Cell> cells;
-  std::vector<uint32_t> line_starts;
-  std::vector<int> widths;
+namespace {
+
+// The aligner of one text: its cells are read where they stand in the text,
+// a block of lines at a time.
+class Aligner {
+ public:
+  Aligner(std::string* out, const TabwriterOptions& options);
+  ~Aligner();
+  Aligner(const Aligner&) = delete;
+  Aligner& operator=(const Aligner&) = delete;
+
+  // Aligns the whole text, which must outlive the aligner.
+  void AlignWhole(std::string_view text);
+
+ private:
+  struct Cell {
+    uint32_t size = 0;    // bytes of its text
+    int32_t width = 0;    // runes (only of cells ended by a tab)
+    uint32_t fixed = 0;   // bytes up to the end of its last opaque text, if any
+    uint32_t esc = 0;     // escape bytes in its text
+    uint32_t open = 0;    // where the first of them is
+    bool htab = false;    // terminated by a horizontal tab
+    bool opaque = false;  // holds opaque text
+  };
+
+  // Buffers kept from one aligner to the next (their capacity).
+  struct Scratch {
+    std::vector<Cell> cells;
+    std::vector<uint32_t> line_starts;
+    std::vector<int> widths;
+  };
+  static BufferPool<Scratch>& ScratchPool() {
+    static BufferPool<Scratch> pool;
+    return pool;
+  }
+
+  void FlushLines();
+  size_t FormatBlock(size_t pos, size_t line0, size_t line1);
+  size_t WriteLines(size_t pos, size_t line0, size_t line1);
+  void WritePadding(int text_width, int cell_width, bool use_tabs);
+  // The bytes of c's text that the output shows.
+  size_t Shown(const Cell& c) const { return (options_.flags & kStripEscape) ? c.size - c.esc : c.size; }
+  // Appends the text of c, which starts at pos of the buffered lines.
+  void WriteCell(const Cell& c, size_t pos);
+  // Ends an output line (trimmed with kTrimLineEnds).
+  void EndLine();
+  void TrimEnd() {
+    if (options_.flags & kTrimLineEnds) out_->resize(keep_);
+  }
+  // The text of the buffered lines.
+  const char* Buffered() const { return whole_ + block_; }
+  size_t LineBegin(size_t line) const { return line_starts_[line]; }
+  size_t LineEnd(size_t line) const { return line + 1 < line_starts_.size() ? line_starts_[line + 1] : cells_.size(); }
+
+  std::string* out_;
+  TabwriterOptions options_;
+  std::vector<Cell> cells_;            // terminated cells, line after line
+  std::vector<uint32_t> line_starts_;  // first cell of each buffered line
+  std::vector<int> widths_;            // widths of the open columns
+  // A run of lines that FormatBlock() lays out: begin..end, of which those
+  // before next are written.
+  struct Run {
+    size_t begin, end, next;
+  };
+  std::vector<Run> runs_;        // one for each open column, and the block's own
+  Cell cell_;                    // the cell being read
+  const char* whole_ = nullptr;  // the text
+  size_t block_ = 0;             // where its buffered lines start
+  size_t keep_ = 0;              // out_ bytes kept whatever follows on their line
 };
 
-BufferPool<Tabwriter::Scratch>& Tabwriter::ScratchPool() {
-  static BufferPool<Scratch> pool;
-  return pool;
-}
-
-Tabwriter::Tabwriter(std::string* out, TabwriterOptions options) : out_(out), options_(options), keep_(out->size()) {
-  // Reuse the buffers of an earlier writer.
+Aligner::Aligner(std::string* out, const TabwriterOptions& options) : out_(out), options_(options), keep_(out->size()) {
+  // Reuse the buffers of an earlier aligner.
   Scratch s = ScratchPool().Take();
-  buf_.swap(s.buf);
   cells_.swap(s.cells);
   line_starts_.swap(s.line_starts);
   widths_.swap(s.widths);
-  buf_.clear();
   cells_.clear();
   line_starts_.clear();
   widths_.clear();
   line_starts_.push_back(0);
 }
 
-Tabwriter::~Tabwriter() {
+Aligner::~Aligner() {
   // Very large buffers are not worth keeping.
   constexpr size_t kKeep = size_t{64} << 20;
-  if (buf_.capacity() > kKeep) return;
+  if (cells_.capacity() * sizeof(Cell) > kKeep) return;
   Scratch s;
-  s.buf.swap(buf_);
   s.cells.swap(cells_);
   s.line_starts.swap(line_starts_);
   s.widths.swap(widths_);
   ScratchPool().Give(std::move(s));
 }
 
-void Tabwriter::CountNewWidth() {
-  cell_.width += static_cast<int32_t>(RuneCount(std::string_view(buf_).substr(counted_)));
-  counted_ = buf_.size();
-}
-
-void Tabwriter::EndEscape() {
-  CountWidth();
-  // Without stripping, the two escape bytes are in the text but not in the width.
-  if (!(options_.flags & kStripEscape)) cell_.width -= 2;
-  cell_.fixed = static_cast<uint32_t>(buf_.size() - cell_begin_);
-  cell_.opaque = true;
-  in_escape_ = false;
-}
-
-size_t Tabwriter::TerminateCell(bool htab) {
-  cell_.htab = htab;
-  cell_.size = static_cast<uint32_t>(buf_.size() - cell_begin_);
-  cells_.push_back(cell_);
-  cell_ = Cell{};
-  cell_begin_ = buf_.size();
-  return cells_.size() - line_starts_.back();
-}
-
-void Tabwriter::Write(std::string_view text) {
-  const bool strip = options_.flags & kStripEscape;
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n) {
-    if (in_escape_) {
-      size_t end = text.find(kTabwriterEscape, i);
-      if (end == std::string_view::npos) {
-        buf_.append(text.substr(i));
-        return;
-      }
-      buf_.append(text.substr(i, end - i));
-      if (!strip) buf_.push_back(kTabwriterEscape);
-      EndEscape();
-      i = end + 1;
-      continue;
-    }
-    size_t j = i;
-    unsigned char seen = 0;  // the bits of every byte of the run
-    // Eight bytes at a time while none is a control byte or an escape.
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    uint64_t words = 0;
-    while (j + 8 <= n) {
-      uint64_t w;
-      std::memcpy(&w, text.data() + j, 8);
-      const uint64_t below_blank = (w - kOnes * 0x20) & ~w & kHighs;
-      const uint64_t escape = (~w - kOnes) & w & kHighs;
-      if ((below_blank | escape) != 0) break;
-      words |= w;
-      j += 8;
-    }
-    if ((words & kHighs) != 0) seen = 0x80;
-    while (j < n && !kSpecial[static_cast<unsigned char>(text[j])]) {
-      seen |= static_cast<unsigned char>(text[j]);
-      ++j;
-    }
-    // An ASCII run after counted text is as wide as it is long.
-    const bool counted = counted_ == buf_.size() && seen < 0x80;
-    buf_.append(text.substr(i, j - i));
-    if (counted) {
-      cell_.width += static_cast<int32_t>(j - i);
-      counted_ = buf_.size();
-    }
-    if (j == n) return;
-    const char c = text[j];
-    i = j + 1;
-    if (c == kTabwriterEscape) {
-      CountWidth();
-      if (!strip) buf_.push_back(kTabwriterEscape);
-      in_escape_ = true;
-      continue;
-    }
-    CountWidth();
-    size_t ncells = TerminateCell(c == '\t');
-    if (c == '\n' || c == '\f') {
-      line_starts_.push_back(static_cast<uint32_t>(cells_.size()));
-      // A single cell never joins a column, so such a line closes them all.
-      if (c == '\f' || ncells == 1) FlushLines();
-    }
-  }
-}
-
-void Tabwriter::Flush() {
-  if (buf_.size() > cell_begin_) {
-    if (in_escape_) EndEscape();
-    CountWidth();
-    TerminateCell(false);
-  }
-  FlushLines();
-  TrimEnd();
-}
-
-void Tabwriter::FlushLines() {
-  if (line_starts_.size() == 2 && cells_.size() == 1 && (whole_ != nullptr || cell_begin_ == buf_.size())) {
+void Aligner::FlushLines() {
+  if (line_starts_.size() == 2 && cells_.size() == 1) {
     // Only a line of a single cell (the commonest case): written as it is.
     WriteCell(cells_[0], 0);
     EndLine();
   } else {
     FormatBlock(0, 0, line_starts_.size());
   }
-  buf_.clear();
   cells_.clear();
   line_starts_.assign(1, 0);
   widths_.clear();
   cell_ = Cell{};
-  cell_begin_ = counted_ = 0;
-  in_escape_ = false;
 }
 
 // Lines line0..line1 share the columns in widths_. Each run of lines with a
 // cell in the next column opens that column, sized by its widest cell, and
 // is laid out the same way one column further. The open runs are kept in
 // runs_ rather than on the call stack: a line may have any number of cells.
-size_t Tabwriter::FormatBlock(size_t pos, size_t line0, size_t line1) {
+size_t Aligner::FormatBlock(size_t pos, size_t line0, size_t line1) {
   const size_t base = widths_.size();
   runs_.clear();
   runs_.push_back({line0, line1, line0});
@@ -238,7 +198,7 @@ size_t Tabwriter::FormatBlock(size_t pos, size_t line0, size_t line1) {
   return pos;
 }
 
-size_t Tabwriter::WriteLines(size_t pos, size_t line0, size_t line1) {
+size_t Aligner::WriteLines(size_t pos, size_t line0, size_t line1) {
   for (size_t line = line0; line < line1; ++line) {
     bool use_tabs = options_.flags & kTabIndent;
     const size_t begin = LineBegin(line), end = LineEnd(line);
@@ -249,7 +209,7 @@ size_t Tabwriter::WriteLines(size_t pos, size_t line0, size_t line1) {
         if (Shown(c) > 0) use_tabs = false;
         WriteCell(c, pos);
       }
-      pos += c.size + gap_;
+      pos += c.size + 1;  // the byte that ends the cell stays in the text
       if (j < widths_.size()) WritePadding(c.width, widths_[j], use_tabs);
     }
     // The last buffered line has no line break yet.
@@ -258,7 +218,7 @@ size_t Tabwriter::WriteLines(size_t pos, size_t line0, size_t line1) {
   return pos;
 }
 
-void Tabwriter::WriteCell(const Cell& c, size_t pos) {
+void Aligner::WriteCell(const Cell& c, size_t pos) {
   const char* p = Buffered() + pos;
   const size_t start = out_->size();
   size_t fixed = c.fixed;
@@ -270,7 +230,7 @@ void Tabwriter::WriteCell(const Cell& c, size_t pos) {
     if (c.size > c.fixed) out_->append(p + c.fixed, c.size - c.fixed);
     fixed -= 2;
   } else if (c.esc > 0 && (options_.flags & kStripEscape)) {
-    // A whole text's cell: its escape bytes are dropped here.
+    // Several opaque texts: their escape bytes are dropped here.
     const char* const end = p + c.size;
     for (;;) {
       const char* q = static_cast<const char*>(std::memchr(p, kTabwriterEscape, static_cast<size_t>(end - p)));
@@ -294,13 +254,13 @@ void Tabwriter::WriteCell(const Cell& c, size_t pos) {
   }
 }
 
-void Tabwriter::EndLine() {
+void Aligner::EndLine() {
   TrimEnd();
   out_->push_back('\n');
   keep_ = out_->size();
 }
 
-void Tabwriter::WritePadding(int text_width, int cell_width, bool use_tabs) {
+void Aligner::WritePadding(int text_width, int cell_width, bool use_tabs) {
   if (options_.pad_char == '\t' || use_tabs) {
     const int tw = options_.tab_width;
     if (tw <= 0) return;
@@ -319,11 +279,10 @@ void Tabwriter::WritePadding(int text_width, int cell_width, bool use_tabs) {
   }
 }
 
-void Tabwriter::WriteWhole(std::string_view text) {
+void Aligner::AlignWhole(std::string_view text) {
   const char* const s = text.data();
   const size_t n = text.size();
   whole_ = s;
-  gap_ = 1;  // the byte that ends each cell stays in the text
   block_ = 0;
   size_t cell = 0;  // where the current cell starts
   size_t i = 0;
@@ -390,11 +349,12 @@ void Tabwriter::WriteWhole(std::string_view text) {
   TrimEnd();
 }
 
+}  // namespace
+
 std::string AlignCells(std::string_view text, const TabwriterOptions& options) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
-  Tabwriter tw(&out, options);
-  tw.WriteWhole(text);
+  Aligner(&out, options).AlignWhole(text);
   return out;
 }
 

@@ -103,33 +103,6 @@ TEST(Tabwriter, AlignsLikeElasticTabstops) {
   }
 }
 
-// Cells, escapes and multi-byte runes may be split across writes.
-TEST(Tabwriter, ByteByByteWritesGiveTheSameOutput) {
-  for (const AlignCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::string out;
-    Tabwriter tw(&out, c.options);
-    for (char ch : c.input) tw.Write(std::string_view(&ch, 1));
-    tw.Flush();
-    EXPECT_EQ(out, c.want);
-  }
-}
-
-// Output is produced once a line closes every column; later text cannot
-// change it, and the writer is reusable after Flush.
-TEST(Tabwriter, WritesCompletedBlocksEarlyAndIsReusable) {
-  std::string out;
-  Tabwriter tw(&out, {0, 8, 1, ' ', kGofmt});
-  tw.Write("a\tb\nplain\n");
-  EXPECT_EQ(out, "a b\nplain\n");
-  tw.Write("xx\ty\n");
-  EXPECT_EQ(out, "a b\nplain\n");
-  tw.Flush();
-  tw.Write("long\tz\nq\tr\n");
-  tw.Flush();
-  EXPECT_EQ(out, "a b\nplain\nxx y\nlong z\nq    r\n");
-}
-
 TEST(Tabwriter, RuneCountCountsInvalidBytesOneEach) {
   EXPECT_EQ(RuneCount(""), 0u);
   EXPECT_EQ(RuneCount("abc"), 3u);

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Random comparison of our Tabwriter with the Go toolchain's text/tabwriter.
+"""Random comparison of our AlignCells with the Go toolchain's text/tabwriter.
 
 Usage: align_diff.py DRIVER WORKDIR [--cases N] [--seed S]
 
 Random texts of cells, tabs, vertical tabs, line and form feeds, escapes and
-multi-byte runes (valid and not) are aligned with random options and write
-sizes by both; every output must be identical. A few lines of hundreds of
+multi-byte runes (valid and not) are aligned with random options by both,
+written to text/tabwriter in pieces of random sizes and aligned whole here,
+as the printer does; every output must be identical. A few lines of hundreds of
 thousands of cells come first: their columns must not cost stack each. Exits 77 without a go command.
 """
 import argparse
