@@ -9,6 +9,7 @@
 #include "private/model/api/model_json.h"
 #include "private/model/gen/generators.h"
 #include "private/util/failure.h"
+#include "tests/unit/render_judges.h"
 
 namespace smelter::api {
 namespace {

@@ -11,6 +11,7 @@
 #include "private/util/failure.h"
 #include "private/util/gofmt.h"
 #include "private/util/json.h"
+#include "tests/unit/render_judges.h"
 
 namespace smelter::api::testing {
 

@@ -126,9 +126,7 @@ void AppendEnums(const std::vector<Shape*>& shapes, std::vector<const Shape*>& d
 
 }  // namespace
 
-namespace {
-
-std::string RenderAPIGoCode(const API& a, bool formatDeclarations) {
+std::string APIGoCodeUnformatted(const API& a) {
   if (a.nameClash) {
     // Two members or operations took one Go name and one of them is gone:
     // no file of the package may stand for the model.
@@ -155,7 +153,6 @@ std::string RenderAPIGoCode(const API& a, bool formatDeclarations) {
   std::vector<const Shape*> declared = structures;
   AppendEnums(shapes, declared);
   Declarations decls = RenderedDeclarations(operations, declared, &f.imports);
-  if (formatDeclarations) decls.shapes = FormattedDeclarations(declared, decls.shapes);
   // The import block, then the declarations a blank line apart, with the
   // white space around them all trimmed, built in one string.
   std::string out = f.ImportsGoCode();
@@ -181,12 +178,6 @@ std::string RenderAPIGoCode(const API& a, bool formatDeclarations) {
   while (out.size() > start && space(out.back())) out.pop_back();
   return out;
 }
-
-}  // namespace
-
-std::string APIGoCode(const API& a) { return RenderAPIGoCode(a, true); }
-
-std::string APIGoCodeUnformatted(const API& a) { return RenderAPIGoCode(a, false); }
 
 void CheckAPIDeclarations(const API& a) {
   const std::vector<Shape*> shapes = a.ShapeList();

@@ -10,13 +10,11 @@
 
 namespace smelter::gen {
 
-// api.go: the operations, then the structures and enumerations, each
-// declaration formatted alone.
-std::string APIGoCode(const API& a);
-// The same declarations as rendered, left for the formatting of the whole
-// file. When that formatting fails, CheckAPIDeclarations() raises the
-// failure of the first declaration that does not format alone (the one
-// APIGoCode() would raise), and returns if every one formats.
+// api.go: the operations, then the structures and enumerations, as
+// rendered, left for the formatting of the whole file. When that formatting
+// fails, CheckAPIDeclarations() raises the failure of the first structure or
+// enumeration whose declaration does not format alone, and returns if every
+// one formats.
 std::string APIGoCodeUnformatted(const API& a);
 void CheckAPIDeclarations(const API& a);
 
@@ -35,8 +33,7 @@ std::string OperationGoCode(const Operation& op, ImportSet* imports = nullptr); 
 std::string InterfaceSignature(const Operation& op, ImportSet* imports = nullptr);  // interface.go
 std::string ExampleInput(const Operation& op, ImportSet* imports = nullptr);        // examples_test.go
 std::string WaiterGoCode(const Waiter& w, ImportSet* imports = nullptr);            // waiters.go
-// A structure or enumeration declaration, before and after formatting.
+// A structure or enumeration declaration, before formatting.
 std::string ShapeGoCodeSource(const Shape& s, ImportSet* imports = nullptr);
-std::string ShapeGoCode(const Shape& s, ImportSet* imports = nullptr);
 
 }  // namespace smelter::gen

@@ -4,7 +4,6 @@
 #include "private/model/api/render_names.h"
 #include "private/model/gen/generators.h"
 #include "private/util/failure.h"
-#include "private/util/gofmt.h"
 #include "private/util/goquote.h"
 #include "private/util/template.h"
 
@@ -118,12 +117,6 @@ std::string ShapeGoCodeSource(const Shape& s, ImportSet* imports) {
   if (s.Type == "structure") return StructureCode(s, imports);
   if (s.IsEnum()) return EnumerationCode(s);
   throw util::Failure("Cannot generate toplevel shape for " + s.Type).At(s.TypeAt);
-}
-
-std::string ShapeGoCode(const Shape& s, ImportSet* imports) {
-  std::string source = ShapeGoCodeSource(s, imports);
-  util::TraceFrame frame("shape " + s.ShapeName);
-  return util::GoFmt(source);
 }
 
 }  // namespace smelter::gen
