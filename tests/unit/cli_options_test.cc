@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,37 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
             "BetweenValues", {"-path", "x", "-version", "-sessionPath=s", "b"}, false, false, false, true, {"b"}}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
 
+// The summary is the one the command-line tests expect of -h too.
 TEST(CliOptions, SummaryListsEachOptionWithHelpAndDefault) {
-  EXPECT_EQ(OptionSummary(),
-            "Usage of smelter:\n"
-            "  -api string\n"
-            "    \twrite the exported API of each generated package to DIR/<package>.txt, one feature a line\n"
-            "  -changes string\n"
-            "    \twrite a Markdown summary of the API changes of the run to this file (needs -api)\n"
-            "  -check\n"
-            "    \twrite nothing; list the files that would be created, changed or removed, and end with status 1 "
-            "when there are any (2 when a package fails, a model cannot be loaded, or nothing is generated)\n"
-            "  -compat\n"
-            "    \tfail a package whose API would lose a feature of its listing in the -api directory (but those of "
-            "DIR/except.txt)\n"
-            "  -format string\n"
-            "    \tthe form of the -vet report: text, json or github (default \"text\")\n"
-            "  -goConventions\n"
-            "    \twrite doc comments and the generated-file header the way current Go tools expect\n"
-            "  -path string\n"
-            "    \tdirectory to generate service clients in (default \"service\")\n"
-            "  -prune\n"
-            "    \tremove the generated files of each generated package that this run did not write\n"
-            "  -pruneAll\n"
-            "    \tthe run's models are the whole SDK: -prune, and also remove the package directories under -path "
-            "that no model of the run generates and that hold only generated files (not with SERVICES)\n"
-            "  -sessionPath string\n"
-            "    \tgenerate session service client factories (default \"qor/session\")\n"
-            "  -version\n"
-            "    \tprint the version and exit\n"
-            "  -vet\n"
-            "    \twrite nothing; report every problem of the models, one line each, and end with status 1 when any "
-            "is an error or a warning\n");
+  std::ifstream in(std::string(SMELTER_SOURCE_DIR) + "/tests/cli/option_summary.txt", std::ios::binary);
+  ASSERT_TRUE(in) << "tests/cli/option_summary.txt";
+  const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(OptionSummary(), want);
 }
 
 TEST(CliOptions, HelpTextAddsSynopsisEnvironmentAndStatuses) {
