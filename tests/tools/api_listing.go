@@ -121,6 +121,12 @@ func (l *lister) typeParams(list *ast.FieldList) string {
 	if list == nil {
 		return ""
 	}
+	return "[" + strings.Join(l.namedTypes(list), ", ") + "]"
+}
+
+// Each field of the list as its names, a blank and its type ("a, b int"),
+// or its type alone.
+func (l *lister) namedTypes(list *ast.FieldList) []string {
 	var parts []string
 	for _, f := range list.List {
 		var names []string
@@ -133,7 +139,7 @@ func (l *lister) typeParams(list *ast.FieldList) string {
 		}
 		parts = append(parts, p+l.typ(f.Type))
 	}
-	return "[" + strings.Join(parts, ", ") + "]"
+	return parts
 }
 
 func (l *lister) signature(t *ast.FuncType) string {
@@ -192,19 +198,7 @@ func (l *lister) typ(e ast.Expr) string {
 		if len(t.Fields.List) == 0 {
 			return "struct{}"
 		}
-		var parts []string
-		for _, f := range t.Fields.List {
-			var names []string
-			for _, n := range f.Names {
-				names = append(names, n.Name)
-			}
-			p := strings.Join(names, ", ")
-			if p != "" {
-				p += " "
-			}
-			parts = append(parts, p+l.typ(f.Type))
-		}
-		return "struct{ " + strings.Join(parts, "; ") + " }"
+		return "struct{ " + strings.Join(l.namedTypes(t.Fields), "; ") + " }"
 	case *ast.InterfaceType:
 		if len(t.Methods.List) == 0 {
 			return "interface{}"
