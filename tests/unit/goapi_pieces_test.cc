@@ -47,7 +47,8 @@ TEST(GoapiPieces, ListingOfThePiecesIsThatOfTheFile) {
        "package p\n\n// Widget is a thing.\ntype Widget struct {\n\tSize *int64\n\n\tcolor string\n\tio.Reader\n}\n\n"
        "type hidden struct{}\n\n// Open opens.\nfunc (h *hidden) Open() error { return nil }\n\n"
        "func (w *Widget) Resize(a, b int, rest ...string) (n int, err error) {\n\tx := `\n\nfunc Inner() {}\n`\n"
-       "\t_ = x\n\n\treturn 0, nil\n}\n\n// API is the interface.\ntype API interface {\n\tResize(int, int, ...string) (int, error)\n\n"
+       "\t_ = x\n\n\treturn 0, nil\n}\n\n// API is the interface.\ntype API interface {\n\tResize(int, int, ...string) "
+       "(int, error)\n\n"
        "\tio.Closer\n}\n\nfunc (Widget) Value() Widget { return Widget{} }\n",
        5},
       {"unexported and body-less declarations, duplicates across pieces",
