@@ -6,6 +6,7 @@
 
 #include "private/gofmt/ast.h"
 #include "private/gofmt/parser.h"
+#include "private/gofmt/split.h"
 #include "private/util/unicode_class.h"
 
 namespace smelter::goapi {
@@ -46,7 +47,11 @@ bool IsExported(std::string_view name) {
 // comes out with its tokens as they were, for the parser to reject.
 class Skimmer {
  public:
-  explicit Skimmer(std::string_view src) : src_(src) { out_.reserve(src.size() / 2); }
+  // The output starts with the prefix (the package clause of a piece).
+  explicit Skimmer(std::string_view src, std::string_view prefix = {}) : src_(src) {
+    out_.reserve(prefix.size() + src.size() / 2);
+    out_.append(prefix);
+  }
 
   std::string Run() {
     const size_t n = src_.size();
@@ -710,14 +715,46 @@ class Lister {
 
 }  // namespace
 
-std::optional<std::string> AppendFileFeatures(std::string_view source, std::string_view importPath,
+namespace {
+
+// The package clause a piece after the first is read with.
+constexpr std::string_view kPieceClause = "package p\n\n";
+
+std::optional<std::string> AppendCodeFeatures(const std::string& code, std::string_view importPath,
                                               std::vector<std::string>& lines) {
-  const std::string code = Skimmer(source).Run();
   gofmt::ParseResult parsed = gofmt::ParseFile(code, gofmt::SourceUse::kBorrow);
   if (!parsed.Ok()) return parsed.error;
   Lister lister(code, importPath, lines);
   for (const gofmt::Decl* d : parsed.file->decls) lister.Decl(d);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> AppendFileFeatures(std::string_view source, std::string_view importPath,
+                                              std::vector<std::string>& lines) {
+  return AppendCodeFeatures(Skimmer(source).Run(), importPath, lines);
+}
+
+std::vector<std::string_view> FilePieces(std::string_view source, size_t minPiece) {
+  if (minPiece == 0 || source.size() < 2 * minPiece) return {source};
+  std::vector<size_t> starts{0};
+  for (size_t c : gofmt::DeclarationCuts(source)) {
+    if (c - starts.back() >= minPiece && source.size() - c >= minPiece / 2) starts.push_back(c);
+  }
+  std::vector<std::string_view> pieces;
+  pieces.reserve(starts.size());
+  for (size_t k = 0; k < starts.size(); ++k) {
+    const size_t end = k + 1 < starts.size() ? starts[k + 1] : source.size();
+    pieces.push_back(source.substr(starts[k], end - starts[k]));
+  }
+  return pieces;
+}
+
+std::optional<std::string> AppendPieceFeatures(std::string_view piece, bool first, std::string_view importPath,
+                                               std::vector<std::string>& lines) {
+  if (first) return AppendFileFeatures(piece, importPath, lines);
+  return AppendCodeFeatures(Skimmer(piece, kPieceClause).Run(), importPath, lines);
 }
 
 void SortFeatures(std::vector<std::string>& lines) {
@@ -742,14 +779,25 @@ void SortFeatures(std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sorted) {
-  std::vector<std::string> out;
-  for (std::vector<std::string>& part : sorted) {
-    std::vector<std::string> merged;
-    merged.reserve(out.size() + part.size());
-    std::merge(std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()),
-               std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()), std::back_inserter(merged));
-    out = std::move(merged);
+  if (sorted.empty()) return {};
+  // Neighbours merged pairwise, round by round: every line moves once a
+  // round, and there are as many rounds as doublings of the listings.
+  while (sorted.size() > 1) {
+    std::vector<std::vector<std::string>> next((sorted.size() + 1) / 2);
+    for (size_t k = 0; k < next.size(); ++k) {
+      if (2 * k + 1 == sorted.size()) {
+        next[k] = std::move(sorted[2 * k]);
+        continue;
+      }
+      std::vector<std::string>& a = sorted[2 * k];
+      std::vector<std::string>& b = sorted[2 * k + 1];
+      next[k].reserve(a.size() + b.size());
+      std::merge(std::make_move_iterator(a.begin()), std::make_move_iterator(a.end()),
+                 std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()), std::back_inserter(next[k]));
+    }
+    sorted = std::move(next);
   }
+  std::vector<std::string> out = std::move(sorted.front());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }

@@ -16,6 +16,7 @@
 // space. Unexported names, and the methods of unexported types, are left out.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,20 @@ namespace smelter::goapi {
 // Returns the parser's "line:column: message" when the source is not Go.
 std::optional<std::string> AppendFileFeatures(std::string_view source, std::string_view importPath,
                                               std::vector<std::string>& lines);
+
+// The pieces a file may be listed in, side by side: a file of at least
+// twice minPiece bytes is cut at the blank lines between its top-level
+// declarations where the formatter cuts it (gofmt::DeclarationCuts), into
+// pieces of at least minPiece bytes (the last of at least half that); a
+// smaller file, or one without such cuts, is one piece. The features of the
+// pieces (AppendPieceFeatures), sorted and merged, are those of the file.
+std::vector<std::string_view> FilePieces(std::string_view source, size_t minPiece);
+
+// Appends the features of a piece of FilePieces: the first as a file, any
+// other as the declarations of a file without its package clause. Errors
+// name the piece's own lines; list the whole file for the file's.
+std::optional<std::string> AppendPieceFeatures(std::string_view piece, bool first, std::string_view importPath,
+                                               std::vector<std::string>& lines);
 
 // The lines sorted by byte value, without duplicates.
 void SortFeatures(std::vector<std::string>& lines);

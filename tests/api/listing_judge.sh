@@ -3,7 +3,8 @@
 # and go/ast alone): the listings smelter writes with -api for the bundled
 # samples, the fixture models and a synthetic corpus, in the default mode and
 # with -goConventions, and the listing library's own on hand-written Go
-# (tests/api/edge, through api_listing_tool), equal the judge's byte for byte;
+# (tests/api/edge, through api_listing_tool), equal the judge's byte for byte,
+# and so do the tool's listings of the generated files read in small pieces;
 # the packages and messages of a run with -api are those of a run without.
 #
 #   listing_judge.sh <smelter> <api_listing_tool> <source dir> <work dir>
@@ -52,6 +53,12 @@ for set in "${sets[@]}"; do
     fi
     packages=$((packages + $(ls "$out/judge" | wc -l)))
   done
+done
+# Every file listed in small pieces, cut as smelter cuts a large file, gives
+# the same listings.
+for set in "${sets[@]}"; do
+  "$tool" "$work/$set.default/service" "$root" "$work/$set.pieces" 2048
+  diff -r "$work/$set.default/judge" "$work/$set.pieces"
 done
 # The packages and messages are the same without -api.
 "$smelter" -path "$work/corpus.plain/service" "${paths[@]}" >"$work/corpus.plain.log" 2>&1

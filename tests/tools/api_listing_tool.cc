@@ -3,9 +3,10 @@
 // so is every directory inside P that holds Go files; the features of both
 // go to <out dir>/P.txt. Files whose names end in _test.go are left out.
 // For Go source that the generator does not write, compared with the judge
-// by tests/api/listing_judge.sh.
+// by tests/api/listing_judge.sh. With a piece size, every file is listed in
+// the pieces of goapi::FilePieces, as smelter lists a large file.
 //
-//   api_listing_tool <packages dir> <import path of that dir> <out dir>
+//   api_listing_tool <packages dir> <import path of that dir> <out dir> [piece bytes]
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,8 @@ std::vector<fs::path> Sorted(const fs::path& dir) {
   return out;
 }
 
+size_t pieceBytes = 0;
+
 bool ListDir(const fs::path& dir, const std::string& importPath, std::vector<std::string>& lines) {
   for (const fs::path& p : Sorted(dir)) {
     const std::string name = p.filename().string();
@@ -35,9 +38,12 @@ bool ListDir(const fs::path& dir, const std::string& importPath, std::vector<std
     std::stringstream buf;
     buf << in.rdbuf();
     const std::string src = buf.str();
-    if (auto err = smelter::goapi::AppendFileFeatures(src, importPath, lines)) {
-      std::fprintf(stderr, "api_listing_tool: %s:%s\n", p.c_str(), err->c_str());
-      return false;
+    const std::vector<std::string_view> pieces = smelter::goapi::FilePieces(src, pieceBytes);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      if (auto err = smelter::goapi::AppendPieceFeatures(pieces[k], k == 0, importPath, lines)) {
+        std::fprintf(stderr, "api_listing_tool: %s (piece %zu):%s\n", p.c_str(), k, err->c_str());
+        return false;
+      }
     }
   }
   return true;
@@ -46,10 +52,11 @@ bool ListDir(const fs::path& dir, const std::string& importPath, std::vector<std
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: api_listing_tool <packages dir> <import path> <out dir>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: api_listing_tool <packages dir> <import path> <out dir> [piece bytes]\n");
     return 2;
   }
+  if (argc == 5) pieceBytes = std::stoul(argv[4]);
   const fs::path root = argv[1];
   const std::string importPath = argv[2];
   const fs::path out = argv[3];

@@ -9,6 +9,7 @@
 #include "private/model/cli/smelter/writer.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
+#include "private/util/gofmt.h"
 #include "private/util/goquote.h"
 #include "private/util/parallel.h"
 
@@ -26,8 +27,8 @@ std::optional<std::string> ReadIfThere(const std::string& path) {
 
 }  // namespace
 
-APIListings::APIListings(std::string dir, bool compat, std::set<std::string> exceptions)
-    : dir_(std::move(dir)), compat_(compat), exceptions_(std::move(exceptions)) {}
+APIListings::APIListings(std::string dir, bool compat, std::set<std::string> exceptions, size_t pieceBytes)
+    : dir_(std::move(dir)), compat_(compat), exceptions_(std::move(exceptions)), pieceBytes_(pieceBytes) {}
 
 std::shared_ptr<APIListings> APIListings::ForOptions(const Options& opts) {
   if (opts.API.empty()) return nullptr;
@@ -52,15 +53,32 @@ std::string APIListings::ImportPath(std::string_view package, std::string_view s
 }
 
 APIListings::Pending APIListings::Prepare(std::string_view package, const std::vector<Source>& files) const {
-  // The files are read side by side, each into its own lines.
-  std::vector<std::vector<std::string>> lines(files.size());
-  std::vector<std::optional<std::string>> errors(files.size());
-  util::ParallelFor(files.size(), [&](size_t i) {
-    errors[i] = goapi::AppendFileFeatures(files[i].text, files[i].importPath, lines[i]);
+  // The files are read side by side, a large one in pieces, each piece into
+  // its own lines.
+  struct Piece {
+    size_t file;
+    bool first;
+    std::string_view text;
+  };
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::vector<std::string_view> parts = goapi::FilePieces(files[i].text, pieceBytes_);
+    for (size_t k = 0; k < parts.size(); ++k) pieces.push_back({i, k == 0, parts[k]});
+  }
+  std::vector<std::vector<std::string>> lines(pieces.size());
+  std::vector<std::optional<std::string>> errors(pieces.size());
+  util::ParallelFor(pieces.size(), [&](size_t i) {
+    const Piece& piece = pieces[i];
+    errors[i] = goapi::AppendPieceFeatures(piece.text, piece.first, files[piece.file].importPath, lines[i]);
     goapi::SortFeatures(lines[i]);
   });
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (errors[i]) throw util::Failure("list the API of " + util::MessageText(files[i].path) + ": " + *errors[i]);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!errors[i]) continue;
+    // The error as the whole file gives it, with the file's lines.
+    const Source& file = files[pieces[i].file];
+    std::vector<std::string> ignored;
+    std::optional<std::string> error = goapi::AppendFileFeatures(file.text, file.importPath, ignored);
+    throw util::Failure("list the API of " + util::MessageText(file.path) + ": " + error.value_or(*errors[i]));
   }
   const std::vector<std::string> all = goapi::MergeFeatures(std::move(lines));
 

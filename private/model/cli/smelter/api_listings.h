@@ -4,6 +4,7 @@
 // output file, and gathered into the run's summary of changes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "private/goapi/compat.h"
 #include "private/model/cli/smelter/job.h"
 #include "private/model/cli/smelter/options.h"
+#include "private/util/gofmt.h"
 
 namespace smelter::cli {
 
@@ -28,7 +30,10 @@ class APIListings {
   };
   using Pending = PendingListing;
 
-  APIListings(std::string dir, bool compat, std::set<std::string> exceptions);
+  // A file of at least twice pieceBytes is listed in pieces of about that
+  // size, side by side (goapi::FilePieces); zero lists every file whole.
+  APIListings(std::string dir, bool compat, std::set<std::string> exceptions,
+              size_t pieceBytes = util::kFormatPieceBytes);
 
   // For the options: none without -api. With -compat, reads DIR/except.txt
   // when there is one; raises a Failure when it cannot be read.
@@ -61,6 +66,7 @@ class APIListings {
   const std::string dir_;
   const bool compat_;
   const std::set<std::string> exceptions_;
+  const size_t pieceBytes_;
   std::mutex mu_;
   std::vector<std::pair<std::string, goapi::PackageChanges>> changes_;  // (model path, changes)
 };
