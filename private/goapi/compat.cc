@@ -119,11 +119,24 @@ FeatureParts SplitFeature(std::string_view line) {
   return {line.substr(0, cut), line.substr(cut)};
 }
 
+namespace {
+
+// The lines of `a` that `b` lacks, both sorted.
+std::vector<std::string> Lacking(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+  std::vector<std::string_view> views;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(views));
+  return {views.begin(), views.end()};
+}
+
+}  // namespace
+
+ListingDiff DiffListings(const std::vector<std::string_view>& before, const std::vector<std::string_view>& after) {
+  return ListingDiff{Lacking(after, before), Lacking(before, after)};
+}
+
 ListingDiff DiffListings(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  ListingDiff diff;
-  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(diff.added));
-  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(diff.removed));
-  return diff;
+  return DiffListings(std::vector<std::string_view>(before.begin(), before.end()),
+                      std::vector<std::string_view>(after.begin(), after.end()));
 }
 
 std::vector<LostFeature> LostFeatures(const ListingDiff& diff, const std::set<std::string>& allowed) {

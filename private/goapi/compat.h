@@ -31,6 +31,7 @@ struct ListingDiff {
   bool Empty() const { return added.empty() && removed.empty(); }
 };
 // Both listings sorted and without duplicates (SortFeatures).
+ListingDiff DiffListings(const std::vector<std::string_view>& before, const std::vector<std::string_view>& after);
 ListingDiff DiffListings(const std::vector<std::string>& before, const std::vector<std::string>& after);
 
 // A removed line, and the added lines with its key: the same feature with

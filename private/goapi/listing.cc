@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "private/gofmt/ast.h"
 #include "private/gofmt/parser.h"
@@ -319,14 +323,22 @@ class Skimmer {
   std::string_view lastWord_;    // the last token, when it is a word
 };
 
+// The features of a parsed source, from its tree. A source the formatter
+// has not laid out yet (`laidOut` false) is read as the printer will write
+// it: a text the printer may spell otherwise than the source does (a value
+// or an array length other than a name or a string or rune literal, a
+// parenthesized type) makes the listing unsure, and the lines it made are
+// then not to be used.
 class Lister {
  public:
-  Lister(std::string_view src, std::string_view importPath, std::vector<std::string>& lines)
-      : src_(src), lines_(lines) {
+  Lister(std::string_view src, std::string_view importPath, std::vector<std::string>& lines, bool laidOut = true)
+      : src_(src), lines_(lines), laidOut_(laidOut) {
     prefix_ = "pkg ";
     prefix_ += importPath;
     prefix_ += ", ";
   }
+
+  bool Unsure() const { return unsure_; }
 
   void Decl(const gofmt::Decl* d) {
     if (const auto* f = As<gofmt::FuncDecl>(d)) {
@@ -346,20 +358,21 @@ class Lister {
   }
 
  private:
-  // A line of the prefix and the parts of a feature, made at once.
-  void Emit(std::initializer_list<std::string_view> parts) {
-    size_t size = prefix_.size();
-    for (std::string_view p : parts) size += p.size();
+  // A new line, the prefix in it, with room for most features after it;
+  // valid until the next one.
+  std::string& NewLine(std::string_view start) {
     std::string& line = lines_.emplace_back();
-    line.reserve(size);
+    line.reserve(prefix_.size() + std::max<size_t>(start.size() + 32, 96));
     line += prefix_;
-    for (std::string_view p : parts) line += p;
+    line += start;
+    return line;
   }
 
   // The source text of a node, each run of white space that holds a line
   // break or a carriage return (where a comment stood) made one space.
   std::string SourceText(const gofmt::Node* n) const {
-    const std::string_view text = src_.substr(n->Pos().offset, n->End().offset - n->Pos().offset);
+    const std::string_view text =
+        laidOut_ ? src_.substr(n->Pos().offset, n->End().offset - n->Pos().offset) : PrintedText(n);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -383,6 +396,18 @@ class Lister {
       i = j;
     }
     return out;
+  }
+
+  // The text of a node of a tree not laid out yet, where print is sure to
+  // write it as it stands: a name, or a string or rune literal.
+  std::string_view PrintedText(const gofmt::Node* n) const {
+    if (const auto* id = As<gofmt::Ident>(n)) return id->name;
+    if (const auto* lit = As<gofmt::BasicLit>(n);
+        lit != nullptr && (lit->tok == gofmt::Token::kString || lit->tok == gofmt::Token::kChar)) {
+      return lit->value;
+    }
+    unsure_ = true;
+    return {};
   }
 
   // A field list's types, one for every name (a field without names counts
@@ -447,6 +472,9 @@ class Lister {
         AppendType(out, static_cast<const gofmt::StarExpr*>(e)->x);
         return;
       case NodeKind::kParenExpr:
+        // The printer drops the parentheses of some types (around a lone
+        // result, around parentheses).
+        if (!laidOut_) unsure_ = true;
         out += '(';
         AppendType(out, static_cast<const gofmt::ParenExpr*>(e)->x);
         out += ')';
@@ -571,12 +599,6 @@ class Lister {
     AppendSignature(out, sig);
   }
 
-  std::string TypeText(const Expr* e) const {
-    std::string out;
-    AppendType(out, e);
-    return out;
-  }
-
   // The name of the type a receiver or an embedded field stands for: T of
   // T, *T, pkg.T, T[K] and (*T).
   static std::string_view BaseName(const Expr* e) {
@@ -601,21 +623,20 @@ class Lister {
 
   void Func(const gofmt::FuncDecl& f) {
     if (!IsExported(f.name->name)) return;
-    std::string line;
+    const Expr* recv = nullptr;
     if (f.recv != nullptr) {
       if (f.recv->list.empty()) return;
-      const Expr* recv = f.recv->list[0]->type;
+      recv = f.recv->list[0]->type;
       if (!IsExported(BaseName(recv))) return;
-      line = "method (";
+    }
+    std::string& line = NewLine(recv != nullptr ? "method (" : "func ");
+    if (recv != nullptr) {
       AppendType(line, recv);
       line += ") ";
-    } else {
-      line = "func ";
     }
     line += f.name->name;
     AppendTypeParams(line, f.type->type_params);
     AppendSignature(line, f.type);
-    Emit({line});
   }
 
   // Constants and variables. A constant without type and value repeats the
@@ -639,15 +660,12 @@ class Lister {
   void Value(bool isConst, const gofmt::ValueEntry& entry, const gofmt::ValueEntry& source) {
     for (size_t i = 0; i < entry.names.size(); ++i) {
       if (!IsExported(entry.names[i]->name)) continue;
-      std::string line = isConst ? "const " : "var ";
+      std::string& line = NewLine(isConst ? "const " : "var ");
       line += entry.names[i]->name;
       if (source.type != nullptr) {
         line += ' ';
         AppendType(line, source.type);
-        if (!isConst) {
-          Emit({line});
-          continue;
-        }
+        if (!isConst) continue;
       }
       if (!source.values.empty()) {
         line += " = ";
@@ -660,7 +678,6 @@ class Lister {
           }
         }
       }
-      Emit({line});
     }
   }
 
@@ -670,46 +687,57 @@ class Lister {
     head += t.name->name;
     AppendTypeParams(head, t.type_params);
     if (t.assign.IsValid()) {
-      Emit({head, " = ", TypeText(t.type)});
+      AppendType(NewLine(head) += " = ", t.type);
       return;
     }
     if (const auto* s = As<gofmt::StructType>(t.type)) {
       head += " struct";
-      Emit({head});
+      NewLine(head);
       head += ", ";
       for (const Field* f : s->fields->list) {
         if (f->names.empty()) {
-          if (IsExported(BaseName(f->type))) Emit({head, "embedded ", TypeText(f->type)});
+          if (IsExported(BaseName(f->type))) AppendType(NewLine(head) += "embedded ", f->type);
           continue;
         }
-        const std::string type = TypeText(f->type);
+        // The type is spelled for the first exported name, and copied.
+        size_t first = 0, typeAt = 0;
         for (const gofmt::Ident* name : f->names) {
-          if (IsExported(name->name)) Emit({head, name->name, " ", type});
+          if (!IsExported(name->name)) continue;
+          std::string& line = NewLine(head);
+          line += name->name;
+          line += ' ';
+          if (typeAt == 0) {
+            first = lines_.size() - 1;
+            typeAt = line.size();
+            AppendType(line, f->type);
+          } else {
+            line += std::string_view(lines_[first]).substr(typeAt);
+          }
         }
       }
       return;
     }
     if (const auto* i = As<gofmt::InterfaceType>(t.type)) {
       head += " interface";
-      Emit({head});
+      NewLine(head);
       head += ", ";
       for (const Field* f : i->methods->list) {
         if (f->names.empty() || As<gofmt::FuncType>(f->type) == nullptr) {
-          Emit({head, "embedded ", TypeText(f->type)});
+          AppendType(NewLine(head) += "embedded ", f->type);
           continue;
         }
         if (!IsExported(f->names[0]->name)) continue;
-        std::string line = head;
-        AppendElement(line, f);
-        Emit({line});
+        AppendElement(NewLine(head), f);
       }
       return;
     }
-    Emit({head, " ", TypeText(t.type)});
+    AppendType(NewLine(head) += ' ', t.type);
   }
 
   std::string_view src_;
   std::vector<std::string>& lines_;
+  const bool laidOut_;
+  mutable bool unsure_ = false;
   std::string prefix_;
 };
 
@@ -757,6 +785,126 @@ std::optional<std::string> AppendPieceFeatures(std::string_view piece, bool firs
   return AppendCodeFeatures(Skimmer(piece, kPieceClause).Run(), importPath, lines);
 }
 
+bool AppendTreeFeatures(const gofmt::File& tree, std::string_view source, std::string_view importPath,
+                        std::vector<std::string>& lines) {
+  const size_t before = lines.size();
+  Lister lister(source, importPath, lines, false);
+  for (const gofmt::Decl* d : tree.decls) {
+    lister.Decl(d);
+    if (lister.Unsure()) {
+      lines.resize(before);
+      return false;
+    }
+  }
+  return true;
+}
+
+TreeFeatures::TreeFeatures(std::string importPath) : importPath_(std::move(importPath)) {}
+
+std::function<void(const gofmt::File&, std::string_view)> TreeFeatures::Observer() {
+  return [this](const gofmt::File& tree, std::string_view source) {
+    // The lines become text on the thread that made them, which frees them
+    // fastest.
+    std::vector<std::string> lines;
+    const bool sure = AppendTreeFeatures(tree, source, importPath_, lines);
+    SortFeatures(lines);
+    std::string text = ListingText(lines);
+    std::lock_guard<std::mutex> lock(mu_);
+    unsure_ = unsure_ || !sure;
+    if (sure) texts_.push_back(std::move(text));
+  };
+}
+
+std::optional<std::string> TreeFeatures::Take() {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (unsure_ || texts_.empty()) return std::nullopt;
+  return MergeListingTexts(std::move(texts_));
+}
+
+namespace {
+
+// A line to sort, and where it stands in its list.
+struct SortEntry {
+  std::string_view line;
+  size_t index;
+};
+
+// The eight bytes of a line from a depth on, as a number that orders as
+// they do (zeros past the end), and how many bytes are left from that depth,
+// counted up to nine: together they order lines as their bytes do, also
+// where a line holds a zero byte.
+struct Chunk {
+  uint64_t word;
+  uint32_t left;
+  bool operator<(const Chunk& o) const { return word != o.word ? word < o.word : left < o.left; }
+  bool operator==(const Chunk& o) const { return word == o.word && left == o.left; }
+};
+
+Chunk ChunkAt(std::string_view s, size_t depth) {
+  const size_t left = s.size() - depth;
+  uint64_t word = 0;
+  if (left >= 8) {
+    std::memcpy(&word, s.data() + depth, 8);
+  } else {
+    std::memcpy(&word, s.data() + depth, left);
+  }
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return {word, static_cast<uint32_t>(std::min<size_t>(left, 9))};
+}
+
+// Sorts the lines by byte value from `depth` on, all of them equal before
+// it: a three-way partition on eight bytes at a time, so that what lines
+// share is read once rather than at every comparison (many features share
+// long beginnings: "method (*Widgets) ...", "type Widget struct, ...").
+// Of the three parts, the largest is sorted next in the loop and the others
+// by a call, which keeps the calls fewer than the doublings of n; after
+// `splits` partitions at one depth, what is left at that depth is sorted by
+// comparisons, which keeps the time within n log n for any lines.
+void SortFrom(SortEntry* a, size_t n, size_t depth, int splits) {
+  while (n > 1) {
+    auto from = [depth](const SortEntry& x, const SortEntry& y) { return x.line.substr(depth) < y.line.substr(depth); };
+    if (n < 8 || splits == 0) {
+      std::sort(a, a + n, from);
+      return;
+    }
+    std::swap(a[0], a[n / 2]);
+    const Chunk pivot = ChunkAt(a[0].line, depth);
+    // [0, lt) below the pivot's chunk, [lt, i) at it, [gt, n) above it.
+    size_t lt = 0, i = 0, gt = n;
+    while (i < gt) {
+      const Chunk c = ChunkAt(a[i].line, depth);
+      if (c < pivot) {
+        std::swap(a[lt++], a[i++]);
+      } else if (pivot < c) {
+        std::swap(a[i], a[--gt]);
+      } else {
+        ++i;
+      }
+    }
+    struct Part {
+      SortEntry* at;
+      size_t n;
+      size_t depth;
+      int splits;
+    };
+    // The lines at the pivot's chunk go on from the next chunk, unless they
+    // end in it: they are then all the same.
+    const bool ended = pivot.left <= 8;
+    Part parts[] = {{a, lt, depth, splits - 1},
+                    {a + gt, n - gt, depth, splits - 1},
+                    {a + lt, ended ? 0 : gt - lt, depth + 8, 2 * static_cast<int>(std::bit_width(gt - lt))}};
+    std::sort(std::begin(parts), std::end(parts), [](const Part& x, const Part& y) { return x.n < y.n; });
+    SortFrom(parts[0].at, parts[0].n, parts[0].depth, parts[0].splits);
+    SortFrom(parts[1].at, parts[1].n, parts[1].depth, parts[1].splits);
+    a = parts[2].at;
+    n = parts[2].n;
+    depth = parts[2].depth;
+    splits = parts[2].splits;
+  }
+}
+
+}  // namespace
+
 void SortFeatures(std::vector<std::string>& lines) {
   if (lines.empty()) return;
   if (std::is_sorted(lines.begin(), lines.end())) {  // a listing read back
@@ -764,18 +912,28 @@ void SortFeatures(std::vector<std::string>& lines) {
     return;
   }
   // The lines of one file share their "pkg <path>, " and often more: the
-  // comparisons start after what all of them share.
-  size_t shared = lines.front().size();
-  for (const std::string& line : lines) {
-    shared = std::min(shared, line.size());
+  // sort starts after what all of them share.
+  const std::string_view front = lines.front();
+  size_t shared = front.size();
+  for (std::string_view line : lines) {
+    if (line.size() >= shared && line.compare(0, shared, front.substr(0, shared)) == 0) continue;
     shared = static_cast<size_t>(
-        std::mismatch(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(shared), lines.front().begin()).first -
-        line.begin());
+        std::mismatch(front.begin(), front.begin() + static_cast<std::ptrdiff_t>(shared), line.begin(), line.end())
+            .first -
+        front.begin());
   }
-  std::sort(lines.begin(), lines.end(), [shared](const std::string& a, const std::string& b) {
-    return std::string_view(a).substr(shared) < std::string_view(b).substr(shared);
-  });
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  std::vector<SortEntry> entries;
+  entries.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) entries.push_back({lines[i], i});
+  SortFrom(entries.data(), entries.size(), shared, 2 * static_cast<int>(std::bit_width(entries.size())));
+  // The lines in that order, each moved once, and once only.
+  std::vector<std::string> sorted;
+  sorted.reserve(lines.size());
+  for (const SortEntry& e : entries) {
+    if (!sorted.empty() && sorted.back() == e.line) continue;
+    sorted.push_back(std::move(lines[e.index]));
+  }
+  lines = std::move(sorted);
 }
 
 std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sorted) {
@@ -802,6 +960,53 @@ std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sor
   return out;
 }
 
+namespace {
+
+// The line of a listing text that starts at `at`, without its line break.
+std::string_view LineAt(std::string_view text, size_t at) {
+  const size_t end = text.find('\n', at);
+  return text.substr(at, (end == std::string_view::npos ? text.size() : end) - at);
+}
+
+// Two listing texts joined in order, a line both hold once.
+std::string MergeTwo(std::string_view a, std::string_view b) {
+  std::string out;
+  out.reserve(a.size() + b.size());
+  size_t i = 0, j = 0;
+  std::string_view x = LineAt(a, i), y = LineAt(b, j);
+  while (i < a.size() && j < b.size()) {
+    const int order = x.compare(y);
+    if (order <= 0) {
+      out.append(a, i, x.size() + 1);
+      i += x.size() + 1;
+      x = LineAt(a, std::min(i, a.size()));
+    }
+    if (order >= 0) {
+      if (order > 0) out.append(b, j, y.size() + 1);
+      j += y.size() + 1;
+      y = LineAt(b, std::min(j, b.size()));
+    }
+  }
+  out.append(a.substr(std::min(i, a.size())));
+  out.append(b.substr(std::min(j, b.size())));
+  return out;
+}
+
+}  // namespace
+
+std::string MergeListingTexts(std::vector<std::string> texts) {
+  if (texts.empty()) return {};
+  // Neighbours merged pairwise, round by round, as MergeFeatures does.
+  while (texts.size() > 1) {
+    std::vector<std::string> next((texts.size() + 1) / 2);
+    for (size_t k = 0; k < next.size(); ++k) {
+      next[k] = 2 * k + 1 == texts.size() ? std::move(texts[2 * k]) : MergeTwo(texts[2 * k], texts[2 * k + 1]);
+    }
+    texts = std::move(next);
+  }
+  return std::move(texts.front());
+}
+
 std::string ListingText(const std::vector<std::string>& lines) {
   size_t size = 0;
   for (const std::string& line : lines) size += line.size() + 1;
@@ -814,16 +1019,26 @@ std::string ListingText(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::vector<std::string> ListingLines(std::string_view text) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> ListingViews(std::string_view text) {
+  std::vector<std::string_view> lines;
   while (!text.empty()) {
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty()) lines.emplace_back(line);
+    if (!line.empty()) lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<std::string> ListingLines(std::string_view text) {
+  const std::vector<std::string_view> views = ListingViews(text);
+  return {views.begin(), views.end()};
+}
+
+void SortFeatures(std::vector<std::string_view>& lines) {
+  if (!std::is_sorted(lines.begin(), lines.end())) std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
 }
 
 }  // namespace smelter::goapi

@@ -141,6 +141,7 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
     ParseResult parsed = ParseFile(source, SourceUse::kBorrow, format.all_errors);
     if (!parsed.Ok()) return {false, {}, parsed.error, std::move(parsed.errors)};
     ApplyPasses(parsed.file.get(), format);
+    if (format.tree_observer) format.tree_observer(*parsed.file, source);
     return {true, LayoutFile(*parsed.file, options), {}};
   }
   // A byte order mark may start a file, not a fragment.

@@ -49,6 +49,9 @@ inline constexpr std::string_view kSourceTooLarge = "1:1: source too large";
 // A rewrite rule "pattern -> replacement" (see ParseRewriteRule).
 struct RewriteRule;
 
+// The syntax tree of a file (ast.h).
+struct File;
+
 struct FormatOptions {
   // Doc comments (a comment group that starts in the first column and ends on
   // the line before the token it precedes, that token in the first column):
@@ -77,6 +80,14 @@ struct FormatOptions {
   // Report every syntax error found, not only the first ten on different
   // lines.
   bool all_errors = false;
+  // When set, shown the tree of a file just before it is laid out (after the
+  // rewrite and the simplifications), on the worker that lays it out; the
+  // tree views `source`, the text it was parsed from, and both live for the
+  // call alone. A file formatted in pieces shows the tree of each piece (a
+  // piece after the first is read after the clause "package p"); a file
+  // whose pieces did not all format is then formatted whole and shows that
+  // tree too. Fragments show nothing.
+  std::function<void(const File& tree, std::string_view source)> tree_observer = {};
 };
 
 // Reads a rule "pattern -> replacement": both sides Go expressions, in which

@@ -5,7 +5,11 @@
 # with -goConventions, and the listing library's own on hand-written Go
 # (tests/api/edge, through api_listing_tool), equal the judge's byte for byte,
 # and so do the tool's listings of the generated files read in small pieces;
-# the packages and messages of a run with -api are those of a run without.
+# listed from the trees the formatter lays out (as smelter lists the files it
+# generates), hand-written Go laid out otherwise and the generated files
+# formatted again in small pieces give the judge's listings of the formatted
+# files; the packages and messages of a run with -api are those of a run
+# without.
 #
 #   listing_judge.sh <smelter> <api_listing_tool> <source dir> <work dir>
 #
@@ -25,6 +29,13 @@ root=qor.example/sdk/service
 "$judge" "$src/tests/api/edge" example "$work/edge.judge"
 "$tool" "$src/tests/api/edge" example "$work/edge.listed"
 diff -r "$work/edge.judge" "$work/edge.listed"
+# From the trees: the file laid out otherwise is listed from them, the one
+# the printer spells otherwise from its formatted text.
+"$tool" -trees "$src/tests/api/edge" example "$work/edge.trees" "$work/edge.formatted" >"$work/edge.trees.log"
+"$judge" "$work/edge.formatted" example "$work/edge.formatted.judge"
+diff -r "$work/edge.formatted.judge" "$work/edge.trees"
+grep -qx 'listed from its formatted text: shapes/respelled.go' "$work/edge.trees.log"
+! grep -q 'spelled.go$' <(grep -v respelled "$work/edge.trees.log")
 
 "$src/bench/mkcorpus" --out "$work/corpus" --seed 3 --services 20 >/dev/null
 shopt -s nullglob
@@ -59,6 +70,15 @@ done
 for set in "${sets[@]}"; do
   "$tool" "$work/$set.default/service" "$root" "$work/$set.pieces" 2048
   diff -r "$work/$set.default/judge" "$work/$set.pieces"
+  # Formatted again in pieces, every generated file is listed from its trees.
+  "$tool" -trees "$work/$set.default/service" "$root" "$work/$set.trees" "$work/$set.reformatted" 2048 \
+    >"$work/$set.trees.log"
+  diff -r "$work/$set.default/judge" "$work/$set.trees"
+  if [ -s "$work/$set.trees.log" ]; then
+    echo "api_listing_judge: generated files of the $set not listed from their trees:" >&2
+    cat "$work/$set.trees.log" >&2
+    exit 1
+  fi
 done
 # The packages and messages are the same without -api.
 "$smelter" -path "$work/corpus.plain/service" "${paths[@]}" >"$work/corpus.plain.log" 2>&1

@@ -6,16 +6,25 @@
 // by tests/api/listing_judge.sh. With a piece size, every file is listed in
 // the pieces of goapi::FilePieces, as smelter lists a large file.
 //
+// With -trees, every file is formatted instead (in pieces of the piece size,
+// when one is given) into the same place under <formatted dir>, and listed
+// as smelter lists a file it generates: from the trees the formatter lays
+// out, or from the formatted text where those give nothing (each such file
+// named on standard output).
+//
 //   api_listing_tool <packages dir> <import path of that dir> <out dir> [piece bytes]
+//   api_listing_tool -trees <packages dir> <import path> <out dir> <formatted dir> [piece bytes]
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "private/goapi/listing.h"
+#include "private/gofmt/gofmt.h"
 
 namespace {
 
@@ -29,6 +38,30 @@ std::vector<fs::path> Sorted(const fs::path& dir) {
 }
 
 size_t pieceBytes = 0;
+fs::path root, formattedRoot;  // formattedRoot: with -trees
+
+// The file formatted as smelter formats a file it generates, written under
+// formattedRoot, and its features from the trees laid out (none when they
+// give nothing); false when it does not format.
+bool FormatAndList(const fs::path& p, const std::string& src, const std::string& importPath, std::string* formatted,
+                   std::optional<std::string>* listing) {
+  smelter::goapi::TreeFeatures trees(importPath);
+  smelter::gofmt::FormatOptions options;
+  options.tree_observer = trees.Observer();
+  options.piece_bytes = pieceBytes;
+  options.runner.jobs = 2;  // the pieces one after another on this thread
+  smelter::gofmt::FormatResult r = smelter::gofmt::Format(src, options);
+  if (!r.ok) {
+    std::fprintf(stderr, "api_listing_tool: %s:%s\n", p.c_str(), r.error.c_str());
+    return false;
+  }
+  const fs::path out = formattedRoot / fs::relative(p, root);
+  fs::create_directories(out.parent_path());
+  std::ofstream(out, std::ios::binary) << r.output;
+  *formatted = std::move(r.output);
+  *listing = trees.Take();
+  return true;
+}
 
 bool ListDir(const fs::path& dir, const std::string& importPath, std::vector<std::string>& lines) {
   for (const fs::path& p : Sorted(dir)) {
@@ -37,8 +70,20 @@ bool ListDir(const fs::path& dir, const std::string& importPath, std::vector<std
     std::ifstream in(p, std::ios::binary);
     std::stringstream buf;
     buf << in.rdbuf();
-    const std::string src = buf.str();
-    const std::vector<std::string_view> pieces = smelter::goapi::FilePieces(src, pieceBytes);
+    std::string src = buf.str();
+    if (!formattedRoot.empty()) {
+      std::string formatted;
+      std::optional<std::string> listing;
+      if (!FormatAndList(p, src, importPath, &formatted, &listing)) return false;
+      if (listing) {
+        for (std::string& line : smelter::goapi::ListingLines(*listing)) lines.push_back(std::move(line));
+        continue;
+      }
+      std::printf("listed from its formatted text: %s\n", fs::relative(p, root).c_str());
+      src = std::move(formatted);  // listed whole
+    }
+    const std::vector<std::string_view> pieces =
+        smelter::goapi::FilePieces(src, formattedRoot.empty() ? pieceBytes : 0);
     for (size_t k = 0; k < pieces.size(); ++k) {
       if (auto err = smelter::goapi::AppendPieceFeatures(pieces[k], k == 0, importPath, lines)) {
         std::fprintf(stderr, "api_listing_tool: %s (piece %zu):%s\n", p.c_str(), k, err->c_str());
@@ -52,12 +97,22 @@ bool ListDir(const fs::path& dir, const std::string& importPath, std::vector<std
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: api_listing_tool <packages dir> <import path> <out dir> [piece bytes]\n");
+  const bool trees = argc > 1 && std::string_view(argv[1]) == "-trees";
+  if (trees) {
+    --argc;
+    ++argv;
+  }
+  const int needed = trees ? 5 : 4;
+  if (argc != needed && argc != needed + 1) {
+    std::fprintf(
+        stderr,
+        "usage: api_listing_tool <packages dir> <import path> <out dir> [piece bytes]\n"
+        "       api_listing_tool -trees <packages dir> <import path> <out dir> <formatted dir> [piece bytes]\n");
     return 2;
   }
-  if (argc == 5) pieceBytes = std::stoul(argv[4]);
-  const fs::path root = argv[1];
+  if (argc == needed + 1) pieceBytes = std::stoul(argv[needed]);
+  if (trees) formattedRoot = argv[4];
+  root = argv[1];
   const std::string importPath = argv[2];
   const fs::path out = argv[3];
   fs::create_directories(out);

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "private/goapi/listing.h"
 #include "private/model/api/render_names.h"
 #include "private/model/gen/generators.h"
 #include "private/util/failure.h"
@@ -56,15 +57,19 @@ std::string PackageOf(const PackageId& id, FilePackage package) {
 }
 
 // The source formatted; when the package follows the Go conventions, doc
-// comments in canonical form and the code simplified as gofmt -s does.
-std::string FormatGoFile(bool goConventions, std::string_view source) {
-  return util::GoFmt(source, gofmt::FormatOptions{.canonical_doc_comments = goConventions, .simplify = goConventions});
+// comments in canonical form and the code simplified as gofmt -s does. With
+// `features`, the trees laid out are listed into it.
+std::string FormatGoFile(bool goConventions, std::string_view source, goapi::TreeFeatures* features) {
+  gofmt::FormatOptions options{.canonical_doc_comments = goConventions, .simplify = goConventions};
+  if (features != nullptr) options.tree_observer = features->Observer();
+  return util::GoFmt(source, options);
 }
 
 // Renders and formats one file of the package; what either raises is
 // kept, not thrown. The file's frame covers both, so a failure carries it.
-RenderedFile RenderPackageFile(const API& model, const PackageId& id, bool goConventions, const PackageFile& file,
-                               const std::function<bool()>& stop) {
+RenderedFile RenderPackageFile(const API& model, const PackageId& id, const PackageOptions& opts,
+                               const PackageFile& file, const std::function<bool()>& stop) {
+  const bool goConventions = opts.goConventions;
   RenderedFile out;
   out.name = file.name;
   out.package = file.package;
@@ -84,13 +89,16 @@ RenderedFile RenderPackageFile(const API& model, const PackageId& id, bool goCon
     const std::string dir = file.package == FilePackage::kInterface ? util::JoinPath(id.dir, pkg) : id.dir;
     out.path = util::JoinPath(dir, file.name);
     const std::string source = GoFileSource(comment, pkg, file.code(model), goConventions);
+    std::optional<goapi::TreeFeatures> features;
+    if (opts.listAPI && file.package != FilePackage::kServiceTest) features.emplace(ImportPathOf(id, file.package));
     try {
-      out.text = FormatGoFile(goConventions, source);
+      out.text = FormatGoFile(goConventions, source, features ? &*features : nullptr);
     } catch (const util::Failure&) {
       if (file.findFormatFailure != nullptr)
         file.findFormatFailure(model);  // raises the part's failure, if a part fails alone
       throw;
     }
+    if (features) out.listing = features->Take();
     out.state = RenderedFile::State::kRendered;
   } catch (...) {
     out.state = RenderedFile::State::kFailed;
@@ -123,9 +131,8 @@ Package RenderPackage(const API& model, const PackageOptions& opts, const std::f
   Package out;
   out.id = IdentifyPackage(model, opts);
   out.files.resize(std::size(kPackageFiles));
-  util::ParallelFor(out.files.size(), [&](size_t i) {
-    out.files[i] = RenderPackageFile(model, out.id, opts.goConventions, kPackageFiles[i], stop);
-  });
+  util::ParallelFor(out.files.size(),
+                    [&](size_t i) { out.files[i] = RenderPackageFile(model, out.id, opts, kPackageFiles[i], stop); });
   return out;
 }
 
@@ -142,6 +149,17 @@ std::string GoFileSource(std::string_view comment, std::string_view pkg, std::st
   code.insert(0, head);
   code += '\n';
   return code;
+}
+
+std::string ImportPathOf(const PackageId& id, FilePackage package) {
+  std::string path(api::kSDKRootPath);
+  path += "/service/";
+  path += id.name;
+  if (package == FilePackage::kInterface) {
+    path += '/';
+    path += id.interfaceName;
+  }
+  return path;
 }
 
 bool IsPackageName(std::string_view name) { return name != "_" && util::IsGoIdentifier(name); }

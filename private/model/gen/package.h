@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,12 @@ struct RenderedFile {
   std::string path;
   std::string text;
   std::exception_ptr failure;
+  // With PackageOptions::listAPI, the exported API of a file of the service
+  // or interface package as listing text (goapi::ListingText: sorted lines,
+  // no duplicates), read from the trees the formatter laid `text` out from;
+  // none for the examples, or where the printer may write a feature
+  // otherwise than those trees spell it (`text` is then to be listed).
+  std::optional<std::string> listing;
 };
 
 // A package: its identity and its files, one per entry of the package's
@@ -72,7 +79,12 @@ struct Package {
 struct PackageOptions {
   std::string root;            // the package goes to <root>/<package>/
   bool goConventions = false;  // doc comments and file header in the current Go form
+  bool listAPI = false;        // each file's exported API listed as it is formatted
 };
+
+// The import path of the Go package a file of the package belongs to:
+// "<SDK root>/service/<name>", and "/<name>iface" after it for the interface.
+std::string ImportPathOf(const PackageId& id, FilePackage package);
 
 // The identity of the model's package below opts.root.
 PackageId IdentifyPackage(const API& model, const PackageOptions& opts);

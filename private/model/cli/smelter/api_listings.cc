@@ -41,20 +41,10 @@ std::shared_ptr<APIListings> APIListings::ForOptions(const Options& opts) {
   return std::make_shared<APIListings>(opts.API, opts.Compat, std::move(exceptions));
 }
 
-std::string APIListings::ImportPath(std::string_view package, std::string_view subpackage) {
-  std::string path(api::kSDKRootPath);
-  path += "/service/";
-  path += package;
-  if (!subpackage.empty()) {
-    path += '/';
-    path += subpackage;
-  }
-  return path;
-}
-
-APIListings::Pending APIListings::Prepare(std::string_view package, const std::vector<Source>& files) const {
+APIListings::Pending APIListings::Prepare(std::string_view package, const std::vector<Source>& files,
+                                          std::vector<std::string> listed) const {
   // The files are read side by side, a large one in pieces, each piece into
-  // its own lines.
+  // its own listing text, after those listed already.
   struct Piece {
     size_t file;
     bool first;
@@ -65,12 +55,16 @@ APIListings::Pending APIListings::Prepare(std::string_view package, const std::v
     const std::vector<std::string_view> parts = goapi::FilePieces(files[i].text, pieceBytes_);
     for (size_t k = 0; k < parts.size(); ++k) pieces.push_back({i, k == 0, parts[k]});
   }
-  std::vector<std::vector<std::string>> lines(pieces.size());
+  std::vector<std::string> texts = std::move(listed);
+  const size_t first = texts.size();
+  texts.resize(first + pieces.size());
   std::vector<std::optional<std::string>> errors(pieces.size());
   util::ParallelFor(pieces.size(), [&](size_t i) {
     const Piece& piece = pieces[i];
-    errors[i] = goapi::AppendPieceFeatures(piece.text, piece.first, files[piece.file].importPath, lines[i]);
-    goapi::SortFeatures(lines[i]);
+    std::vector<std::string> lines;
+    errors[i] = goapi::AppendPieceFeatures(piece.text, piece.first, files[piece.file].importPath, lines);
+    goapi::SortFeatures(lines);
+    texts[first + i] = goapi::ListingText(lines);
   });
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (!errors[i]) continue;
@@ -80,15 +74,17 @@ APIListings::Pending APIListings::Prepare(std::string_view package, const std::v
     std::optional<std::string> error = goapi::AppendFileFeatures(file.text, file.importPath, ignored);
     throw util::Failure("list the API of " + util::MessageText(file.path) + ": " + error.value_or(*errors[i]));
   }
-  const std::vector<std::string> all = goapi::MergeFeatures(std::move(lines));
-
   Pending pending;
   pending.path = util::JoinPath(dir_, std::string(package) + ".txt");
-  pending.text = goapi::ListingText(all);
+  pending.text = goapi::MergeListingTexts(std::move(texts));
   if (std::optional<std::string> old = ReadIfThere(pending.path)) {
-    std::vector<std::string> before = goapi::ListingLines(*old);
+    if (*old == pending.text) {
+      pending.diff = goapi::ListingDiff{};  // most runs change nothing
+      return pending;
+    }
+    std::vector<std::string_view> before = goapi::ListingViews(*old);
     goapi::SortFeatures(before);
-    pending.diff = goapi::DiffListings(before, all);
+    pending.diff = goapi::DiffListings(before, goapi::ListingViews(pending.text));
     if (compat_) {
       const std::vector<goapi::LostFeature> lost = goapi::LostFeatures(*pending.diff, exceptions_);
       if (!lost.empty()) throw util::Failure(goapi::LostFeaturesReport(package, lost));
@@ -97,17 +93,23 @@ APIListings::Pending APIListings::Prepare(std::string_view package, const std::v
   return pending;
 }
 
-std::optional<APIListings::Pending> APIListings::PrepareFor(const gen::Package& package) const {
+std::optional<APIListings::Pending> APIListings::PrepareFor(gen::Package& package) const {
+  // Files listed as they were formatted give their features; the others
+  // are read.
   std::vector<Source> sources;
-  for (const gen::RenderedFile& file : package.files) {
+  std::vector<std::string> listed;
+  for (gen::RenderedFile& file : package.files) {
     if (file.state == gen::RenderedFile::State::kNone) continue;
     if (file.state != gen::RenderedFile::State::kRendered) return std::nullopt;
     if (file.package == gen::FilePackage::kServiceTest) continue;
-    sources.push_back(
-        {file.path, file.text,
-         ImportPath(package.id.name, file.package == gen::FilePackage::kInterface ? package.id.interfaceName : "")});
+    if (file.listing) {
+      listed.push_back(std::move(*file.listing));
+      file.listing.reset();
+    } else {
+      sources.push_back({file.path, file.text, gen::ImportPathOf(package.id, file.package)});
+    }
   }
-  return Prepare(package.id.name, sources);
+  return Prepare(package.id.name, sources, std::move(listed));
 }
 
 void APIListings::Finish(GenerateInfo& job, const std::string& modelPath, Pending pending) {

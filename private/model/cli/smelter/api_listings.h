@@ -1,5 +1,6 @@
 // The run's API listings (-api DIR, -compat, -changes FILE): the exported
-// API of each generated package, read from its formatted files, compared
+// API of each generated package, listed as its files were formatted (or
+// read from a formatted file where that could not be done), compared
 // with the listing on disk before that one is replaced, written like every
 // output file, and gathered into the run's summary of changes.
 #pragma once
@@ -39,15 +40,18 @@ class APIListings {
   // when there is one; raises a Failure when it cannot be read.
   static std::shared_ptr<APIListings> ForOptions(const Options& opts);
 
-  // The package's listing from its files, and what it does to the one on
-  // disk, read now. With -compat, a listing that loses lines that the
-  // exceptions do not allow raises a Failure naming each of them. Prints and
-  // writes nothing.
-  Pending Prepare(std::string_view package, const std::vector<Source>& files) const;
-  // The same for a rendered package, from its files but the tests; none
-  // when a file failed or was not rendered (the package then leaves its
-  // listing alone).
-  std::optional<Pending> PrepareFor(const gen::Package& package) const;
+  // The package's listing from its files and the listing texts of files
+  // listed already (goapi::ListingText of sorted lines), and what it does to
+  // the one on disk, read now. With -compat, a listing that loses lines that
+  // the exceptions do not allow raises a Failure naming each of them. Prints
+  // and writes nothing.
+  Pending Prepare(std::string_view package, const std::vector<Source>& files,
+                  std::vector<std::string> listed = {}) const;
+  // The same for a rendered package, from its files but the tests (the
+  // listings of those listed as they were formatted, taken out of them);
+  // none when a file failed or was not rendered (the package then leaves
+  // its listing alone).
+  std::optional<Pending> PrepareFor(gen::Package& package) const;
 
   // Once the package's files are written: writes the listing (with -check,
   // compares it, see WriteGoFile), raising a Failure when it cannot be
@@ -57,10 +61,6 @@ class APIListings {
 
   // The summary of the changes kept, packages in model path order.
   std::string ChangesText();
-
-  // The import path of a generated package (its interface package when
-  // subpackage is not empty).
-  static std::string ImportPath(std::string_view package, std::string_view subpackage = {});
 
  private:
   const std::string dir_;

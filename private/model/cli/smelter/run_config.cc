@@ -25,7 +25,8 @@ bool RunConfig::Selects(std::string_view package) const {
 }
 
 gen::PackageOptions RunConfig::PackageOptions() const {
-  return gen::PackageOptions{.root = options.Path, .goConventions = options.GoConventions};
+  return gen::PackageOptions{
+      .root = options.Path, .goConventions = options.GoConventions, .listAPI = !options.API.empty()};
 }
 
 ConfigResult MakeRunConfig(const Options& opts, std::string_view servicesValue, std::string_view jobsValue) {
