@@ -429,18 +429,42 @@ class Lister {
   void AppendTypeParams(std::string& out, const FieldList* list) const {
     if (list == nullptr) return;
     out += '[';
-    bool first = true;
-    for (const Field* f : list->list) {
-      if (!first) out += ", ";
-      first = false;
-      for (size_t i = 0; i < f->names.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += f->names[i]->name;
-      }
-      if (!f->names.empty()) out += ' ';
-      AppendType(out, f->type);
-    }
+    AppendEach(out, list, ", ", [&](const Field* f) { AppendNamed(out, f); });
     out += ']';
+  }
+
+  // A field with its names: "A, B int", or the type alone.
+  void AppendNamed(std::string& out, const Field* f) const {
+    for (size_t i = 0; i < f->names.size(); ++i) {
+      if (i > 0) out += ", ";
+      out += f->names[i]->name;
+    }
+    if (!f->names.empty()) out += ' ';
+    AppendType(out, f->type);
+  }
+
+  // Every field of the list written by `field`, the separator between them.
+  template <typename WriteField>
+  static void AppendEach(std::string& out, const FieldList* list, std::string_view separator, WriteField field) {
+    for (size_t i = 0; i < list->list.size(); ++i) {
+      if (i > 0) out += separator;
+      field(list->list[i]);
+    }
+  }
+
+  // A struct or interface type on one line: "struct{}", "struct{ A, B int;
+  // C string }" (tags left out), "interface{ M(int) error; io.Reader }".
+  template <typename WriteField>
+  static void AppendBraced(std::string& out, std::string_view keyword, const FieldList* list, WriteField field) {
+    out += keyword;
+    out += '{';
+    if (list->list.empty()) {
+      out += '}';
+      return;
+    }
+    out += ' ';
+    AppendEach(out, list, "; ", field);
+    out += " }";
   }
 
   // "(T1, T2)" and the results: nothing, " T" or " (T1, T2)".
@@ -518,35 +542,14 @@ class Lister {
         AppendSignature(out, f);
         return;
       }
-      case NodeKind::kStructType: {
-        // One line: "struct{}", or "struct{ A, B int; C string }" (tags left out).
-        const FieldList* fields = static_cast<const gofmt::StructType*>(e)->fields;
-        out += "struct{";
-        for (size_t i = 0; i < fields->list.size(); ++i) {
-          const Field* f = fields->list[i];
-          out += i == 0 ? " " : "; ";
-          for (size_t j = 0; j < f->names.size(); ++j) {
-            if (j > 0) out += ", ";
-            out += f->names[j]->name;
-          }
-          if (!f->names.empty()) out += ' ';
-          AppendType(out, f->type);
-        }
-        out += fields->list.empty() ? "}" : " }";
+      case NodeKind::kStructType:
+        AppendBraced(out, "struct", static_cast<const gofmt::StructType*>(e)->fields,
+                     [&](const Field* f) { AppendNamed(out, f); });
         return;
-      }
-      case NodeKind::kInterfaceType: {
-        // One line: "interface{}", or "interface{ M(int) error; io.Reader }".
-        const FieldList* methods = static_cast<const gofmt::InterfaceType*>(e)->methods;
-        out += "interface{";
-        for (size_t i = 0; i < methods->list.size(); ++i) {
-          const Field* f = methods->list[i];
-          out += i == 0 ? " " : "; ";
-          AppendElement(out, f);
-        }
-        out += methods->list.empty() ? "}" : " }";
+      case NodeKind::kInterfaceType:
+        AppendBraced(out, "interface", static_cast<const gofmt::InterfaceType*>(e)->methods,
+                     [&](const Field* f) { AppendElement(out, f); });
         return;
-      }
       case NodeKind::kIndexExpr: {
         const auto* x = static_cast<const gofmt::IndexExpr*>(e);
         AppendType(out, x->x);
@@ -936,30 +939,6 @@ void SortFeatures(std::vector<std::string>& lines) {
   lines = std::move(sorted);
 }
 
-std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sorted) {
-  if (sorted.empty()) return {};
-  // Neighbours merged pairwise, round by round: every line moves once a
-  // round, and there are as many rounds as doublings of the listings.
-  while (sorted.size() > 1) {
-    std::vector<std::vector<std::string>> next((sorted.size() + 1) / 2);
-    for (size_t k = 0; k < next.size(); ++k) {
-      if (2 * k + 1 == sorted.size()) {
-        next[k] = std::move(sorted[2 * k]);
-        continue;
-      }
-      std::vector<std::string>& a = sorted[2 * k];
-      std::vector<std::string>& b = sorted[2 * k + 1];
-      next[k].reserve(a.size() + b.size());
-      std::merge(std::make_move_iterator(a.begin()), std::make_move_iterator(a.end()),
-                 std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()), std::back_inserter(next[k]));
-    }
-    sorted = std::move(next);
-  }
-  std::vector<std::string> out = std::move(sorted.front());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
-
 namespace {
 
 // The line of a listing text that starts at `at`, without its line break.
@@ -996,7 +975,8 @@ std::string MergeTwo(std::string_view a, std::string_view b) {
 
 std::string MergeListingTexts(std::vector<std::string> texts) {
   if (texts.empty()) return {};
-  // Neighbours merged pairwise, round by round, as MergeFeatures does.
+  // Neighbours merged pairwise, round by round: every line is copied once a
+  // round, and there are as many rounds as doublings of the texts.
   while (texts.size() > 1) {
     std::vector<std::string> next((texts.size() + 1) / 2);
     for (size_t k = 0; k < next.size(); ++k) {

@@ -85,9 +85,6 @@ class TreeFeatures {
 // The lines sorted by byte value, without duplicates.
 void SortFeatures(std::vector<std::string>& lines);
 
-// Sorted listings (SortFeatures) joined into one, sorted and without duplicates.
-std::vector<std::string> MergeFeatures(std::vector<std::vector<std::string>> sorted);
-
 // A listing's text: every line followed by a line break (empty for no line).
 std::string ListingText(const std::vector<std::string>& lines);
 

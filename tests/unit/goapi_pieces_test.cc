@@ -20,12 +20,14 @@ std::vector<std::string> Whole(std::string_view source) {
 std::vector<std::string> InPieces(std::string_view source, size_t minPiece, size_t* count) {
   const std::vector<std::string_view> pieces = FilePieces(source, minPiece);
   *count = pieces.size();
-  std::vector<std::vector<std::string>> lists(pieces.size());
+  std::vector<std::string> texts(pieces.size());
   for (size_t k = 0; k < pieces.size(); ++k) {
-    EXPECT_EQ(AppendPieceFeatures(pieces[k], k == 0, "x/p", lists[k]), std::nullopt) << pieces[k];
-    SortFeatures(lists[k]);
+    std::vector<std::string> lines;
+    EXPECT_EQ(AppendPieceFeatures(pieces[k], k == 0, "x/p", lines), std::nullopt) << pieces[k];
+    SortFeatures(lines);
+    texts[k] = ListingText(lines);
   }
-  return MergeFeatures(std::move(lists));
+  return ListingLines(MergeListingTexts(std::move(texts)));
 }
 
 TEST(GoapiPieces, ListingOfThePiecesIsThatOfTheFile) {

@@ -25,8 +25,9 @@ bool RunConfig::Selects(std::string_view package) const {
 }
 
 gen::PackageOptions RunConfig::PackageOptions() const {
+  // -vet lists nothing, whatever else is asked.
   return gen::PackageOptions{
-      .root = options.Path, .goConventions = options.GoConventions, .listAPI = !options.API.empty()};
+      .root = options.Path, .goConventions = options.GoConventions, .listAPI = !options.API.empty() && !options.Vet};
 }
 
 ConfigResult MakeRunConfig(const Options& opts, std::string_view servicesValue, std::string_view jobsValue) {

@@ -251,9 +251,7 @@ void VetRendering(const api::API& a, const std::string& modelFile, const RunConf
   // Of the files that fail at one value, the first in the package's order
   // tells it, as the run would.
   std::vector<Diagnostic> files;
-  gen::PackageOptions opts = config.PackageOptions();
-  opts.listAPI = false;  // nothing is listed here
-  for (gen::RenderedFile& f : gen::RenderPackage(a, opts, [] { return StopSignal() != 0; }).files) {
+  for (gen::RenderedFile& f : gen::RenderPackage(a, config.PackageOptions(), [] { return StopSignal() != 0; }).files) {
     if (f.state == gen::RenderedFile::State::kFailed) AddException(files, modelFile, f.failure, "generate");
   }
   std::set<std::tuple<std::string, size_t, size_t>> told;
