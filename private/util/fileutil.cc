@@ -140,17 +140,7 @@ std::optional<std::string> StatFile(const std::string& path, bool* notExist) {
   return "stat " + MessageText(path) + ": " + ErrnoText(err);
 }
 
-bool MakeDirs(const std::string& path, mode_t mode) {
-  std::string p = CleanPath(path);
-  struct stat st {};
-  if (::stat(p.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  std::string parent = DirName(p);
-  if (parent != p && parent != "." && parent != "/") {
-    if (!MakeDirs(parent, mode)) return false;
-  }
-  if (::mkdir(p.c_str(), mode) == 0) return true;
-  return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool MakeDirs(const std::string& path, mode_t mode) { return !CreateDirs(path, false, mode); }
 
 std::optional<std::string> CreateDirs(const std::string& path, bool dryRun, mode_t mode) {
   const std::string p = CleanPath(path);

@@ -121,15 +121,6 @@ std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& fil
   return util::WriteFileAtomic(file, formatted, 0664);
 }
 
-bool IsGeneratedFile(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::string first;
-  if (!in || !std::getline(in, first)) return false;
-  return std::find(std::begin(gen::kBanners), std::end(gen::kBanners), first) != std::end(gen::kBanners);
-}
-
 namespace {
 
 // The names in the open directory (not "." and ".."), sorted; nothing when it
@@ -255,46 +246,25 @@ bool CollectRemovals(RemovedPackage& p) {
   return !p.files.empty();
 }
 
-// What the removals would meet, in their order: a directory this process
-// may not change. Lists the files; false when one would fail.
-bool CheckRemovals(int rootFd, const RemovedPackage& p, CheckList& check) {
-  auto refuses = [](int fd) { return ::faccessat(fd, ".", W_OK | X_OK, 0) != 0; };
-  for (const Removal& file : p.files) {
-    if (refuses(file.inInterface ? p.ifaceDir->Get() : p.dir->Get())) {
-      ReportRemoval(file.path, errno);
+// Removes the files, then the emptied directories; with check, removes
+// nothing but meets what the removals would (a directory this process may not
+// change) and lists the files. False when a step fails (or would).
+bool Remove(int rootFd, const RemovedPackage& p, CheckList* check) {
+  auto step = [&](int dirFd, const std::string& name, const std::string& path, bool dir) {
+    if (check ? ::faccessat(dirFd, ".", W_OK | X_OK, 0) != 0
+              : ::unlinkat(dirFd, name.c_str(), dir ? AT_REMOVEDIR : 0) != 0) {
+      ReportRemoval(path, errno);
       return false;
     }
-    check.Add(file.path);
-  }
-  if (p.ifaceDir && refuses(p.dir->Get())) {
-    ReportRemoval(util::JoinPath(p.path, p.iface), errno);
-    return false;
-  }
-  if (refuses(rootFd)) {
-    ReportRemoval(p.path, errno);
-    return false;
-  }
-  return true;
-}
-
-// Removes the files, then the emptied directories; false when a removal failed.
-bool RemoveFiles(int rootFd, const RemovedPackage& p) {
+    if (dir) return true;
+    check ? check->Add(path) : Print("Removed " + util::MessageText(path) + "\n");
+    return true;
+  };
   for (const Removal& file : p.files) {
-    if (::unlinkat(file.inInterface ? p.ifaceDir->Get() : p.dir->Get(), file.name.c_str(), 0) != 0) {
-      ReportRemoval(file.path, errno);
-      return false;
-    }
-    Print("Removed " + util::MessageText(file.path) + "\n");
+    if (!step(file.inInterface ? p.ifaceDir->Get() : p.dir->Get(), file.name, file.path, false)) return false;
   }
-  if (p.ifaceDir && ::unlinkat(p.dir->Get(), p.iface.c_str(), AT_REMOVEDIR) != 0) {
-    ReportRemoval(util::JoinPath(p.path, p.iface), errno);
-    return false;
-  }
-  if (::unlinkat(rootFd, p.name.c_str(), AT_REMOVEDIR) != 0) {
-    ReportRemoval(p.path, errno);
-    return false;
-  }
-  return true;
+  if (p.ifaceDir && !step(p.dir->Get(), p.iface, util::JoinPath(p.path, p.iface), true)) return false;
+  return step(rootFd, p.name, p.path, true);
 }
 
 // One package directory below root: removed (or listed) when it holds only
@@ -306,10 +276,12 @@ bool PruneRemovedPackage(int rootFd, const std::string& root, const std::string&
   p.iface = name + "iface";
   p.dir.emplace(OpenDirAt(rootFd, name));
   if (p.dir->Get() < 0 || !CollectRemovals(p)) return true;
-  return check ? CheckRemovals(rootFd, p, *check) : RemoveFiles(rootFd, p);
+  return Remove(rootFd, p, check);
 }
 
 }  // namespace
+
+bool IsGeneratedFile(const std::string& path) { return GeneratedAt(AT_FDCWD, path); }
 
 bool PruneRemovedPackages(const std::string& root, const std::set<std::string>& keep, CheckList* check) {
   Fd rootDir(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
