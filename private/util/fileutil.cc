@@ -180,6 +180,25 @@ std::optional<std::string> CreateDirs(const std::string& path, bool dryRun, mode
   return std::nullopt;
 }
 
+std::optional<std::vector<std::string>> DirectoryNames(int dirFd) {
+  const int fd = ::dup(dirFd);
+  if (fd < 0) return std::nullopt;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  ::rewinddir(dir);  // the duplicate shares the offset of the descriptor
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 namespace {
 
 // The marks of named temporaries. A slot's path is written only while the
@@ -315,13 +334,12 @@ bool ProcessRuns(long pid) {
 // (".<name>.tmp-<rest>").
 std::vector<std::string> TemporaryCandidates(const std::string& dirPath) {
   std::vector<std::string> out;
-  DIR* dir = ::opendir(dirPath.c_str());
-  if (dir == nullptr) return out;
-  while (const dirent* e = ::readdir(dir)) {
-    std::string_view name = e->d_name;
-    if (name.starts_with('.') && name.find(".tmp-") != std::string_view::npos) out.emplace_back(name);
+  const int fd = ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return out;
+  for (std::string& name : DirectoryNames(fd).value_or(std::vector<std::string>())) {
+    if (name.starts_with('.') && name.find(".tmp-") != std::string_view::npos) out.push_back(std::move(name));
   }
-  ::closedir(dir);
+  ::close(fd);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -52,6 +53,11 @@ std::optional<std::string> StatFile(const std::string& path, bool* notExist);
 // result is what the creation would meet (a missing element whose parent
 // does not let this process add to it fails as its creation would).
 std::optional<std::string> CreateDirs(const std::string& path, bool dryRun, mode_t mode = 0775);
+
+// The names in the open directory (not "." and ".."), sorted; nothing when it
+// cannot be read. The descriptor stays open; the listing starts from the top,
+// whatever was read through the descriptor before.
+std::optional<std::vector<std::string>> DirectoryNames(int dirFd);
 
 // Writes the data to a temporary file in the same directory and renames it
 // over the target, so the target is either its old content or the whole new

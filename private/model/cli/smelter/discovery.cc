@@ -1,10 +1,10 @@
 #include "private/model/cli/smelter/discovery.h"
 
 #include <algorithm>
-#include <memory>
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "private/model/cli/smelter/match.h"
 #include "private/util/fileutil.h"
@@ -14,14 +14,10 @@ namespace {
 
 // The names in the directory, sorted; none when it cannot be read.
 std::vector<std::string> ListDir(const std::string& dir) {
-  std::vector<std::string> names;
-  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
-  if (!d) return names;
-  while (dirent* e = ::readdir(d.get())) {
-    std::string_view n = e->d_name;
-    if (n != "." && n != "..") names.emplace_back(n);
-  }
-  std::sort(names.begin(), names.end());
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::vector<std::string> names = util::DirectoryNames(fd).value_or(std::vector<std::string>());
+  ::close(fd);
   return names;
 }
 

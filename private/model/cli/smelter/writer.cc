@@ -8,7 +8,6 @@
 #include <iterator>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,27 +122,6 @@ std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& fil
 
 namespace {
 
-// The names in the open directory (not "." and ".."), sorted; nothing when it
-// cannot be read. The descriptor stays open.
-std::optional<std::vector<std::string>> Entries(int dirFd) {
-  const int fd = ::dup(dirFd);
-  if (fd < 0) return std::nullopt;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  ::rewinddir(dir);
-  std::vector<std::string> names;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The kind of the entry, not following a link (0 when it cannot be queried).
 mode_t KindAt(int dirFd, const std::string& name) {
   struct stat st;
@@ -225,7 +203,7 @@ struct RemovedPackage {
 // (and at most its interface directory, holding only its generated
 // interface.go); nothing when anything else keeps it.
 bool CollectRemovals(RemovedPackage& p) {
-  std::optional<std::vector<std::string>> entries = Entries(p.dir->Get());
+  std::optional<std::vector<std::string>> entries = util::DirectoryNames(p.dir->Get());
   if (!entries) return false;
   for (const std::string& entry : *entries) {
     if (IsPackageFileName(entry) && GeneratedAt(p.dir->Get(), entry)) {
@@ -235,7 +213,7 @@ bool CollectRemovals(RemovedPackage& p) {
     if (entry != p.iface || KindAt(p.dir->Get(), entry) != S_IFDIR) return false;
     p.ifaceDir.emplace(OpenDirAt(p.dir->Get(), entry));
     if (p.ifaceDir->Get() < 0) return false;
-    std::optional<std::vector<std::string>> inner = Entries(p.ifaceDir->Get());
+    std::optional<std::vector<std::string>> inner = util::DirectoryNames(p.ifaceDir->Get());
     if (!inner || inner->size() != 1 || inner->front() != "interface.go" ||
         !GeneratedAt(p.ifaceDir->Get(), "interface.go")) {
       return false;
@@ -286,7 +264,7 @@ bool IsGeneratedFile(const std::string& path) { return GeneratedAt(AT_FDCWD, pat
 bool PruneRemovedPackages(const std::string& root, const std::set<std::string>& keep, CheckList* check) {
   Fd rootDir(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (rootDir.Get() < 0) return true;  // nothing there
-  std::optional<std::vector<std::string>> entries = Entries(rootDir.Get());
+  std::optional<std::vector<std::string>> entries = util::DirectoryNames(rootDir.Get());
   if (!entries) return true;
   bool ok = true;
   for (const std::string& name : *entries) {
