@@ -160,7 +160,10 @@ unsigned UsableHardwareThreads() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof(set), &set) == 0) n = static_cast<unsigned>(CPU_COUNT(&set));
   if (n == 0) n = std::max(1u, std::thread::hardware_concurrency());
-  if (std::optional<unsigned> quota = CgroupCpuLimit("/")) n = std::min(n, *quota);
+  // The quota is read once: its files are several, and every start asks more
+  // than once (the job count, the formatter's threads).
+  static const std::optional<unsigned> quota = CgroupCpuLimit("/");
+  if (quota) n = std::min(n, *quota);
   return n;
 }
 

@@ -8,8 +8,9 @@ namespace smelter::util {
 
 // The hardware threads this process may use: the CPUs of its affinity mask,
 // fewer when the CPU quota of its control group (or of any group above it)
-// allows less, rounded up to whole threads. At least one. The default job
-// count and the formatter's parallelism both come from here.
+// allows less, rounded up to whole threads. At least one. The affinity is
+// asked each time, the quota only the first time. The default job count and
+// the formatter's parallelism both come from here.
 unsigned UsableHardwareThreads();
 
 // The least CPU quota, in whole threads rounded up (at least one), of the
