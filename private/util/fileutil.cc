@@ -478,4 +478,38 @@ std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_
   return CloseAndRename(fd, tmp, path);
 }
 
+namespace {
+
+// Whether the regular file holds exactly the data (a file that cannot be read
+// does not); nothing else is opened.
+bool Holds(const std::string& path, std::string_view data) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string buf(data.size() + 1, '\0');
+  size_t got = 0;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  while (ok && got < buf.size()) {
+    const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return ok && got == data.size() && std::string_view(buf).substr(0, got) == data;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteFileAtomicDryRun(const std::string& path, std::string_view data, bool* changes) {
+  *changes = true;
+  if (::access(DirName(path).c_str(), W_OK | X_OK) != 0 && errno != ENOENT) return Failed("open", path, errno);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  if (S_ISDIR(st.st_mode)) return Failed("rename", path, EISDIR);
+  if (S_ISREG(st.st_mode)) *changes = !Holds(path, data);
+  return std::nullopt;
+}
+
 }  // namespace smelter::util

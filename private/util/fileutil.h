@@ -70,6 +70,16 @@ std::optional<std::vector<std::string>> DirectoryNames(int dirFd);
 // exactly that pattern whose process is gone.
 std::optional<std::string> WriteFileAtomic(const std::string& path, std::string_view data, mode_t mode = 0664);
 
+// The same write, tried without changing anything: the error WriteFileAtomic
+// would return, from the first of its steps that would fail, in its order:
+// the new file is made in the directory ("open <path>: <reason>" when this
+// process may not add a file there; a directory that does not exist yet is
+// taken as made), then renamed over the target ("rename <path>: is a
+// directory" when a directory stands there). Otherwise nothing, and *changes
+// tells whether the write would change the file: false only when it is a
+// regular file (not a link) that holds exactly the data.
+std::optional<std::string> WriteFileAtomicDryRun(const std::string& path, std::string_view data, bool* changes);
+
 // While one lives, WriteFileAtomic reads each directory at most once for the
 // temporaries that writes of its files may have left: the first write there
 // finds those of every file, and each later write of a target removes those

@@ -412,17 +412,24 @@ def output_dir_cannot_be_created(w):
         r = Run(p.returncode, p.stdout, p.stderr)
         check(r.rc == rc and r.err.endswith("Error generating %s\nmkdir ro/out: permission denied\n  in api.go\n\n"
               "smelter: 1 of 1 packages failed to generate\n" % TINY), "a directory that may not be added to", r)
-    # A package directory that exists but may not be written: the checking
-    # run reports the failure the run meets.
+    # A package directory that exists but may not be written, with api.go a
+    # file and then a directory in its place: the checking run reports the
+    # failure the run meets (the write's first step, adding to the directory).
     r = w.run("-path", "ro2", TINY)
     check(r.rc == 0, "generated", r)
-    os.chmod(w.path("ro2/tiny"), 0o555)
     want = "Error generating %s\nopen ro2/tiny/api.go: permission denied\n  in api.go\n\n" % TINY
-    for argv, rc in ((), 1), (("-check",), 2):
-        p = subprocess.run(prefix + [w.args.smelter, *argv, "-path", "ro2", TINY], cwd=w.root,
-                           capture_output=True, text=True, stdin=subprocess.DEVNULL)
-        check(p.returncode == rc and want in p.stderr and p.stdout.count("ro2/") == 0,
-              "%s: the write that may not be made" % (argv,), Run(p.returncode, p.stdout, p.stderr))
+    for what in "file", "directory":
+        if what == "directory":
+            os.chmod(w.path("ro2/tiny"), 0o755)
+            os.remove(w.path("ro2/tiny/api.go"))
+            os.makedirs(w.path("ro2/tiny/api.go"))
+        os.chmod(w.path("ro2/tiny"), 0o555)
+        for argv, rc in ((), 1), (("-check",), 2):
+            p = subprocess.run(prefix + [w.args.smelter, *argv, "-path", "ro2", TINY], cwd=w.root,
+                               capture_output=True, text=True, stdin=subprocess.DEVNULL)
+            check(p.returncode == rc and want in p.stderr and p.stdout.count("ro2/") == 0,
+                  "api.go a %s, %s: the write that may not be made" % (what, argv),
+                  Run(p.returncode, p.stdout, p.stderr))
 
 
 @case(needs_render=True)

@@ -120,6 +120,40 @@ TEST_F(FilesTest, CreateDirsNamesTheStepThatFails) {
   }
 }
 
+// The dry run meets what the write then meets: the same error, and a change
+// exactly where the write changes the file.
+TEST_F(FilesTest, WriteDryRunForetellsTheWrite) {
+  const std::string data = "package p\n";
+  ASSERT_FALSE(WriteFileAtomic(dir_ + "/target.go", data));
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    bool changes;  // or, for a directory, the rename fails
+  } cases[] = {
+      {"absent", [](const std::string&) {}, true},
+      {"the same", [&](const std::string& p) { ASSERT_FALSE(WriteFileAtomic(p, data)); }, false},
+      {"other text", [&](const std::string& p) { ASSERT_FALSE(WriteFileAtomic(p, "package q\n")); }, true},
+      {"longer", [&](const std::string& p) { ASSERT_FALSE(WriteFileAtomic(p, data + "//\n")); }, true},
+      {"shorter", [&](const std::string& p) { ASSERT_FALSE(WriteFileAtomic(p, "package")); }, true},
+      {"empty", [&](const std::string& p) { ASSERT_FALSE(WriteFileAtomic(p, "")); }, true},
+      {"a link to the same", [&](const std::string& p) { ASSERT_EQ(::symlink("target.go", p.c_str()), 0); }, true},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+      {"a directory", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/f" + std::to_string(n++) + ".go";
+    c.make(path);
+    struct stat st {};
+    const bool dir = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string error = dir ? "rename " + path + ": is a directory" : "";
+    bool changes = !c.changes;
+    EXPECT_EQ(WriteFileAtomicDryRun(path, data, &changes).value_or(""), error) << c.name;
+    EXPECT_EQ(changes, c.changes) << c.name;
+    EXPECT_EQ(WriteFileAtomic(path, data).value_or(""), error) << c.name;
+  }
+}
+
 // A file is read up to the size its status reports: a pseudo-file that
 // reports none and yields more is a failure, not an endless read.
 TEST_F(FilesTest, ReadStopsAtTheReportedSize) {

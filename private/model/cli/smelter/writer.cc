@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -48,29 +47,14 @@ std::vector<std::string> CurrentFileTrace() {
   return {t_currentFile};
 }
 
-// Whether the file holds exactly this content (a file that cannot be read
-// does not). Only a regular file can: writing replaces anything else, a
-// symbolic link included, with a regular file.
-bool SameOnDisk(const std::string& path, std::string_view content) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string buf(content.size() + 1, '\0');
-  in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-  if (in.bad()) return false;
-  return static_cast<size_t>(in.gcount()) == content.size() &&
-         std::string_view(buf).substr(0, content.size()) == content;
-}
-
-// What keeps this process from adding a file to, or removing one from, an
-// existing directory: the error of the step that would fail, naming the file.
-// Nothing when the directory does not exist (it is made first).
-std::optional<std::string> DirectoryRefuses(const char* op, const std::string& file) {
+// What keeps this process from removing a file from an existing directory:
+// the error of the step that would fail, naming the file. Nothing when the
+// directory does not exist.
+std::optional<std::string> RemovalRefused(const std::string& file) {
   const std::string dir = util::DirName(file);
   struct stat st;
   if (::stat(dir.c_str(), &st) != 0 || ::access(dir.c_str(), W_OK | X_OK) == 0) return std::nullopt;
-  return std::string(op) + " " + util::MessageText(file) + ": " + util::ErrnoText(errno);
+  return "remove " + util::MessageText(file) + ": " + util::ErrnoText(errno);
 }
 
 void PruneStale(GenerateInfo& job) {
@@ -81,7 +65,7 @@ void PruneStale(GenerateInfo& job) {
       if (std::find(job.Written.begin(), job.Written.end(), path) != job.Written.end()) continue;
       if (!IsGeneratedFile(path)) continue;
       if (job.Check) {
-        Must(DirectoryRefuses("remove", path));
+        Must(RemovalRefused(path));
         job.Check->Add(path);
         continue;
       }
@@ -107,14 +91,9 @@ void Report(const std::string& filename, std::string_view text, const std::vecto
 std::optional<std::string> WriteGoFile(GenerateInfo& job, const std::string& file, std::string_view formatted) {
   job.Written.push_back(file);
   if (job.Check) {
-    // What the write would meet: a directory in the file's place (the
-    // rename over it fails), or a directory this process may not add to.
-    struct stat st;
-    if (::lstat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      return "rename " + util::MessageText(file) + ": " + util::ErrnoText(EISDIR);
-    }
-    if (std::optional<std::string> refused = DirectoryRefuses("open", file)) return refused;
-    if (!SameOnDisk(file, formatted)) job.Check->Add(file);
+    bool changes = false;
+    if (std::optional<std::string> refused = util::WriteFileAtomicDryRun(file, formatted, &changes)) return refused;
+    if (changes) job.Check->Add(file);
     return std::nullopt;
   }
   return util::WriteFileAtomic(file, formatted, 0664);
