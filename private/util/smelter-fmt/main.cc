@@ -79,19 +79,21 @@ void Report(const std::string& text) {
   status = 2;
 }
 
-void WriteAll(int fd, std::string_view data) {
-  if (fd == 1 && t_capture != nullptr) {
-    t_capture->out.append(data);
-    return;
-  }
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
+// Writes to standard output; a failure is reported as the stock gofmt
+// reports it, and makes the status 2.
+bool WriteOut(std::string_view data) {
+  if (smelter::util::WriteAll(1, data)) return true;
+  const int err = errno;
+  Report("write /dev/stdout: " + ErrnoText(err));
+  return false;
+}
+
+// Writes to standard output, or keeps the text of the file being formatted
+// to be written in its turn. Returns false when the write failed.
+bool Print(std::string_view data) {
+  if (t_capture == nullptr) return WriteOut(data);
+  t_capture->out.append(data);
+  return true;
 }
 
 // Reads a whole file into *out, sized from its length, and views it in
@@ -131,8 +133,8 @@ void Process(const std::string& name, const std::string& path, std::string_view 
   if (opt.list || opt.write || opt.diff) {
     if (!differs) return;
     if (opt.list) {
-      std::string line = name + "\n";
-      WriteAll(1, line);
+      // Once a write has failed, the file's output is given up.
+      if (!Print(name + "\n")) return;
     }
     if (opt.write) {
       std::string failure = smelter::fmt::WriteInPlace(path, text, r.output);
@@ -141,10 +143,10 @@ void Process(const std::string& name, const std::string& path, std::string_view 
         return;
       }
     }
-    if (opt.diff) WriteAll(1, smelter::fmt::UnifiedDiff(name + ".orig", name, text, r.output));
+    if (opt.diff) Print(smelter::fmt::UnifiedDiff(name + ".orig", name, text, r.output));
     return;
   }
-  WriteAll(1, r.output);
+  Print(r.output);
 }
 
 void ProcessFile(const std::string& path, const Options& opt, std::string* buf) {
@@ -241,8 +243,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> paths;
   if (std::optional<int> done = flags.Parse(argc, argv, &paths)) return *done;
   if (version) {
-    WriteAll(1, std::string(smelter::util::VersionLine()) + "\n");
-    return 0;
+    return WriteOut(std::string(smelter::util::VersionLine()) + "\n") ? 0 : 2;
   }
   opt.format.canonical_doc_comments = !keepdocs;
   opt.format.simplify = simplify;
@@ -339,7 +340,7 @@ int main(int argc, char** argv) {
     return captured;
   };
   auto print = [&](std::shared_ptr<Captured> c) {
-    if (!c->out.empty()) WriteAll(1, c->out);
+    if (!c->out.empty()) WriteOut(c->out);
     if (!c->err.empty()) std::fputs(c->err.c_str(), stderr);
     if (c->failed) status = 2;
   };
