@@ -96,13 +96,15 @@ bool Print(std::string_view data) {
   return true;
 }
 
-// Reads a whole file into *out, sized from its length, and views it in
-// *text. The buffer only grows: kept from one file to the next, the part a
+// The length a descriptor's status gives for what is read from it: a regular
+// file's size, 0 for anything else.
+size_t ExpectedLength(const struct stat& st) { return S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0; }
+
+// Reads a whole file into *out, sized from the length expected, and views it
+// in *text. The buffer only grows: kept from one file to the next, the part a
 // smaller file leaves is not cleared again.
-bool ReadFile(int fd, std::string* out, std::string_view* text) {
-  struct stat st;
-  size_t cap = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
-  if (out->size() < cap + 1) out->resize(cap + 1);
+bool ReadFile(int fd, size_t expected, std::string* out, std::string_view* text) {
+  if (out->size() < expected + 1) out->resize(expected + 1);
   size_t len = 0;
   for (;;) {
     if (len == out->size()) out->resize(out->size() * 2 + 65536);
@@ -169,7 +171,7 @@ void ProcessFile(const std::string& path, const Options& opt, std::string* buf) 
     return;
   }
   std::string_view text;
-  if (!ReadFile(fd, buf, &text)) {
+  if (!ReadFile(fd, ExpectedLength(st), buf, &text)) {
     const int err = errno;
     ::close(fd);
     Report("read " + path + ": " + ErrnoText(err));
@@ -274,7 +276,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string_view text;
-    if (!ReadFile(0, &buf, &text)) {
+    struct stat st;
+    const size_t expected = fstat(0, &st) == 0 ? ExpectedLength(st) : 0;
+    if (!ReadFile(0, expected, &buf, &text)) {
       Report("read <standard input>: " + ErrnoText(errno));
       return status;
     }
