@@ -179,6 +179,7 @@ STDIN_CASES = [
     (['-r=a+b->b+a', '-w'], b'package p\n'),
     (['-x'], b''),
     (['-l=maybe'], b''),
+    (['-l=a"b\tc'], b''),
     (['-r'], b''),
     (['-h'], b''),
     # Errors that end reading early (in the first token, in the package
