@@ -148,14 +148,6 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
   if (source.substr(0, 3) == "\xef\xbb\xbf") return {false, {}, "1:11: illegal byte order mark"};  // after "package p;"
   FragmentFrame frame = FrameOf(source);
   if (frame.blank) return {true, std::string(source), {}};
-  {
-    // What is not a file for a reason other than a missing package clause
-    // (an error in its first token) fails as the file it is.
-    ParseResult file = ParseFile(source, SourceUse::kBorrow, format.all_errors);
-    if (!file.Ok() && file.error.find("expected 'package'") == std::string::npos) {
-      return {false, {}, file.error, std::move(file.errors)};
-    }
-  }
   options.sort_imports = false;
   options.indent = frame.indent;
   {
@@ -178,6 +170,15 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
       const size_t cut = static_cast<size_t>(frame.indent) + kDeclPrefix.size();
       body.remove_prefix(cut < body.size() ? cut : body.size());
       return Reframe(frame, body, source);
+    }
+  }
+  {
+    // What is not a file for a reason other than a missing package clause
+    // (an error in its first token) fails as the file it is. Asked only
+    // now: what parses after "package p;" has a first token without error.
+    ParseResult file = ParseFile(source, SourceUse::kBorrow, format.all_errors);
+    if (!file.Ok() && file.error.find("expected 'package'") == std::string::npos) {
+      return {false, {}, file.error, std::move(file.errors)};
     }
   }
   ParseResult parsed = ParseDeclList(source, format.all_errors);
@@ -221,8 +222,6 @@ FormatResult FormatTree(std::string_view source, const FormatOptions& format) {
 
 namespace {
 
-bool IsWordByte(char c) { return IsIdentByte(c); }
-
 // Whether the simplifications give the same result piece by piece as on the
 // whole file: they do unless a slice may end in a call of len (whether its
 // operand is declared at the top of the file is then asked, which a piece
@@ -251,7 +250,7 @@ bool SimplifiesAlike(std::string_view s) {
     size_t k = i;
     while (k > 0 && IsSpace(s[k - 1])) --k;
     size_t w = k;
-    while (w > 0 && IsWordByte(s[w - 1])) --w;
+    while (w > 0 && IsIdentByte(s[w - 1])) --w;
     std::string_view word = s.substr(w, k - w);
     if (word == "const" || word == "var" || word == "type" || word == "import") return false;
   }
@@ -263,9 +262,10 @@ bool SimplifiesAlike(std::string_view s) {
 FormatResult Format(std::string_view source, const FormatOptions& options) {
   if (source.size() > options.max_bytes) return {false, {}, std::string(kSourceTooLarge)};
   // A rewrite looks across the whole file, so such a file is formatted
-  // whole; so is one the simplifications might treat differently in pieces.
-  const bool whole = options.rewrite != nullptr || (options.simplify && !SimplifiesAlike(source));
-  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes && !whole) {
+  // whole; so is one the simplifications might treat differently in pieces
+  // (asked last: it scans the file).
+  if (options.piece_bytes > 0 && source.size() >= 2 * options.piece_bytes && options.rewrite == nullptr &&
+      !(options.simplify && !SimplifiesAlike(source))) {
     if (std::optional<std::string> out = FormatInPieces(source, options.piece_bytes, options.runner, options)) {
       // Each piece keeps to the limit; so does their sum.
       if (out->size() > options.max_bytes) return {false, {}, std::string(kSourceTooLarge)};

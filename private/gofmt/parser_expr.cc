@@ -18,7 +18,7 @@ NodeList<Expr*> Parser::ParseExprList() {
   return list.Take();
 }
 
-Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
+Expr* Parser::ParseBinaryExpr(Expr* x, int prec1, bool check) {
   if (x == nullptr) x = ParseUnaryExpr();
   // A chain of operators builds a tree as deep as the chain is long, and
   // walking it later takes stack in proportion: bound it like nesting.
@@ -36,8 +36,8 @@ Expr* Parser::ParseBinaryExpr(Expr* x, int prec1) {
     b->op_pos = pos_;
     b->op = tok_;
     Next();
-    b->y = ParseBinaryExpr(nullptr, prec + 1);
-    if (check_operands_) {
+    b->y = ParseBinaryExpr(nullptr, prec + 1, check);
+    if (check) {
       CheckExpr(b->x);
       CheckExpr(b->y);
     }

@@ -133,7 +133,9 @@ class Parser {
 
   // ---- expressions (parser_expr.cc)
   Expr* ParseExpr();
-  Expr* ParseBinaryExpr(Expr* x, int prec1);
+  // With check, both operands of each operator must be values; a chain of
+  // constraints (P *C | D) holds types and is read without.
+  Expr* ParseBinaryExpr(Expr* x, int prec1, bool check = true);
   Expr* ParseUnaryExpr();
   Expr* ParsePrimaryExpr(Expr* x);
   Expr* ParseOperand();
@@ -190,9 +192,8 @@ class Parser {
   CommentGroup* lead_comment_ = nullptr;  // group ending on the line before the token
   CommentGroup* line_comment_ = nullptr;  // group after the previous token on its line
 
-  int expr_lev_ = 0;            // < 0 in control clause headers, > 0 inside brackets
-  bool in_rhs_ = false;         // parsing a value: '=' there is taken for a mistyped '=='
-  bool check_operands_ = true;  // operands of binary operators must be values
+  int expr_lev_ = 0;     // < 0 in control clause headers, > 0 inside brackets
+  bool in_rhs_ = false;  // parsing a value: '=' there is taken for a mistyped '=='
 
   // Sets in_rhs_ while it lives.
   class RhsScope {

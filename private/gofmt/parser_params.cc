@@ -204,9 +204,8 @@ void Parser::ParseGenericTypeRest(TypeEntry* entry, Position lbrack, Ident* firs
     entries.push_back(named ? std::pair<Ident*, Expr*>{first, t} : std::pair<Ident*, Expr*>{nullptr, t});
   } else {
     ++expr_lev_;
-    check_operands_ = false;  // P *C | D: constraints are types
-    Expr* x = ParseBinaryExpr(ParsePrimaryExpr(first), kLowestPrec + 1);
-    check_operands_ = true;
+    // P *C | D: constraints are types.
+    Expr* x = ParseBinaryExpr(ParsePrimaryExpr(first), kLowestPrec + 1, /*check=*/false);
     --expr_lev_;
     auto [name, constraint] = ExtractName(file_, x, tok_ == Token::kComma);
     if (tok_ == Token::kRBrack && (name == nullptr || constraint == nullptr)) {

@@ -117,7 +117,6 @@ class Aligner {
     size_t begin, end, next;
   };
   std::vector<Run> runs_;        // one for each open column, and the block's own
-  Cell cell_;                    // the cell being read
   const char* whole_ = nullptr;  // the text
   size_t block_ = 0;             // where its buffered lines start
   size_t keep_ = 0;              // out_ bytes kept whatever follows on their line
@@ -157,7 +156,6 @@ void Aligner::FlushLines() {
   cells_.clear();
   line_starts_.assign(1, 0);
   widths_.clear();
-  cell_ = Cell{};
 }
 
 // Lines line0..line1 share the columns in widths_. Each run of lines with a
@@ -285,6 +283,7 @@ void Aligner::AlignWhole(std::string_view text) {
   whole_ = s;
   block_ = 0;
   size_t cell = 0;  // where the current cell starts
+  Cell current;     // the cell being read
   size_t i = 0;
   while (i < n) {
     // The next control byte or escape, eight bytes at a time first.
@@ -303,33 +302,33 @@ void Aligner::AlignWhole(std::string_view text) {
     const char c = s[j];
     if (c == kTabwriterEscape) {
       // Opaque text, to the next escape (or the end).
-      if (cell_.esc == 0) cell_.open = static_cast<uint32_t>(j - cell);
-      cell_.opaque = true;
+      if (current.esc == 0) current.open = static_cast<uint32_t>(j - cell);
+      current.opaque = true;
       const void* e = std::memchr(s + j + 1, kTabwriterEscape, n - j - 1);
       if (e == nullptr) {
-        ++cell_.esc;
-        cell_.fixed = static_cast<uint32_t>(n - cell);
+        ++current.esc;
+        current.fixed = static_cast<uint32_t>(n - cell);
         break;
       }
       const size_t close = static_cast<size_t>(static_cast<const char*>(e) - s);
-      cell_.esc += 2;
-      cell_.fixed = static_cast<uint32_t>(close + 1 - cell);
+      current.esc += 2;
+      current.fixed = static_cast<uint32_t>(close + 1 - cell);
       i = close + 1;
       continue;
     }
-    cell_.size = static_cast<uint32_t>(j - cell);
+    current.size = static_cast<uint32_t>(j - cell);
     if (c == '\t' || c == '\v') {
       // Only a cell ended by a tab may join a column: the others need no width.
-      cell_.htab = c == '\t';
-      cell_.width = static_cast<int32_t>(RuneCount(text.substr(cell, j - cell)) - cell_.esc);
-      cells_.push_back(cell_);
+      current.htab = c == '\t';
+      current.width = static_cast<int32_t>(RuneCount(text.substr(cell, j - cell)) - current.esc);
+      cells_.push_back(current);
     } else if (cells_.empty()) {
       // A line of one cell with nothing buffered before it: written at once.
-      WriteCell(cell_, cell - block_);
+      WriteCell(current, cell - block_);
       EndLine();
       block_ = j + 1;
     } else {
-      cells_.push_back(cell_);
+      cells_.push_back(current);
       const size_t ncells = cells_.size() - line_starts_.back();
       line_starts_.push_back(static_cast<uint32_t>(cells_.size()));
       if (c == '\f' || ncells == 1) {
@@ -337,14 +336,13 @@ void Aligner::AlignWhole(std::string_view text) {
         block_ = j + 1;
       }
     }
-    cell_ = Cell{};
+    current = Cell{};
     cell = i = j + 1;
   }
-  cell_.size = static_cast<uint32_t>(n - cell);
-  if (Shown(cell_) > 0) {  // the last line, unterminated
-    cells_.push_back(cell_);
+  current.size = static_cast<uint32_t>(n - cell);
+  if (Shown(current) > 0) {  // the last line, unterminated
+    cells_.push_back(current);
   }
-  cell_ = Cell{};
   FlushLines();
   TrimEnd();
 }

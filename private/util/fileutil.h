@@ -115,6 +115,11 @@ class InFlightTemporary {
 // then on are not kept.
 void RemoveTemporariesInFlight();
 
+// Writes all of data to the descriptor, going on after a write a signal
+// interrupts. Returns false with errno set when a write fails; a write that
+// takes nothing counts as a full disk (ENOSPC).
+[[nodiscard]] bool WriteAll(int fd, std::string_view data);
+
 // Lower-cased system error text, as the generator reports reasons.
 std::string ErrnoText(int err);
 

@@ -164,6 +164,40 @@ with tempfile.TemporaryDirectory() as d:
     with open(os.path.join(d, 'walk/plain.go'), 'rb') as f:
         check('-w on a walk rewrites its own files', f.read(), GOOD)
 
+# Output that cannot be written (a full disk) is reported once for each file
+# whose text was lost, and the status is 2, as the stock gofmt reports its
+# printed files. The stock gofmt drops the failure of a listing or a
+# difference; those are reported as a printed file's is.
+if os.path.exists('/dev/full'):
+    with tempfile.TemporaryDirectory() as d:
+        for name, data in (('u.go', UGLY), ('v.go', UGLY), ('b.go', BROKEN), ('g.go', GOOD)):
+            with open(os.path.join(d, name), 'wb') as f:
+                f.write(data)
+
+        def full(exe, args, data=b''):
+            with open('/dev/full', 'wb') as out:
+                p = subprocess.run([exe] + args, cwd=d, input=data, stdout=out, stderr=subprocess.PIPE)
+            return p.returncode, p.stderr
+
+        # (arguments, standard input, the stock gofmt's arguments to judge by,
+        # status)
+        cases = [
+            (['u.go'], b'', ['u.go'], 2),
+            (['u.go', 'b.go', 'v.go'], b'', ['u.go', 'b.go', 'v.go'], 2),
+            ([], UGLY, [], 2),
+            (['-l', 'u.go'], b'', ['u.go'], 2),
+            (['-d', 'u.go'], b'', ['u.go'], 2),
+            (['-l', 'u.go', 'g.go', 'v.go'], b'', ['u.go', 'v.go'], 2),
+            (['-l', 'g.go'], b'', ['-l', 'g.go'], 0),
+        ]
+        stock = shutil.which('gofmt')
+        for args, data, judge_args, status in cases:
+            what = 'output to a full disk: %s' % ' '.join(args or ['<standard input>'])
+            got = full(FMT, args, data)
+            check(what + ': status', got[0], status)
+            if stock:
+                check(what, got, full(stock, judge_args, data))
+
 # Doc comments: rewritten by default, kept as written with -keepdocs.
 DOC = b'package p\n\n//Doc text.\n//go:noinline\nfunc f() {}\n'
 CANONICAL = b'package p\n\n// Doc text.\n//\n//go:noinline\nfunc f() {}\n'

@@ -179,6 +179,7 @@ STDIN_CASES = [
     (['-r=a+b->b+a', '-w'], b'package p\n'),
     (['-x'], b''),
     (['-l=maybe'], b''),
+    (['-l=a"b\tc'], b''),
     (['-r'], b''),
     (['-h'], b''),
     # Errors that end reading early (in the first token, in the package
@@ -195,7 +196,9 @@ STDIN_CASES = [
     (['-e'], b'package p\nfunc f() {\n\tx = w.\n}\n'),
     ([], b'package p\nvar a [[]int]int\n'),
     (['-e'], b'package p\nimport (\n\t"a"\n\tb c\n)\nimport x\n'),
-    ([], b'package p\nvar _ = a == []int\nvar _ = -chan int\ntype T[P *struct{} | int] struct{}\n'),
+    ([], b'package p\nvar _ = a == []int\nvar _ = -chan int\ntype T[P *struct{} | int] struct{}\n'),    # Constraint operands are types, but an operand parsed anew inside one
+    # (a function body) is checked again.
+    ([], b'package p\n\ntype T[P *C | D(func() { var _ = a == []int })] int\n'),
 ]
 
 

@@ -126,7 +126,7 @@ std::string UnifiedDiff(std::string_view old_name, std::string_view new_name, st
     hunk.clear();
     open = false;
   };
-  // The equal lines x[done.x, done.x + n) lead up to a change at `at`.
+  // Where the last change ended: the lines from there up to done are equal.
   Pair last_change_end{0, 0};
   for (const Pair& anchor : Anchors(x, y)) {
     if (anchor.x < done.x || anchor.y < done.y) continue;
@@ -159,7 +159,6 @@ std::string UnifiedDiff(std::string_view old_name, std::string_view new_name, st
       }
       if (!open) {
         size_t lead = std::min(kContext, done.x - last_change_end.x);
-        if (last_change_end.x == 0 && last_change_end.y == 0) lead = std::min(kContext, done.x);
         hunk_start = {done.x - lead, done.y - lead};
         hunk_x = hunk_y = lead;
         for (size_t k = 0; k < lead; ++k) AppendLine(&hunk, ' ', x[done.x - lead + k]);

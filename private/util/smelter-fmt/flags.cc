@@ -4,20 +4,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "private/util/go_flags.h"
+
 namespace smelter::fmt {
-namespace {
-
-std::optional<bool> ParseBool(std::string_view v) {
-  for (std::string_view t : {"1", "t", "T", "TRUE", "true", "True"}) {
-    if (v == t) return true;
-  }
-  for (std::string_view f : {"0", "f", "F", "FALSE", "false", "False"}) {
-    if (v == f) return false;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 std::string FlagSet::Usage() const {
   std::vector<const Flag*> sorted;
@@ -34,50 +23,35 @@ std::string FlagSet::Usage() const {
 }
 
 std::optional<int> FlagSet::Parse(int argc, char** argv, std::vector<std::string>* args) const {
-  auto fail = [&](const std::string& message) {
-    std::fprintf(stderr, "%s\n%s", message.c_str(), Usage().c_str());
-    return 2;
+  const std::vector<std::string> all(argv + (argc > 0 ? 1 : 0), argv + argc);
+  auto find = [&](std::string_view name) {
+    return std::find_if(flags_.begin(), flags_.end(), [&](const Flag& f) { return f.name == name; });
   };
-  int i = 1;
-  for (; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (a.size() < 2 || a[0] != '-') break;
-    size_t dashes = a[1] == '-' ? 2 : 1;
-    if (dashes == 2 && a.size() == 2) {
-      ++i;
-      break;
+  auto kind_of = [&](std::string_view name) {
+    auto it = find(name);
+    if (it == flags_.end()) return util::FlagKind::kUndefined;
+    return it->boolean != nullptr ? util::FlagKind::kSwitch : util::FlagKind::kValue;
+  };
+  size_t i = 0;
+  while (i < all.size()) {
+    util::FlagRead read = util::ReadFlag(all, i, kind_of);
+    if (read.kind == util::FlagRead::kEnd) break;
+    if (read.kind == util::FlagRead::kHelp) {
+      std::fputs(Usage().c_str(), stderr);
+      return 0;
     }
-    std::string_view name = a.substr(dashes);
-    if (name.empty() || name[0] == '-' || name[0] == '=') return fail("bad flag syntax: " + std::string(a));
-    std::optional<std::string_view> value;
-    if (size_t eq = name.find('='); eq != std::string_view::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
+    if (read.kind == util::FlagRead::kBad) {
+      std::fprintf(stderr, "%s\n%s", read.complaint.c_str(), Usage().c_str());
+      return 2;
     }
-    auto it = std::find_if(flags_.begin(), flags_.end(), [&](const Flag& f) { return f.name == name; });
-    if (it == flags_.end()) {
-      if (name == "h" || name == "help") {
-        std::fputs(Usage().c_str(), stderr);
-        return 0;
-      }
-      return fail("flag provided but not defined: -" + std::string(name));
-    }
+    auto it = find(read.name);
     if (it->boolean != nullptr) {
-      std::optional<bool> b = value ? ParseBool(*value) : std::optional<bool>(true);
-      if (!b) {
-        return fail("invalid boolean value \"" + std::string(*value) + "\" for -" + std::string(name) +
-                    ": parse error");
-      }
-      *it->boolean = *b;
+      *it->boolean = read.on;
     } else {
-      if (!value) {
-        if (i + 1 >= argc) return fail("flag needs an argument: -" + std::string(name));
-        value = argv[++i];
-      }
-      *it->text = std::string(*value);
+      *it->text = std::move(read.value);
     }
   }
-  for (; i < argc; ++i) args->emplace_back(argv[i]);
+  args->insert(args->end(), all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
   return std::nullopt;
 }
 

@@ -1,7 +1,5 @@
-// Command-line flags read the way Go commands read theirs, with the same
-// messages: "-name", "--name", "-name=value", a string flag's value in the
-// next argument, booleans as "-name=true" or "-name=0", the flags ending at
-// the first argument that is not one (or "-" alone) or after "--".
+// smelter-fmt's flags, read the way Go commands read theirs (util::ReadFlag),
+// and their usage text.
 #pragma once
 
 #include <optional>

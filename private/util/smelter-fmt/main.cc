@@ -79,28 +79,32 @@ void Report(const std::string& text) {
   status = 2;
 }
 
-void WriteAll(int fd, std::string_view data) {
-  if (fd == 1 && t_capture != nullptr) {
-    t_capture->out.append(data);
-    return;
-  }
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
+// Writes to standard output; a failure is reported as the stock gofmt
+// reports it, and makes the status 2.
+bool WriteOut(std::string_view data) {
+  if (smelter::util::WriteAll(1, data)) return true;
+  const int err = errno;
+  Report("write /dev/stdout: " + ErrnoText(err));
+  return false;
 }
 
-// Reads a whole file into *out, sized from its length, and views it in
-// *text. The buffer only grows: kept from one file to the next, the part a
+// Writes to standard output, or keeps the text of the file being formatted
+// to be written in its turn. Returns false when the write failed.
+bool Print(std::string_view data) {
+  if (t_capture == nullptr) return WriteOut(data);
+  t_capture->out.append(data);
+  return true;
+}
+
+// The length a descriptor's status gives for what is read from it: a regular
+// file's size, 0 for anything else.
+size_t ExpectedLength(const struct stat& st) { return S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0; }
+
+// Reads a whole file into *out, sized from the length expected, and views it
+// in *text. The buffer only grows: kept from one file to the next, the part a
 // smaller file leaves is not cleared again.
-bool ReadFile(int fd, std::string* out, std::string_view* text) {
-  struct stat st;
-  size_t cap = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
-  if (out->size() < cap + 1) out->resize(cap + 1);
+bool ReadFile(int fd, size_t expected, std::string* out, std::string_view* text) {
+  if (out->size() < expected + 1) out->resize(expected + 1);
   size_t len = 0;
   for (;;) {
     if (len == out->size()) out->resize(out->size() * 2 + 65536);
@@ -131,8 +135,8 @@ void Process(const std::string& name, const std::string& path, std::string_view 
   if (opt.list || opt.write || opt.diff) {
     if (!differs) return;
     if (opt.list) {
-      std::string line = name + "\n";
-      WriteAll(1, line);
+      // Once a write has failed, the file's output is given up.
+      if (!Print(name + "\n")) return;
     }
     if (opt.write) {
       std::string failure = smelter::fmt::WriteInPlace(path, text, r.output);
@@ -141,10 +145,10 @@ void Process(const std::string& name, const std::string& path, std::string_view 
         return;
       }
     }
-    if (opt.diff) WriteAll(1, smelter::fmt::UnifiedDiff(name + ".orig", name, text, r.output));
+    if (opt.diff) Print(smelter::fmt::UnifiedDiff(name + ".orig", name, text, r.output));
     return;
   }
-  WriteAll(1, r.output);
+  Print(r.output);
 }
 
 void ProcessFile(const std::string& path, const Options& opt, std::string* buf) {
@@ -167,7 +171,7 @@ void ProcessFile(const std::string& path, const Options& opt, std::string* buf) 
     return;
   }
   std::string_view text;
-  if (!ReadFile(fd, buf, &text)) {
+  if (!ReadFile(fd, ExpectedLength(st), buf, &text)) {
     const int err = errno;
     ::close(fd);
     Report("read " + path + ": " + ErrnoText(err));
@@ -241,8 +245,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> paths;
   if (std::optional<int> done = flags.Parse(argc, argv, &paths)) return *done;
   if (version) {
-    WriteAll(1, std::string(smelter::util::VersionLine()) + "\n");
-    return 0;
+    return WriteOut(std::string(smelter::util::VersionLine()) + "\n") ? 0 : 2;
   }
   opt.format.canonical_doc_comments = !keepdocs;
   opt.format.simplify = simplify;
@@ -273,7 +276,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string_view text;
-    if (!ReadFile(0, &buf, &text)) {
+    struct stat st;
+    const size_t expected = fstat(0, &st) == 0 ? ExpectedLength(st) : 0;
+    if (!ReadFile(0, expected, &buf, &text)) {
       Report("read <standard input>: " + ErrnoText(errno));
       return status;
     }
@@ -339,7 +344,7 @@ int main(int argc, char** argv) {
     return captured;
   };
   auto print = [&](std::shared_ptr<Captured> c) {
-    if (!c->out.empty()) WriteAll(1, c->out);
+    if (!c->out.empty()) WriteOut(c->out);
     if (!c->err.empty()) std::fputs(c->err.c_str(), stderr);
     if (c->failed) status = 2;
   };

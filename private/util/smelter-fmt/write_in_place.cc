@@ -23,15 +23,7 @@ std::string Failed(const char* step, const std::string& path, int err) {
 // the name of the failing step otherwise (errno set).
 const char* WriteWhole(int fd, std::string_view data) {
   if (::lseek(fd, 0, SEEK_SET) != 0) return "seek";
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return "write";
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
+  if (!util::WriteAll(fd, data)) return "write";
   return nullptr;
 }
 

@@ -71,6 +71,13 @@ int Errno() {
   return e == nullptr ? EIO : std::atoi(e);
 }
 
+// Whether this call of op on fd is one to fail; errno is set for it then.
+bool Inject(const char* op, int fd) {
+  if (!OpChosen(op) || !FdChosen(fd) || !FailNow()) return false;
+  errno = Errno();
+  return true;
+}
+
 template <typename F>
 F Real(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -82,59 +89,46 @@ extern "C" {
 
 ssize_t write(int fd, const void* buf, size_t count) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
-  if (OpChosen("write") && FdChosen(fd)) {
-    if (const char* bytes = std::getenv("FAILING_IO_BYTES")) {
-      long left = std::atol(bytes) - g_written.load();
-      if (left <= 0) {
-        errno = Errno();
-        return -1;
-      }
-      if (static_cast<size_t>(left) < count) count = static_cast<size_t>(left);
-      ssize_t n = real(fd, buf, count);
-      if (n > 0) g_written += n;
-      return n;
-    }
-    if (FailNow()) {
+  const char* bytes = std::getenv("FAILING_IO_BYTES");
+  if (bytes != nullptr && OpChosen("write") && FdChosen(fd)) {
+    long left = std::atol(bytes) - g_written.load();
+    if (left <= 0) {
       errno = Errno();
       return -1;
     }
+    if (static_cast<size_t>(left) < count) count = static_cast<size_t>(left);
+    ssize_t n = real(fd, buf, count);
+    if (n > 0) g_written += n;
+    return n;
   }
+  if (Inject("write", fd)) return -1;
   return real(fd, buf, count);
 }
 
 int fsync(int fd) {
   static auto real = Real<int (*)(int)>("fsync");
-  if (OpChosen("fsync") && FdChosen(fd) && FailNow()) {
-    errno = Errno();
-    return -1;
-  }
+  if (Inject("fsync", fd)) return -1;
   return real(fd);
 }
 
 int fdatasync(int fd) {
   static auto real = Real<int (*)(int)>("fdatasync");
-  if (OpChosen("fsync") && FdChosen(fd) && FailNow()) {
-    errno = Errno();
-    return -1;
-  }
+  if (Inject("fsync", fd)) return -1;
   return real(fd);
 }
 
 int ftruncate(int fd, off_t length) {
   static auto real = Real<int (*)(int, off_t)>("ftruncate");
-  if (OpChosen("ftruncate") && FdChosen(fd) && FailNow()) {
-    errno = Errno();
-    return -1;
-  }
+  if (Inject("ftruncate", fd)) return -1;
   return real(fd, length);
 }
 
 int close(int fd) {
   static auto real = Real<int (*)(int)>("close");
-  bool fail = OpChosen("close") && FdChosen(fd) && FailNow();
+  const bool fail = Inject("close", fd);
   int r = real(fd);  // the descriptor is gone either way, as on Linux
   if (fail) {
-    errno = Errno();
+    errno = Errno();  // as Inject set it, whatever the real close did
     return -1;
   }
   return r;

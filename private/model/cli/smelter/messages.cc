@@ -1,11 +1,11 @@
 #include "private/model/cli/smelter/messages.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <mutex>
 
 #include <unistd.h>
 
+#include "private/util/fileutil.h"
 #include "private/util/goquote.h"
 
 namespace smelter::cli {
@@ -17,17 +17,7 @@ std::mutex g_outputMutex;
 
 void WriteWhole(int fd, std::string_view message) {
   std::lock_guard<std::mutex> lock(g_outputMutex);
-  const char* p = message.data();
-  size_t left = message.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // nowhere left to tell about it
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  (void)util::WriteAll(fd, message);  // a failure has nowhere left to be told
 }
 
 thread_local HeldMessages* t_held = nullptr;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "private/util/fileutil.h"
+#include "private/util/go_flags.h"
 
 namespace smelter::cli {
 namespace {
@@ -59,17 +60,6 @@ std::string Quote(std::string_view s) {
   }
   out += '"';
   return out;
-}
-
-// The boolean spellings of a switch's value.
-bool ParseBool(std::string_view v, bool& out) {
-  for (std::string_view t : {"1", "t", "T", "TRUE", "true", "True"}) {
-    if (v == t) return out = true;
-  }
-  for (std::string_view f : {"0", "f", "F", "FALSE", "false", "False"}) {
-    if (v == f) return !(out = false);
-  }
-  return false;
 }
 
 ParsedArgs Fail(ParsedArgs r, const std::string& complaint) {
@@ -135,41 +125,24 @@ struct Step {
 // The switch or option at args[i]: applied to opts and i moved past it and
 // its value; kEnd when args[i] is not an option (i past it when it is "--").
 Step ParseOne(const std::vector<std::string>& args, size_t& i, Options& opts) {
-  const std::string& arg = args[i];
-  if (arg.size() < 2 || arg[0] != '-') return {Step::kEnd, ""};  // "-" alone is a path too
-  const size_t dashes = arg[1] == '-' ? 2 : 1;
-  if (dashes == 2 && arg.size() == 2) {  // "--" ends the options
-    ++i;
-    return {Step::kEnd, ""};
+  auto kind_of = [](std::string_view name) {
+    const OptionDef* opt = FindOption(name);
+    if (opt == nullptr) return util::FlagKind::kUndefined;
+    return opt->flag ? util::FlagKind::kSwitch : util::FlagKind::kValue;
+  };
+  util::FlagRead read = util::ReadFlag(args, i, kind_of);
+  switch (read.kind) {
+    case util::FlagRead::kEnd: return {Step::kEnd, ""};
+    case util::FlagRead::kHelp: return {Step::kBad, ""};
+    case util::FlagRead::kBad: return {Step::kBad, std::move(read.complaint)};
+    case util::FlagRead::kSet: break;
   }
-  std::string_view name = std::string_view(arg).substr(dashes);
-  if (name.empty() || name[0] == '-' || name[0] == '=') return {Step::kBad, "bad flag syntax: " + arg};
-  std::string value;
-  bool hasValue = false;
-  if (size_t eq = name.find('='); eq != std::string_view::npos) {
-    value = std::string(name.substr(eq + 1));
-    name = name.substr(0, eq);
-    hasValue = true;
-  }
-  const OptionDef* opt = FindOption(name);
-  if (opt == nullptr) {
-    if (name == "h" || name == "help") return {Step::kBad, ""};
-    return {Step::kBad, "flag provided but not defined: -" + std::string(name)};
-  }
-  ++i;
+  const OptionDef* opt = FindOption(read.name);
   if (opt->flag) {
-    bool on = true;
-    if (hasValue && !ParseBool(value, on)) {
-      return {Step::kBad, "invalid boolean value " + Quote(value) + " for -" + std::string(name) + ": parse error"};
-    }
-    opts.*opt->flag = on;
-    return {};
+    opts.*opt->flag = read.on;
+  } else {
+    opts.*opt->text = std::move(read.value);
   }
-  if (!hasValue) {
-    if (i == args.size()) return {Step::kBad, "flag needs an argument: -" + std::string(name)};
-    value = args[i++];
-  }
-  opts.*opt->text = std::move(value);
   return {};
 }
 
