@@ -98,7 +98,9 @@ TEST(HardwareThreads, AtLeastOneAndWithinTheMachine) {
   const unsigned n = UsableHardwareThreads();
   EXPECT_GE(n, 1u);
   std::optional<unsigned> quota = CgroupCpuLimit("/");
-  if (quota) EXPECT_LE(n, *quota);
+  if (quota) {
+    EXPECT_LE(n, *quota);
+  }
 }
 
 }  // namespace
