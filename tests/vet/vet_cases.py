@@ -100,8 +100,16 @@ CASES = {
                               ("run",)),
     "unknown-key": ([(A, '"requried"', 1, WARN, "unknown-key", '"requried": did you mean "required"? the key is not read')],
                     ("twin", A, '"requried": [\n        "Id"\n      ],', '')),
-    "duplicate-key": ([(A, '"Id": {', 2, WARN, "duplicate-key", '"Id" is given again (first at 35:9); this later value is used')],
+    "duplicate-key": ([(A, '"Id": {', 2, WARN, "duplicate-key", '"Id" is given again (first at 35:9)')],
                       ("twin", A, '"Id": {\n          "shape": "Integer"\n        },\n', '')),
+    # A null entry leaves the earlier one in place; a table given twice is
+    # read twice, the later adding to the earlier.
+    "null-entry": ([(A, '"Id": null', 1, WARN, "duplicate-key", '"Id" is given again (first at 35:9)'),
+                    (A, '"String": null', 1, WARN, "duplicate-key", '"String" is given again (first at 71:5)')],
+                   ("twin", A, '\n    "String": null,', '')),
+    "table-twice": ([(A, '"shapes": {', 2, WARN, "duplicate-key", '"shapes" is given again (first at 28:3)'),
+                     (A, '"members": {', 2, WARN, "duplicate-key", '"members" is given again (first at 34:7)')],
+                    ("twin", A, '"integer"\n    }\n  },\n  "shapes": {', '"integer"\n    },')),
     "unknown-protocol": ([(A, '"grpc"', 1, WARN, "unknown-protocol",
                            'protocol "grpc" has no runtime package; the known ones are "json", "query", "rest-json", '
                            '"rest-xml" or "tarn"')], ("run",)),
