@@ -5,6 +5,7 @@
 #include <set>
 
 #include "private/model/api/api.h"
+#include "private/model/api/vet.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/goquote.h"
@@ -105,6 +106,13 @@ void TabulonstreamsCustomizations(API& a) {
   const std::string pkg = std::string(kSDKRootPath) + "/service/tabulon";
   for (const auto& [name, shape] : a.Shapes) {
     if (dbAPI->Shapes.count(name)) shape->resolvePkg = pkg;
+  }
+  // The checks compare the structures with the sibling's, which is not
+  // loaded again for them.
+  if (a.vet != nullptr) {
+    for (const auto& [name, shape] : dbAPI->Shapes) {
+      if (shape) a.vet->siblingMembers[name] = shape->MemberNames();
+    }
   }
 }
 

@@ -197,22 +197,12 @@ void VetDeclaredElsewhere(const api::API& a, std::vector<Diagnostic>& out) {
   }
   if (elsewhere.empty()) return;
   const std::string file = util::JoinPath(a.path, "api-2.json");
-  // The declaring model, read as the customization reads it.
-  std::string dir = a.path;
-  for (size_t at = dir.find("streams.tabulon"); at != std::string::npos; at = dir.find("streams.tabulon", at + 7)) {
-    dir.replace(at, std::string_view("streams.tabulon").size(), "tabulon");
-  }
-  api::API other;
-  try {
-    other.Attach(util::JoinPath(dir, "api-2.json"));
-    other.Setup();
-  } catch (const std::exception&) {
-    return;  // the loading tells it
-  }
+  // The declaring model's structures, as the customization read them.
+  const auto& theirs = a.vet->siblingMembers;
   for (const api::Shape* s : elsewhere) {
-    auto theirs = other.Shapes.find(s->ShapeName);
-    if (s->Type != "structure" || theirs == other.Shapes.end() || !theirs->second) continue;
-    if (theirs->second->MemberNames() == s->MemberNames()) continue;
+    auto other = theirs.find(s->ShapeName);
+    if (s->Type != "structure" || other == theirs.end()) continue;
+    if (other->second == s->MemberNames()) continue;
     out.push_back(api::MakeDiagnostic(ShapeAt(a, *s), file, Severity::kWarning, "sibling-shape",
                                       "structure " + util::GoQuote(s->ShapeName) +
                                           " has other members than the one of " + s->resolvePkg +
