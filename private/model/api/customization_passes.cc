@@ -13,10 +13,6 @@
 namespace smelter::api {
 namespace {
 
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
   std::string out;
   size_t start = 0;
@@ -60,7 +56,7 @@ void KestoCustomizations(API& a) {
       shape->MemberRefs.erase(md5);
     }
 
-    if (!EndsWith(name, "Output")) continue;
+    if (!name.ends_with("Output")) continue;
     auto expires = shape->MemberRefs.find("Expires");
     if (expires == shape->MemberRefs.end()) continue;
     ShapeRef* ref = expires->second.get();

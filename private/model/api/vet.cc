@@ -18,10 +18,6 @@ using util::JsonNode;
 
 std::string_view Str(const JsonNode& v) { return {v.GetString(), v.GetStringLength()}; }
 
-bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 // Whether the key fills the field of that name: the loading's key rule
 // (the exact name, or the name with letter case ignored).
 bool Names(std::string_view key, std::string_view name) { return util::MatchField(key, {&name, 1}) == 0; }
@@ -440,13 +436,13 @@ std::vector<Diagnostic> VetDocuments(const VetRecord& record) {
   for (const util::JsonNote& n : record.notes) {
     // A value of the wrong kind fails the load of a companion file; the
     // definition skips it.
-    const bool companion = n.pos && !EndsWith(n.pos.source->Path(), "api-2.json");
+    const bool companion = n.pos && !n.pos.source->Path().ends_with("api-2.json");
     const Severity s = n.rule == "wrong-kind" && companion ? Severity::kError : Severity::kWarning;
     out.push_back(MakeDiagnostic(n.pos, "", s, n.rule, n.message));
   }
   Definition def;
   for (const auto& d : record.docs) {
-    if (EndsWith(d->Source()->Path(), "api-2.json")) def.doc = d.get();
+    if (d->Source()->Path().ends_with("api-2.json")) def.doc = d.get();
   }
   if (def.doc == nullptr || !def.doc->Root().IsObject()) return out;
   def.shapes = TableOf(&def.doc->Root(), "shapes");
@@ -459,9 +455,9 @@ std::vector<Diagnostic> VetDocuments(const VetRecord& record) {
   for (const auto& d : record.docs) {
     const std::string& path = d->Source()->Path();
     if (!d->Root().IsObject()) continue;
-    if (EndsWith(path, "paginators-1.json")) rules.Pagination(def, *d);
-    if (EndsWith(path, "waiters-2.json")) rules.Waiters(def, *d);
-    if (EndsWith(path, "docs-2.json")) rules.Documentation(def, *d);
+    if (path.ends_with("paginators-1.json")) rules.Pagination(def, *d);
+    if (path.ends_with("waiters-2.json")) rules.Waiters(def, *d);
+    if (path.ends_with("docs-2.json")) rules.Documentation(def, *d);
   }
   return out;
 }
