@@ -213,23 +213,6 @@ void VetDeclaredElsewhere(const api::API& a, std::vector<Diagnostic>& out) {
   }
 }
 
-// Attaches the companion files of the model that exist; a status query that
-// fails for another reason than a missing file is a finding.
-void AttachCompanions(api::API& a, const std::string& modelFile, std::vector<Diagnostic>& out) {
-  for (const char* name : {"paginators-1.json", "docs-2.json", "waiters-2.json"}) {
-    const std::string path = CompanionPath(modelFile, name);
-    bool notExist = false;
-    if (std::optional<std::string> err = util::StatFile(path, &notExist)) {
-      if (!notExist) AddFailure(out, path, *err, {}, "load");
-      continue;
-    }
-    const std::string_view n(name);
-    if (n == "paginators-1.json") a.AttachPaginators(path);
-    if (n == "docs-2.json") a.AttachDocs(path);
-    if (n == "waiters-2.json") a.AttachWaiters(path);
-  }
-}
-
 // The rendering of a loaded model's package: each file's failure a finding.
 void VetRendering(const api::API& a, const std::string& modelFile, const RunConfig& config,
                   std::vector<Diagnostic>& out) {
@@ -252,8 +235,6 @@ void VetRendering(const api::API& a, const std::string& modelFile, const RunConf
 
 }  // namespace
 
-bool IsVetFormat(const std::string& format) { return format == "text" || format == "json" || format == "github"; }
-
 std::vector<Diagnostic> VetModel(const std::string& modelFile, const RunConfig& config, std::string* package) {
   std::vector<Diagnostic> out;
   api::VetRecord record;
@@ -271,7 +252,12 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const RunConfig& 
     }
     if (!config.Selects(pkg)) return out;
     if (package != nullptr) *package = pkg;
-    AttachCompanions(*a, modelFile, out);
+    // A status query that fails for another reason than a missing file is
+    // a finding.
+    AttachCompanions(*a, modelFile,
+                     [&](std::string_view, const std::string& path, const std::string& err, bool missing) {
+                       if (!missing) AddFailure(out, path, err, {}, "load");
+                     });
     a->Setup();
     loaded = true;
   } catch (...) {
