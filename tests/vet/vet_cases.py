@@ -27,6 +27,8 @@ UNDEFINED = ('missing shape definition on reference for api.ShapeRef{API:(*api.A
              'Documentation:"// The id.\\n", ShapeName:"Strin", Location:"", LocationName:"", QueryName:"", '
              'Flattened:false, Streaming:false, XMLAttribute:false, XMLNamespace:api.XMLInfo{Prefix:"", URI:""}, '
              'Payload:""}')
+OP_CLASH = ('the request builder of operation "GetThing" and operation "GetThingRequest" both declare '
+            'GetThingRequest in the methods of the client type Vt')
 ENUM_TWICE = ('enumeration constant "StatusReady" of shape "Status" and enumeration constant "StatusReady" of shape '
               '"Status" both declare StatusReady in package vt')
 
@@ -65,6 +67,10 @@ CASES = {
                               ("fail", 1, "shape Loop contains itself through lists or maps")),
     "enum-constant-twice": ([(A, '"ready"', 1, E, "generate", ENUM_TWICE), (A, '"READY"', 1, E, "generate", ENUM_TWICE)],
                             ("fail", 1, ENUM_TWICE)),
+    # Both operations are told, once: the interface file's clash is the API file's.
+    "operation-name-clash": ([(A, '"GetThing": {', 1, E, "generate", OP_CLASH),
+                              (A, '"GetThingRequest": {', 1, E, "generate", OP_CLASH)],
+                             ("fail", 1, OP_CLASH)),
     "companion-unknown-operation": ([(W, '"ThingReady"', 1, E, "load", "unknown operation GetThang for waiter ThingReady")],
                                     ("fail", 2, "{dir}/waiters-2.json: unknown operation GetThang for waiter ThingReady")),
     "companion-unknown-paginator": ([(P, '"ListThings"', 1, E, "load", "unknown operation for paginator ListThings")],
