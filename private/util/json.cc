@@ -225,8 +225,7 @@ void JsonReader::DuplicateKey(const JsonNode& key, const JsonNode& earlier) {
   const SourcePos first = Pos(earlier);
   if (first) first.source->LineColumn(first.offset, &line, &column);
   Note(Pos(key), "duplicate-key",
-       Quoted(key) + " is given again (first at " + std::to_string(line) + ":" + std::to_string(column) +
-           "); this later value is used");
+       Quoted(key) + " is given again (first at " + std::to_string(line) + ":" + std::to_string(column) + ")");
 }
 
 void JsonReader::DuplicateKeys(const JsonNode& object) {

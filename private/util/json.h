@@ -149,8 +149,8 @@ class JsonReader {
   // Called for each key of an object that names no field: notes the
   // closest known name within two edits, if any.
   void UnknownKey(const JsonNode& key, std::span<const std::string_view> names);
-  // Notes a key that fills what an earlier key of its object filled (the
-  // later value is the one used).
+  // Notes a key that fills what an earlier key of its object filled (both
+  // are read, in order: a later table or record adds to the earlier).
   void DuplicateKey(const JsonNode& key, const JsonNode& earlier);
   // Notes every key of the object given more than once with the same name.
   void DuplicateKeys(const JsonNode& object);

@@ -27,6 +27,8 @@ UNDEFINED = ('missing shape definition on reference for api.ShapeRef{API:(*api.A
              'Documentation:"// The id.\\n", ShapeName:"Strin", Location:"", LocationName:"", QueryName:"", '
              'Flattened:false, Streaming:false, XMLAttribute:false, XMLNamespace:api.XMLInfo{Prefix:"", URI:""}, '
              'Payload:""}')
+OP_CLASH = ('the request builder of operation "GetThing" and operation "GetThingRequest" both declare '
+            'GetThingRequest in the methods of the client type Vt')
 ENUM_TWICE = ('enumeration constant "StatusReady" of shape "Status" and enumeration constant "StatusReady" of shape '
               '"Status" both declare StatusReady in package vt')
 
@@ -65,6 +67,10 @@ CASES = {
                               ("fail", 1, "shape Loop contains itself through lists or maps")),
     "enum-constant-twice": ([(A, '"ready"', 1, E, "generate", ENUM_TWICE), (A, '"READY"', 1, E, "generate", ENUM_TWICE)],
                             ("fail", 1, ENUM_TWICE)),
+    # Both operations are told, once: the interface file's clash is the API file's.
+    "operation-name-clash": ([(A, '"GetThing": {', 1, E, "generate", OP_CLASH),
+                              (A, '"GetThingRequest": {', 1, E, "generate", OP_CLASH)],
+                             ("fail", 1, OP_CLASH)),
     "companion-unknown-operation": ([(W, '"ThingReady"', 1, E, "load", "unknown operation GetThang for waiter ThingReady")],
                                     ("fail", 2, "{dir}/waiters-2.json: unknown operation GetThang for waiter ThingReady")),
     "companion-unknown-paginator": ([(P, '"ListThings"', 1, E, "load", "unknown operation for paginator ListThings")],
@@ -100,8 +106,16 @@ CASES = {
                               ("run",)),
     "unknown-key": ([(A, '"requried"', 1, WARN, "unknown-key", '"requried": did you mean "required"? the key is not read')],
                     ("twin", A, '"requried": [\n        "Id"\n      ],', '')),
-    "duplicate-key": ([(A, '"Id": {', 2, WARN, "duplicate-key", '"Id" is given again (first at 35:9); this later value is used')],
+    "duplicate-key": ([(A, '"Id": {', 2, WARN, "duplicate-key", '"Id" is given again (first at 35:9)')],
                       ("twin", A, '"Id": {\n          "shape": "Integer"\n        },\n', '')),
+    # A null entry leaves the earlier one in place; a table given twice is
+    # read twice, the later adding to the earlier.
+    "null-entry": ([(A, '"Id": null', 1, WARN, "duplicate-key", '"Id" is given again (first at 35:9)'),
+                    (A, '"String": null', 1, WARN, "duplicate-key", '"String" is given again (first at 71:5)')],
+                   ("twin", A, '\n    "String": null,', '')),
+    "table-twice": ([(A, '"shapes": {', 2, WARN, "duplicate-key", '"shapes" is given again (first at 28:3)'),
+                     (A, '"members": {', 2, WARN, "duplicate-key", '"members" is given again (first at 34:7)')],
+                    ("twin", A, '"integer"\n    }\n  },\n  "shapes": {', '"integer"\n    },')),
     "unknown-protocol": ([(A, '"grpc"', 1, WARN, "unknown-protocol",
                            'protocol "grpc" has no runtime package; the known ones are "json", "query", "rest-json", '
                            '"rest-xml" or "tarn"')], ("run",)),

@@ -5,16 +5,13 @@
 #include <set>
 
 #include "private/model/api/api.h"
+#include "private/model/api/vet.h"
 #include "private/util/failure.h"
 #include "private/util/fileutil.h"
 #include "private/util/goquote.h"
 
 namespace smelter::api {
 namespace {
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
   std::string out;
@@ -59,7 +56,7 @@ void KestoCustomizations(API& a) {
       shape->MemberRefs.erase(md5);
     }
 
-    if (!EndsWith(name, "Output")) continue;
+    if (!name.ends_with("Output")) continue;
     auto expires = shape->MemberRefs.find("Expires");
     if (expires == shape->MemberRefs.end()) continue;
     ShapeRef* ref = expires->second.get();
@@ -105,6 +102,13 @@ void TabulonstreamsCustomizations(API& a) {
   const std::string pkg = std::string(kSDKRootPath) + "/service/tabulon";
   for (const auto& [name, shape] : a.Shapes) {
     if (dbAPI->Shapes.count(name)) shape->resolvePkg = pkg;
+  }
+  // The checks compare the structures with the sibling's, which is not
+  // loaded again for them.
+  if (a.vet != nullptr) {
+    for (const auto& [name, shape] : dbAPI->Shapes) {
+      if (shape) a.vet->siblingMembers[name] = shape->MemberNames();
+    }
   }
 }
 

@@ -18,26 +18,17 @@ using util::JsonNode;
 
 std::string_view Str(const JsonNode& v) { return {v.GetString(), v.GetStringLength()}; }
 
-bool EqualFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+// Whether the key fills the field of that name: the loading's key rule
+// (the exact name, or the name with letter case ignored).
+bool Names(std::string_view key, std::string_view name) { return util::MatchField(key, {&name, 1}) == 0; }
 
-bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
-// The value a reader takes for the field: the last key that names it (the
-// exact name, or the name with letter case ignored); null when none.
+// The value a reader takes for the field: the last key that names it; null
+// when none.
 const JsonNode* Field(const JsonNode& obj, std::string_view name) {
   if (!obj.IsObject()) return nullptr;
   const JsonNode* found = nullptr;
   for (const auto& m : obj.GetObject()) {
-    if (EqualFold(Str(m.name), name)) found = &m.value;
+    if (Names(Str(m.name), name)) found = &m.value;
   }
   return found;
 }
@@ -47,18 +38,28 @@ const JsonNode* StringField(const JsonNode& obj, std::string_view name) {
   return v && v->IsString() ? v : nullptr;
 }
 
-// The entries of an object by key, the last of equal keys winning, as the
-// tables are read; only entries that are objects.
-using Entries = std::unordered_map<std::string_view, const JsonNode*>;
+// An entry of a table: its key, where findings about it point, and its
+// object.
+struct Entry {
+  const JsonNode* key = nullptr;
+  const JsonNode* value = nullptr;
+};
+using Entries = std::unordered_map<std::string_view, Entry>;
 
-Entries EntriesOf(const JsonNode* obj) {
+// The table that the field `name` of obj holds, as the loading ends up with
+// it: every key that names the field is read in turn; null empties the
+// table, an object adds its entries that are objects (replacing an entry of
+// the same key; an entry of another kind leaves the earlier one in place),
+// and a value of another kind is passed over.
+Entries TableOf(const JsonNode* obj, std::string_view name) {
   Entries out;
   if (obj == nullptr || !obj->IsObject()) return out;
-  for (const auto& m : obj->GetObject()) {
-    if (m.value.IsObject()) {
-      out[Str(m.name)] = &m.value;
-    } else {
-      out.erase(Str(m.name));
+  for (const auto& f : obj->GetObject()) {
+    if (!Names(Str(f.name), name)) continue;
+    if (f.value.IsNull()) out.clear();
+    if (!f.value.IsObject()) continue;
+    for (const auto& m : f.value.GetObject()) {
+      if (m.value.IsObject()) out[Str(m.name)] = {&m.name, &m.value};
     }
   }
   return out;
@@ -66,10 +67,10 @@ Entries EntriesOf(const JsonNode* obj) {
 
 // A member of a structure, by its name as written or as its exported form.
 const JsonNode* FindMember(const Entries& members, std::string_view name) {
-  if (auto it = members.find(name); it != members.end()) return it->second;
+  if (auto it = members.find(name); it != members.end()) return it->second.value;
   const std::string exported = API::ExportableName(name);
   for (const auto& [key, ref] : members) {
-    if (API::ExportableName(key) == exported) return ref;
+    if (API::ExportableName(key) == exported) return ref.value;
   }
   return nullptr;
 }
@@ -113,17 +114,17 @@ struct Definition {
     const JsonNode* name = StringField(*ref, "shape");
     if (name == nullptr) return nullptr;
     auto it = shapes.find(Str(*name));
-    return it == shapes.end() ? nullptr : it->second;
+    return it == shapes.end() ? nullptr : it->second.value;
   }
   std::string_view ShapeNameOf(const JsonNode* ref) const {
     const JsonNode* name = ref ? StringField(*ref, "shape") : nullptr;
     return name ? Str(*name) : std::string_view();
   }
   const JsonNode* Operation(std::string_view name) const {
-    if (auto it = operations.find(name); it != operations.end()) return it->second;
+    if (auto it = operations.find(name); it != operations.end()) return it->second.value;
     const std::string exported = API::ExportableName(name);
     for (const auto& [key, op] : operations) {
-      if (API::ExportableName(key) == exported) return op;
+      if (API::ExportableName(key) == exported) return op.value;
     }
     return nullptr;
   }
@@ -156,12 +157,12 @@ class Rules {
       if (const JsonNode* n = StringField(*ref, "shape")) ++named[Str(*n)];
     };
     for (const auto& [name, op] : def.operations) {
-      use(Field(*op, "input"));
-      use(Field(*op, "output"));
+      use(Field(*op.value, "input"));
+      use(Field(*op.value, "output"));
     }
     for (const auto& [name, shape] : def.shapes) {
-      for (const auto& [m, ref] : EntriesOf(Field(*shape, "members"))) use(ref);
-      for (const char* k : {"member", "key", "value"}) use(Field(*shape, k));
+      for (const auto& [m, ref] : TableOf(shape.value, "members")) use(ref.value);
+      for (const char* k : {"member", "key", "value"}) use(Field(*shape.value, k));
     }
 
     auto undefined = [&](const JsonNode* ref) {
@@ -172,19 +173,15 @@ class Rules {
       }
     };
     for (const auto& [name, op] : def.operations) {
-      undefined(Field(*op, "input"));
-      undefined(Field(*op, "output"));
+      undefined(Field(*op.value, "input"));
+      undefined(Field(*op.value, "output"));
     }
 
-    const JsonNode* shapesNode = Field(root, "shapes");
-    if (shapesNode == nullptr || !shapesNode->IsObject()) return;
-    for (const auto& m : shapesNode->GetObject()) {
-      if (!m.value.IsObject()) continue;
-      const std::string_view name = Str(m.name);
-      const JsonNode& shape = m.value;
+    for (const auto& [name, entry] : def.shapes) {
+      const JsonNode& shape = *entry.value;
       const bool kept = def.keepsUnused || named.count(name) != 0;
       if (!kept) {
-        Add(d, m.name, Severity::kNote, "unused-shape",
+        Add(d, *entry.key, Severity::kNote, "unused-shape",
             "shape " + Q(name) + " is used by no operation or shape; the package leaves it out");
         continue;
       }
@@ -192,8 +189,8 @@ class Rules {
       if (type != nullptr && !OneOf(Str(*type), kTypes)) {
         Add(d, *type, Severity::kError, "unknown-type", "shape " + Q(name) + " has the unknown type " + Q(Str(*type)));
       }
-      const Entries members = EntriesOf(Field(shape, "members"));
-      for (const auto& [mname, ref] : members) undefined(ref);
+      const Entries members = TableOf(&shape, "members");
+      for (const auto& [mname, ref] : members) undefined(ref.value);
       for (const char* k : {"member", "key", "value"}) undefined(Field(shape, k));
       if (const JsonNode* payload = StringField(shape, "payload");
           payload != nullptr && type != nullptr && Str(*type) == "structure") {
@@ -242,7 +239,7 @@ class Rules {
         shape = def.ShapeOf(Field(*shape, Str(*type) == "list" ? "member" : "value"));
       }
       if (shape == nullptr) return "";  // an undefined shape is told elsewhere
-      const JsonNode* member = FindMember(EntriesOf(Field(*shape, "members")), part);
+      const JsonNode* member = FindMember(TableOf(shape, "members"), part);
       if (member == nullptr) return std::string(part);
       if (dot == std::string_view::npos) return "";
       shape = def.ShapeOf(member);
@@ -252,11 +249,9 @@ class Rules {
   }
 
   void Pagination(const struct Definition& def, const JsonDocument& d) {
-    const JsonNode* table = Field(d.Root(), "pagination");
-    if (table == nullptr || !table->IsObject()) return;
-    for (const auto& m : table->GetObject()) {
-      if (!m.value.IsObject()) continue;
-      const std::string_view name = Str(m.name);
+    for (const auto& entry : TableOf(&d.Root(), "pagination")) {
+      const std::string_view name = entry.first;
+      const JsonNode& paginator = *entry.second.value;
       const JsonNode* op = def.Operation(name);
       if (op == nullptr) continue;  // the loading tells it
       const JsonNode* input = def.ShapeOf(Field(*op, "input"));
@@ -264,7 +259,7 @@ class Rules {
       const std::string inName(def.ShapeNameOf(Field(*op, "input")));
       const std::string outName(def.ShapeNameOf(Field(*op, "output")));
       auto check = [&](const char* key, const JsonNode* shape, const std::string& shapeName) {
-        const JsonNode* v = Field(m.value, key);
+        const JsonNode* v = Field(paginator, key);
         if (v == nullptr) return;
         auto one = [&](const JsonNode& path) {
           if (!path.IsString()) return;
@@ -307,20 +302,18 @@ class Rules {
   }
 
   void Waiters(const struct Definition& def, const JsonDocument& d) {
-    const JsonNode* table = Field(d.Root(), "waiters");
-    if (table == nullptr || !table->IsObject()) return;
-    for (const auto& m : table->GetObject()) {
-      if (!m.value.IsObject()) continue;
-      const std::string_view name = Str(m.name);
+    for (const auto& entry : TableOf(&d.Root(), "waiters")) {
+      const std::string_view name = entry.first;
+      const JsonNode& waiter = *entry.second.value;
       // "operation" in any letter case but the exact "Operation".
       const JsonNode* opName = nullptr;
-      for (const auto& f : m.value.GetObject()) {
-        if (EqualFold(Str(f.name), "operation") && Str(f.name) != "Operation") opName = &f.value;
+      for (const auto& f : waiter.GetObject()) {
+        if (Names(Str(f.name), "operation") && Str(f.name) != "Operation") opName = &f.value;
       }
       const JsonNode* op = opName && opName->IsString() ? def.Operation(Str(*opName)) : nullptr;
       const JsonNode* output = op ? def.ShapeOf(Field(*op, "output")) : nullptr;
       const std::string outName(op ? def.ShapeNameOf(Field(*op, "output")) : std::string_view());
-      const JsonNode* acceptors = Field(m.value, "acceptors");
+      const JsonNode* acceptors = Field(waiter, "acceptors");
       if (acceptors == nullptr || !acceptors->IsArray()) continue;
       for (const auto& a : acceptors->GetArray()) {
         if (!a.IsObject()) continue;
@@ -339,7 +332,7 @@ class Rules {
         if (op == nullptr || (output == nullptr && !outName.empty())) continue;
         const std::string first = FirstName(Str(*argument));
         if (first.empty()) continue;
-        const bool found = output != nullptr && FindMember(EntriesOf(Field(*output, "members")), first) != nullptr;
+        const bool found = output != nullptr && FindMember(TableOf(output, "members"), first) != nullptr;
         if (!found) {
           Add(d, *argument, Severity::kWarning, "waiter-path",
               "argument " + Q(Str(*argument)) + " of waiter " + Q(name) + " does not start with a member of " +
@@ -399,7 +392,7 @@ class Rules {
         if (owner == def.shapes.end()) {
           Add(d, r.name, Severity::kWarning, "docs-target",
               "documentation for a member of shape " + Q(structure) + ", which the model does not define");
-        } else if (!EntriesOf(Field(*owner->second, "members")).count(member)) {
+        } else if (!TableOf(owner->second.value, "members").count(member)) {
           Add(d, r.name, Severity::kWarning, "docs-target",
               "documentation for member " + Q(member) + " of shape " + Q(structure) + ", which it does not have");
         }
@@ -443,17 +436,17 @@ std::vector<Diagnostic> VetDocuments(const VetRecord& record) {
   for (const util::JsonNote& n : record.notes) {
     // A value of the wrong kind fails the load of a companion file; the
     // definition skips it.
-    const bool companion = n.pos && !EndsWith(n.pos.source->Path(), "api-2.json");
+    const bool companion = n.pos && !n.pos.source->Path().ends_with("api-2.json");
     const Severity s = n.rule == "wrong-kind" && companion ? Severity::kError : Severity::kWarning;
     out.push_back(MakeDiagnostic(n.pos, "", s, n.rule, n.message));
   }
   Definition def;
   for (const auto& d : record.docs) {
-    if (EndsWith(d->Source()->Path(), "api-2.json")) def.doc = d.get();
+    if (d->Source()->Path().ends_with("api-2.json")) def.doc = d.get();
   }
   if (def.doc == nullptr || !def.doc->Root().IsObject()) return out;
-  def.shapes = EntriesOf(Field(def.doc->Root(), "shapes"));
-  def.operations = EntriesOf(Field(def.doc->Root(), "operations"));
+  def.shapes = TableOf(&def.doc->Root(), "shapes");
+  def.operations = TableOf(&def.doc->Root(), "operations");
   if (const JsonNode* keep = Field(def.doc->Root(), "NoRemoveUnusedShapes"); keep && keep->IsBool()) {
     def.keepsUnused = keep->GetBool();
   }
@@ -462,9 +455,9 @@ std::vector<Diagnostic> VetDocuments(const VetRecord& record) {
   for (const auto& d : record.docs) {
     const std::string& path = d->Source()->Path();
     if (!d->Root().IsObject()) continue;
-    if (EndsWith(path, "paginators-1.json")) rules.Pagination(def, *d);
-    if (EndsWith(path, "waiters-2.json")) rules.Waiters(def, *d);
-    if (EndsWith(path, "docs-2.json")) rules.Documentation(def, *d);
+    if (path.ends_with("paginators-1.json")) rules.Pagination(def, *d);
+    if (path.ends_with("waiters-2.json")) rules.Waiters(def, *d);
+    if (path.ends_with("docs-2.json")) rules.Documentation(def, *d);
   }
   return out;
 }

@@ -5,6 +5,7 @@
 // any renaming), so every finding points at a value of a file.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ const char* SeverityName(Severity s);
 struct VetRecord {
   std::vector<std::unique_ptr<util::JsonDocument>> docs;  // in the order read
   std::vector<util::JsonNote> notes;                      // the reader's notes
+  // For a service whose shapes another package declares (see the
+  // customizations): the member names of each shape of that package's model,
+  // by name, as its set-up leaves them.
+  std::map<std::string, std::vector<std::string>> siblingMembers;
 
   void Keep(std::unique_ptr<util::JsonDocument> doc) { docs.push_back(std::move(doc)); }
 };

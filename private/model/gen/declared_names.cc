@@ -82,9 +82,14 @@ void NameScope::Start(bool full, std::string title) {
 }
 
 void NameScope::DeclareFull(std::string name, std::string who) {
-  auto [it, fresh] = names_.try_emplace(std::move(name), std::move(who));
+  const util::SourcePos at = util::CurrentTraceAt();
+  auto [it, fresh] = names_.try_emplace(std::move(name), std::move(who), at);
   if (!fresh) {
-    throw util::Failure(it->second + " and " + who + " both declare " + it->first + " in " + title_);
+    const auto& [earlier, earlierAt] = it->second;
+    util::Failure f(earlier + " and " + who + " both declare " + it->first + " in " + title_);
+    f.At(earlierAt);
+    if (!(at == earlierAt)) f.At(at);
+    throw f;
   }
 }
 
@@ -158,19 +163,7 @@ void DeclareEnumeration(DeclaredNames& names, const Shape& s) {
     std::string who = names.Full() ? EnumConstOf(c, s) : std::string();
     util::TraceAt at(i < s.EnumAt.size() ? s.EnumAt[i] : util::SourcePos{});
     CheckGoIdentifier(c, [&] { return who; });
-    try {
-      names.Package().Declare(c, [&] { return std::move(who); });
-    } catch (util::Failure& f) {
-      // Two values of the enumeration that make one constant: both are told.
-      for (size_t j = 0; j < i && j < s.EnumAt.size(); ++j) {
-        if (s.EnumConsts[j] == c) {
-          f.At(s.EnumAt[j]);
-          if (i < s.EnumAt.size()) f.At(s.EnumAt[i]);
-          break;
-        }
-      }
-      throw;
-    }
+    names.Package().Declare(c, [&] { return std::move(who); });
   }
 }
 
@@ -221,6 +214,7 @@ void DeclaredNames::Declare(const APIFileNames& file) {
 
   for (const Operation* op : file.operations) {
     CheckOperationName(*op);
+    util::TraceAt at(op->NameAt);
     OperationNames names = NamesOf(*op);
     pkg.Declare(std::move(names.constant), [&] { return OpWho("the name constant of ", *op); });
     DeclareOperationMethods(methods, *op, names);
@@ -237,6 +231,7 @@ void DeclaredNames::Declare(const APIFileNames& file) {
     pkg.Declare(std::string(kWaiterPackage), [] { return "the waiter file's import of the waiter package"; });
   }
   for (const Waiter& w : a.Waiters) {
+    util::TraceAt at(w.NameAt);
     methods.Declare(WaitMethodName(w), [&] { return Describe("waiter", w.Name); });
   }
 }
@@ -253,6 +248,7 @@ void DeclaredNames::Declare(const InterfaceFileNames& file) {
   DeclareServiceNames();
   for (const Operation* op : file.operations) {
     CheckOperationName(*op);
+    util::TraceAt at(op->NameAt);
     OperationNames names = NamesOf(*op);
     DeclareOperationMethods(interface_, *op, names);
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "private/model/api/api.h"
+#include "private/util/json_source.h"
 
 namespace smelter::gen {
 
@@ -80,7 +81,7 @@ inline constexpr std::string_view kWaiterPackage = "waiter";
 // The names that one file declares in one scope (the package, the client
 // type's methods, the interface's methods, one structure's fields and
 // methods). Declaring a name twice raises a failure naming both declaring
-// model elements.
+// model elements, at the earlier one's position, then the later one's.
 class NameScope {
  public:
   // `who()` says which model element declares the name, e.g.
@@ -106,8 +107,10 @@ class NameScope {
 
   bool full_ = false;
   std::string title_;
-  std::unordered_set<std::string> quick_;     // the quick pass: the names alone
-  std::map<std::string, std::string> names_;  // the full pass: each name and who declares it
+  std::unordered_set<std::string> quick_;  // the quick pass: the names alone
+  // The full pass: each name, who declares it and where (the position of the
+  // thread's innermost TraceAt guard at the declaration).
+  std::map<std::string, std::pair<std::string, util::SourcePos>> names_;
 };
 
 // What a file declares, the second argument of its FileContext.

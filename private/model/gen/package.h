@@ -100,8 +100,9 @@ Package RenderPackage(const API& model, const PackageOptions& opts, const std::f
 // package comment (empty, or its lines after a line feed), the package
 // clause, a blank line and the code. The texts are taken as they are. With
 // goConventions the banner is the line Go tools take for generated code.
-// The code's own string becomes the source (the lines before it are put in
-// front), so a large file is not copied.
+// The code's own string becomes the source: the lines before it are put in
+// front, which moves the code once (into a new buffer when the string has no
+// room to spare).
 std::string GoFileSource(std::string_view comment, std::string_view pkg, std::string code, bool goConventions = false);
 
 // Whether the name can name a Go package: an identifier other than "_".

@@ -13,22 +13,18 @@ namespace {
 
 constexpr std::string_view kModelName = "api-2.json";
 
-enum class IfMissing { kSilent, kReport };
-
-// Whether the companion file should be attached. A failed status query is
-// reported ("<name> error: stat <path>: <reason>") unless the file is just
-// missing and that is allowed to pass silently.
-bool CompanionPresent(const std::string& path, std::string_view name, IfMissing ifMissing, std::string& lines) {
-  bool notExist = false;
-  std::optional<std::string> err = util::StatFile(path, &notExist);
-  if (!err) return true;
-  if (notExist && ifMissing == IfMissing::kSilent) return false;
-  lines.append(name);
-  lines += " error: ";
-  lines += *err;
-  lines += '\n';
-  return false;
-}
+// The companion files, in the order they are attached; whether a run tells
+// that the file is missing; how it is attached.
+struct Companion {
+  std::string_view name;
+  bool expected;
+  void (api::API::*attach)(const std::string&);
+};
+constexpr Companion kCompanions[] = {
+    {"paginators-1.json", false, &api::API::AttachPaginators},
+    {"docs-2.json", true, &api::API::AttachDocs},
+    {"waiters-2.json", false, &api::API::AttachWaiters},
+};
 
 }  // namespace
 
@@ -44,6 +40,18 @@ std::string CompanionPath(std::string_view modelFile, std::string_view companion
   }
   out.append(modelFile.substr(start));
   return out;
+}
+
+void AttachCompanions(api::API& a, const std::string& modelFile, const CompanionFailed& failed) {
+  for (const Companion& c : kCompanions) {
+    const std::string path = CompanionPath(modelFile, c.name);
+    bool notExist = false;
+    if (std::optional<std::string> err = util::StatFile(path, &notExist)) {
+      if (!notExist || c.expected) failed(c.name, path, *err, notExist);
+      continue;
+    }
+    (a.*c.attach)(path);
+  }
 }
 
 namespace {
@@ -69,16 +77,13 @@ LoadedService LoadService(const std::string& modelFile, const RunConfig& config,
     // else can change the metadata.
     if (excludeServices.count(a->PackageName())) return out;
 
-    const std::string paginators = CompanionPath(modelFile, "paginators-1.json");
-    if (CompanionPresent(paginators, "paginators-1.json", IfMissing::kSilent, out.statusLines)) {
-      a->AttachPaginators(paginators);
-    }
-    const std::string docs = CompanionPath(modelFile, "docs-2.json");
-    if (CompanionPresent(docs, "docs-2.json", IfMissing::kReport, out.statusLines)) a->AttachDocs(docs);
-    const std::string waiters = CompanionPath(modelFile, "waiters-2.json");
-    if (CompanionPresent(waiters, "waiters-2.json", IfMissing::kSilent, out.statusLines)) {
-      a->AttachWaiters(waiters);
-    }
+    // A failed status query is told ("<name> error: stat <path>: <reason>").
+    AttachCompanions(*a, modelFile, [&](std::string_view name, const std::string&, const std::string& err, bool) {
+      out.statusLines.append(name);
+      out.statusLines += " error: ";
+      out.statusLines += err;
+      out.statusLines += '\n';
+    });
 
     a->Setup();
     const gen::PackageOptions opts = config.PackageOptions();

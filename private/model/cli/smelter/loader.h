@@ -16,7 +16,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "private/model/api/api.h"
 #include "private/model/cli/smelter/api_listings.h"
 #include "private/model/cli/smelter/job.h"
 #include "private/model/cli/smelter/run_config.h"
@@ -60,5 +62,16 @@ std::unique_ptr<GenerateInfo> FinishLoading(LoadedService loaded, const RunConfi
 
 // The companion path: every "api-2.json" in the model path replaced.
 std::string CompanionPath(std::string_view modelFile, std::string_view companionName);
+
+// Called for a companion file whose status query failed: its name, path and
+// the reason; `missing` when the file does not exist.
+using CompanionFailed =
+    std::function<void(std::string_view name, const std::string& path, const std::string& reason, bool missing)>;
+
+// Attaches the companion files of the model that exist, in the order
+// paginators-1.json, docs-2.json, waiters-2.json. A file whose status query
+// fails is passed over, and failed is called, except for a missing file that
+// a model may do without (all but docs-2.json).
+void AttachCompanions(api::API& a, const std::string& modelFile, const CompanionFailed& failed);
 
 }  // namespace smelter::cli

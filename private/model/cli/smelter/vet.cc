@@ -197,22 +197,12 @@ void VetDeclaredElsewhere(const api::API& a, std::vector<Diagnostic>& out) {
   }
   if (elsewhere.empty()) return;
   const std::string file = util::JoinPath(a.path, "api-2.json");
-  // The declaring model, read as the customization reads it.
-  std::string dir = a.path;
-  for (size_t at = dir.find("streams.tabulon"); at != std::string::npos; at = dir.find("streams.tabulon", at + 7)) {
-    dir.replace(at, std::string_view("streams.tabulon").size(), "tabulon");
-  }
-  api::API other;
-  try {
-    other.Attach(util::JoinPath(dir, "api-2.json"));
-    other.Setup();
-  } catch (const std::exception&) {
-    return;  // the loading tells it
-  }
+  // The declaring model's structures, as the customization read them.
+  const auto& theirs = a.vet->siblingMembers;
   for (const api::Shape* s : elsewhere) {
-    auto theirs = other.Shapes.find(s->ShapeName);
-    if (s->Type != "structure" || theirs == other.Shapes.end() || !theirs->second) continue;
-    if (theirs->second->MemberNames() == s->MemberNames()) continue;
+    auto other = theirs.find(s->ShapeName);
+    if (s->Type != "structure" || other == theirs.end()) continue;
+    if (other->second == s->MemberNames()) continue;
     out.push_back(api::MakeDiagnostic(ShapeAt(a, *s), file, Severity::kWarning, "sibling-shape",
                                       "structure " + util::GoQuote(s->ShapeName) +
                                           " has other members than the one of " + s->resolvePkg +
@@ -220,23 +210,6 @@ void VetDeclaredElsewhere(const api::API& a, std::vector<Diagnostic>& out) {
   }
   for (const auto& [name, op] : a.Operations) {
     if (op && op->InputRef.Shape != nullptr) VetSiblingInput(*op, file, out);
-  }
-}
-
-// Attaches the companion files of the model that exist; a status query that
-// fails for another reason than a missing file is a finding.
-void AttachCompanions(api::API& a, const std::string& modelFile, std::vector<Diagnostic>& out) {
-  for (const char* name : {"paginators-1.json", "docs-2.json", "waiters-2.json"}) {
-    const std::string path = CompanionPath(modelFile, name);
-    bool notExist = false;
-    if (std::optional<std::string> err = util::StatFile(path, &notExist)) {
-      if (!notExist) AddFailure(out, path, *err, {}, "load");
-      continue;
-    }
-    const std::string_view n(name);
-    if (n == "paginators-1.json") a.AttachPaginators(path);
-    if (n == "docs-2.json") a.AttachDocs(path);
-    if (n == "waiters-2.json") a.AttachWaiters(path);
   }
 }
 
@@ -262,8 +235,6 @@ void VetRendering(const api::API& a, const std::string& modelFile, const RunConf
 
 }  // namespace
 
-bool IsVetFormat(const std::string& format) { return format == "text" || format == "json" || format == "github"; }
-
 std::vector<Diagnostic> VetModel(const std::string& modelFile, const RunConfig& config, std::string* package) {
   std::vector<Diagnostic> out;
   api::VetRecord record;
@@ -281,7 +252,12 @@ std::vector<Diagnostic> VetModel(const std::string& modelFile, const RunConfig& 
     }
     if (!config.Selects(pkg)) return out;
     if (package != nullptr) *package = pkg;
-    AttachCompanions(*a, modelFile, out);
+    // A status query that fails for another reason than a missing file is
+    // a finding.
+    AttachCompanions(*a, modelFile,
+                     [&](std::string_view, const std::string& path, const std::string& err, bool missing) {
+                       if (!missing) AddFailure(out, path, err, {}, "load");
+                     });
     a->Setup();
     loaded = true;
   } catch (...) {

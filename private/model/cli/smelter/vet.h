@@ -10,10 +10,6 @@
 
 namespace smelter::cli {
 
-// Whether the -format value names an output form ("text", "json",
-// "github").
-bool IsVetFormat(const std::string& format);
-
 // The findings of one model file: its loading (a failure is an error at the
 // value it is about), the rendering of its package when the loading
 // succeeded and SERVICES selects it (each file's failure an error), and the
